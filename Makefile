@@ -1,0 +1,54 @@
+# The two commands of the README:
+#   make run   installs what is missing, builds, and starts ZORVIK on a
+#              demo workspace of its own (never your own files)
+#   make test  installs what is missing, builds, and runs every test
+#              (plus the core tests under AddressSanitizer and UBSan)
+JOBS    ?= $(shell nproc)
+BUILD   ?= build
+WERROR  ?= $(if $(CI),ON,OFF)
+
+.PHONY: run test deps-run deps-test build test-main test-sanitize gallery bench fuzz install clean
+
+run: deps-run build
+	@sh scripts/run-demo.sh $(BUILD)
+
+test: deps-test test-main test-sanitize
+
+deps-run:
+	@sh scripts/deps.sh core gui
+
+deps-test:
+	@sh scripts/deps.sh core gui
+
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS)
+
+test-main:
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIK_WERROR=$(WERROR)
+	cmake --build build-test -j $(JOBS)
+	cd build-test && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 120
+
+# The core alone (no Qt) under the sanitizers.
+test-sanitize:
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIK_GUI=OFF -DZORVIK_SANITIZE=ON -DZORVIK_WERROR=$(WERROR)
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 300
+
+gallery: deps-run build
+	@sh scripts/gallery.sh $(BUILD)
+
+bench: deps-run
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_GUI=OFF -DZORVIK_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	@sh scripts/bench.sh build-bench
+
+fuzz:
+	@sh scripts/deps.sh core fuzz
+	@sh scripts/fuzz.sh
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf build build-test build-asan build-bench build-fuzz

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs the Debian packages a task needs: as root through apt-get
+# (with 'apt-get update' first), otherwise it prints the exact install
+# line and stops.  Usage: scripts/deps.sh core|gui|fuzz ...
+set -e
+pkgs=""
+for set in "$@"; do
+  case "$set" in
+    core) pkgs="$pkgs cmake ninja-build g++ make libgtest-dev" ;;
+    gui)  pkgs="$pkgs qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core" ;;
+    fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
+    display) pkgs="$pkgs xvfb xauth" ;;
+    *) echo "deps.sh: unknown set '$set'" >&2; exit 2 ;;
+  esac
+done
+missing=""
+for p in $pkgs; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" = 0 ]; then
+  echo "Installing:$missing"
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+else
+  echo "These Debian packages are missing. Install them with:" >&2
+  echo "  sudo apt-get install$missing" >&2
+  exit 1
+fi

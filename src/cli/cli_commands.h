@@ -1,0 +1,17 @@
+// Subcommands of zorvik-cli. Each takes the arguments after its own name
+// and returns the process exit status (2 for bad usage).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zv::cli {
+
+using Args = std::vector<std::string>;
+
+int RunExtractCommand(const Args& args);  // extract_command.cpp
+int RunEntriesCommand(const Args& args);  // browse_commands.cpp
+int RunTitlesCommand(const Args& args);   // browse_commands.cpp
+int RunShowCommand(const Args& args);     // browse_commands.cpp
+
+}  // namespace zv::cli

@@ -1,0 +1,47 @@
+// zorvik-cli: the core of the desktop program for scripts, cron and
+// terminals. Runs in the current directory, which is the start-up
+// directory holding ZVFILE.INI and ZVWORD.INI.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/cli_commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorvik-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "commands:\n"
+    "  extract [--now \"MM/DD/YY HH:MM:SS\"] [--log PATH] [--yes]\n"
+    "      extract mail, board and other messages from the capture log\n"
+    "  entries [--raw]\n"
+    "      list the keyword entries as the message lists show them\n"
+    "  titles [--accumulated] [--base-date MM/DD/YY] [--now ...] [--raw] KIND N\n"
+    "      list the titles stored for entry N of KIND (mail, board, other)\n"
+    "  show [same options] KIND N KEY\n"
+    "      print the stored message KEY (#123 or 123) of entry N of KIND\n"
+    "\n"
+    "Run 'zorvik-cli COMMAND --help' for the options of one command.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = argv[1];
+  zv::cli::Args args(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "extract") return zv::cli::RunExtractCommand(args);
+  if (command == "entries") return zv::cli::RunEntriesCommand(args);
+  if (command == "titles") return zv::cli::RunTitlesCommand(args);
+  if (command == "show") return zv::cli::RunShowCommand(args);
+  std::fprintf(stderr, "zorvik-cli: unknown command '%s'\n\n%s",
+               command.c_str(), kUsage);
+  return 2;
+}

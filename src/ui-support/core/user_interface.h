@@ -1,0 +1,48 @@
+// The only way the core talks to the user: message boxes, the wait
+// cursor, the enabling of the log commands and the information fields.
+// The desktop program implements it with widgets, zorvik-cli with the
+// terminal, the tests with a recorder that answers from a script.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageIcon { None, Information, Exclamation, Question, Stop };
+
+// Only Ok counts as consent; closing a box counts as Cancel.
+enum class MessageAnswer { Ok = 1, Cancel = 2 };
+
+// Caption "ZORVIK" is what a box "with no caption of its own" shows.
+inline constexpr std::string_view kProgramCaption = "ZORVIK";
+
+struct MessageBoxRequest {
+  std::string caption;   // Shift-JIS bytes
+  std::string text;      // Shift-JIS bytes; "\n" separates lines
+  std::string appended;  // file-system bytes shown right after text
+                         // (a path or template name), may be empty
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::None;
+};
+
+// Ids of the information panel's value fields.
+enum InfoField : int {
+  kInfoCaptureLog = 10000,       // selected capture log (file-system bytes)
+  kInfoAccumulationDir = 10001,  // accumulation directory (file-system bytes)
+  kInfoSystemDate = 10002,       // MM/DD/YY
+  kInfoBaseDate = 10003,         // MM/DD/YY
+};
+
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  virtual MessageAnswer ShowMessage(const MessageBoxRequest& request) = 0;
+  virtual void SetWaitCursor(bool on) = 0;
+  // Log dump (10058) and extraction (10062), in menu and toolbar.
+  virtual void EnableLogCommands(bool enabled) = 0;
+  virtual void SetInfoField(int field, std::string_view text) = 0;
+};
+
+}  // namespace zv
