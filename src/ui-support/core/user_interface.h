@@ -19,8 +19,10 @@ enum class MessageAnswer { Ok = 1, Cancel = 2 };
 inline constexpr std::string_view kProgramCaption = "ZORVIK";
 
 struct MessageBoxRequest {
-  std::string caption;   // Shift-JIS bytes
-  std::string text;      // Shift-JIS bytes; "\n" separates lines
+  // Program texts are UTF-8 (they are never compared with file data);
+  // what comes from files or the user is shown through `appended`.
+  std::string caption;   // UTF-8; empty means kProgramCaption
+  std::string text;      // UTF-8; "\n" separates lines
   std::string appended;  // file-system bytes shown right after text
                          // (a path or template name), may be empty
   MessageButtons buttons = MessageButtons::Ok;

@@ -1,0 +1,30 @@
+// Qt's own open-file dialog (never the native one), with a seam so that
+// tests choose the file instead of a user.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zv::gui {
+
+struct OpenFileRequest {
+  QString title;
+  QStringList filters;  // e.g. "Log Files (*.LOG)", "All Files (*.*)"
+  QString start_dir;
+  bool must_exist = true;
+};
+
+// Returns the chosen file's path in file-system bytes, or an empty text
+// when the user cancelled. Filters match any letter case; "*.*" shows
+// every file, names without a dot included.
+std::string GetOpenFilePath(QWidget* parent, const OpenFileRequest& request);
+
+using FileDialogHook = std::function<std::string(const OpenFileRequest&)>;
+void SetFileDialogHook(FileDialogHook hook);
+
+}  // namespace zv::gui

@@ -1,0 +1,51 @@
+#include "ui-support/gui/message_box.h"
+
+#include <QMessageBox>
+#include <QString>
+
+namespace zv::gui {
+
+namespace {
+MessageBoxHook& Hook() {
+  static MessageBoxHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+
+MessageAnswer ShowMessageBox(QWidget* parent,
+                             const MessageBoxRequest& request) {
+  if (Hook()) return Hook()(request);
+  const QString caption = QString::fromUtf8(
+      request.caption.empty() ? std::string(kProgramCaption) : request.caption);
+  const QString text = QString::fromUtf8(request.text) +
+                       QString::fromLocal8Bit(request.appended);
+  QMessageBox box(parent);
+  box.setWindowTitle(caption);
+  box.setText(text);
+  switch (request.icon) {
+    case MessageIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MessageIcon::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageIcon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MessageIcon::Stop:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MessageIcon::None:
+      break;
+  }
+  if (request.buttons == MessageButtons::OkCancel)
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  else
+    box.setStandardButtons(QMessageBox::Ok);
+  return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok
+                                       : MessageAnswer::Cancel;
+}
+
+}  // namespace zv::gui

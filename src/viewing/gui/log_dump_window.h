@@ -1,0 +1,10 @@
+// Entry points opened from the command dispatcher.
+#pragma once
+
+class QWidget;
+
+namespace zv::gui {
+
+int OpenLogDump(QWidget* owner);
+
+}  // namespace zv::gui
