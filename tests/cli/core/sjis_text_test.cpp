@@ -1,0 +1,28 @@
+#include "cli/sjis_text.h"
+
+#include <gtest/gtest.h>
+
+namespace zv::cli {
+namespace {
+
+TEST(CliSjisText, ConvertsAndMarksBrokenBytes) {
+  EXPECT_EQ("受信メール",
+            SjisToUtf8("\x8E\xF3\x90\x4D\x83\x81\x81\x5B\x83\x8B"));
+  EXPECT_EQ("ﾒｰﾙ\t1", SjisToUtf8("\xD2\xB0\xD9\t1"));
+  // A lead byte cut off at the end of a piece, and one before a bad trail.
+  EXPECT_EQ("受\xEF\xBF\xBD", SjisToUtf8("\x8E\xF3\x90"));
+  EXPECT_EQ(
+      "\xEF\xBF\xBD"
+      "!",
+      SjisToUtf8("\x81"
+                 "!"));
+}
+
+TEST(CliSjisText, EncodesOrRefuses) {
+  EXPECT_EQ(std::string("\x94\xAD\x90\x4D\x8E\xD2\x81\x46"),
+            Utf8ToSjis("発信者："));
+  EXPECT_FALSE(Utf8ToSjis("😀").has_value());
+}
+
+}  // namespace
+}  // namespace zv::cli
