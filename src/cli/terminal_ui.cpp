@@ -1,0 +1,93 @@
+#include "cli/terminal_ui.h"
+
+#include <unistd.h>
+
+#include <cctype>
+
+namespace zv::cli {
+
+std::string FormatBoxLine(const MessageBoxRequest& request) {
+  std::string line =
+      request.caption.empty() ? std::string(kProgramCaption) : request.caption;
+  line += ": ";
+  for (char c : request.text) line += (c == '\n') ? ' ' : c;
+  line += request.appended;
+  return line;
+}
+
+bool IsConsent(std::string_view answer) {
+  const auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  };
+  while (!answer.empty() && blank(answer.front())) answer.remove_prefix(1);
+  while (!answer.empty() && blank(answer.back())) answer.remove_suffix(1);
+  std::string lower;
+  for (char c : answer) {
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return lower == "y" || lower == "yes" || lower == "ok";
+}
+
+TerminalStreams ProcessStreams() {
+  TerminalStreams s;
+  s.err_is_terminal = ::isatty(STDERR_FILENO) == 1;
+  s.in_is_terminal = ::isatty(STDIN_FILENO) == 1;
+  return s;
+}
+
+TerminalUi::TerminalUi(bool assume_yes, TerminalStreams streams)
+    : assume_yes_(assume_yes), streams_(streams) {}
+
+TerminalUi::~TerminalUi() { EndProgress(); }
+
+MessageAnswer TerminalUi::ShowMessage(const MessageBoxRequest& request) {
+  EndProgress();
+  const std::string line = FormatBoxLine(request) + "\n";
+  std::fputs(line.c_str(), streams_.err);
+  std::fflush(streams_.err);
+  if (request.buttons != MessageButtons::OkCancel) return MessageAnswer::Ok;
+  return Ask();
+}
+
+MessageAnswer TerminalUi::Ask() {
+  if (assume_yes_) return MessageAnswer::Ok;
+  if (!streams_.in_is_terminal) return MessageAnswer::Cancel;
+  std::fputs("[OK/Cancel] ", streams_.err);
+  std::fflush(streams_.err);
+  std::string answer;
+  int c;
+  while ((c = std::fgetc(streams_.in)) != EOF && c != '\n') {
+    answer += static_cast<char>(c);
+  }
+  if (c == EOF) {
+    // Keep the next output off the prompt's line.
+    std::fputc('\n', streams_.err);
+    return MessageAnswer::Cancel;
+  }
+  return IsConsent(answer) ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+void TerminalUi::ShowProgress(std::string_view label, int percent) {
+  if (!streams_.err_is_terminal) return;
+  if (progress_shown_ && label == progress_label_ &&
+      percent == progress_percent_) {
+    return;
+  }
+  progress_label_ = std::string(label);
+  progress_percent_ = percent;
+  const std::string line =
+      "\r\033[K" + progress_label_ + " " + std::to_string(percent) + "%";
+  std::fputs(line.c_str(), streams_.err);
+  std::fflush(streams_.err);
+  progress_shown_ = true;
+}
+
+void TerminalUi::EndProgress() {
+  if (!progress_shown_) return;
+  std::fputs("\r\033[K", streams_.err);
+  std::fflush(streams_.err);
+  progress_shown_ = false;
+  progress_percent_ = -1;
+}
+
+}  // namespace zv::cli
