@@ -1,0 +1,105 @@
+#include "extraction/core/run_messages.h"
+
+#include <string>
+
+namespace zv {
+
+namespace {
+
+MessageBoxRequest Box(std::string caption, std::string text,
+                      MessageButtons buttons, MessageIcon icon) {
+  MessageBoxRequest r;
+  r.caption = std::move(caption);
+  r.text = std::move(text);
+  r.buttons = buttons;
+  r.icon = icon;
+  return r;
+}
+
+MessageBoxRequest Notice(std::string caption, std::string text) {
+  return Box(std::move(caption), std::move(text), MessageButtons::Ok,
+             MessageIcon::Exclamation);
+}
+
+constexpr const char* kConfirm = "実行確認";
+constexpr const char* kScanError = "抽出エラー";
+// The two-line texts begin with two full-width blanks.
+constexpr const char* kFinishedLine = "　　抽出処理を終了しました\n";
+
+}  // namespace
+
+MessageBoxRequest NoKeywordsBox() {
+  return Notice("キーワードエラー", "抽出キーワードが指定されていません");
+}
+
+MessageBoxRequest LogUnreachableBox(int dos_error) {
+  const char* text;
+  switch (dos_error) {
+    case 2:
+      text = "ファイルが見つかりません";
+      break;
+    case 4:
+      text = "オープンファイル数が多すぎます";
+      break;
+    case 8:
+      text = "使用可能なメモリが不足しています";
+      break;
+    case 21:
+      text = "ドライブの準備がてきていません";
+      break;
+    default:
+      text = "その他のデバイスエラーです";
+      break;
+  }
+  return Notice("", text);
+}
+
+MessageBoxRequest StartQuestionBox() {
+  return Box(kConfirm, "抽出処理を開始します", MessageButtons::OkCancel,
+             MessageIcon::Question);
+}
+
+MessageBoxRequest ScanErrorBox(int result) {
+  switch (result) {
+    case -1:
+      return Notice(kScanError, "ワークファイルが開けません");
+    case -2:
+      return Notice(kScanError, "ログファイルが開けません");
+    case -3:
+      return Notice(kScanError, "累積ファイルが開けません");
+    default:
+      return Notice(kScanError, "累積ファイルに書き込めません");
+  }
+}
+
+MessageBoxRequest RenameQuestionBox() {
+  return Box(kConfirm,
+             std::string(kFinishedLine) + "バックアップファイルに変名します",
+             MessageButtons::OkCancel, MessageIcon::Exclamation);
+}
+
+MessageBoxRequest RenameFailedBox() {
+  return Notice("バックアップエラー", "ファイル名を変更できません");
+}
+
+MessageBoxRequest FinishedBox() {
+  return Notice(kConfirm, "抽出処理を終了しました");
+}
+
+MessageBoxRequest DeleteQuestionBox() {
+  return Box(kConfirm, std::string(kFinishedLine) + "ファイルを削除します",
+             MessageButtons::OkCancel, MessageIcon::Exclamation);
+}
+
+MessageBoxRequest DeleteFailedBox() {
+  return Notice("削除エラー", "ファイルを削除できません");
+}
+
+MessageBoxRequest LogPathTooLongBox(std::string_view path) {
+  MessageBoxRequest r =
+      Notice("", "ログファイルのパス名が６３バイトを超えています\n");
+  r.appended = std::string(path);
+  return r;
+}
+
+}  // namespace zv

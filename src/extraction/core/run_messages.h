@@ -1,0 +1,26 @@
+// The message boxes of an extraction run and of choosing a capture log:
+// exact texts, captions, buttons and icons. An empty caption is the
+// program's own ("ZORVIK").
+#pragma once
+
+#include <string_view>
+
+#include "ui-support/core/user_interface.h"
+
+namespace zv {
+
+MessageBoxRequest NoKeywordsBox();
+// The capture log's existence test failed with this DOS error code.
+MessageBoxRequest LogUnreachableBox(int dos_error);
+MessageBoxRequest StartQuestionBox();
+// A failed scan: result -1, -2, -3 or -4.
+MessageBoxRequest ScanErrorBox(int result);
+MessageBoxRequest RenameQuestionBox();
+MessageBoxRequest RenameFailedBox();
+MessageBoxRequest FinishedBox();  // after-run handling "2"
+MessageBoxRequest DeleteQuestionBox();
+MessageBoxRequest DeleteFailedBox();
+// A chosen capture log whose path (file-system bytes) does not fit.
+MessageBoxRequest LogPathTooLongBox(std::string_view path);
+
+}  // namespace zv
