@@ -1,0 +1,61 @@
+// The index file of a scan: one line per line piece of the accumulation
+// file that begins with "#", holding that piece's text up to its first
+// line end, blank or "/" (the message's number token). A number line
+// counts as already stored when it begins with a token that a reader of
+// the index file in pieces of at most 31 bytes takes from it.
+//
+// The scans keep those tokens in memory (IndexTokens), so the duplicate
+// test costs the same for every message however long the file grows; it
+// gives exactly the answers of reading the index file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace zv {
+
+// Index files are read in pieces of at most this many bytes (line end
+// counted as one byte); a token holds at most 30 bytes plus the line end.
+inline constexpr std::size_t kIndexPieceLength = 31;
+
+class IndexTokens {
+ public:
+  // Adds the tokens that the index file's reader takes from one index
+  // line (token text without its line end).
+  void AddIndexLine(std::string_view token_text);
+  // True when number_line begins with one of the tokens.
+  bool Matches(std::string_view number_line) const;
+  std::size_t size() const { return tokens_.size(); }
+  void clear();
+
+ private:
+  std::unordered_set<std::string> tokens_;
+  std::uint64_t lengths_ = 0;  // bit n set: some token has n bytes
+};
+
+// The first token of an index piece: line ends, blanks and "/" at its
+// start skipped, then the bytes up to the next of them. Empty if none.
+std::string_view IndexPieceToken(std::string_view piece);
+
+// The number token of a line: its text up to the first blank or "/", or
+// the whole piece (line end included) when it holds neither.
+std::string_view NumberToken(std::string_view piece);
+
+// Writes the index file for the accumulation file's present content and,
+// when tokens is given, fills it with the same tokens. An accumulation
+// file that cannot be opened (normally: none yet) holds nothing: no
+// message counts as stored, the index file is emptied where it can be
+// (never a stale one left), and the step succeeds.
+// False when the index file cannot be written or the accumulation file
+// cannot be read to its end.
+bool BuildIndexFile(std::string_view accumulation_path,
+                    std::string_view index_path, IndexTokens* tokens = nullptr);
+
+// Reads the index file: true when number_line begins with one of its
+// tokens; false when it holds none or cannot be opened.
+bool IsAlreadyStored(std::string_view number_line, std::string_view index_path);
+
+}  // namespace zv
