@@ -1,0 +1,39 @@
+// What a keyword entry's fields must be so that the keyword file can
+// carry them: the entry line is split again at commas (a run of commas
+// is one separator), profile values lose blanks at their ends, and an
+// entry whose tested field begins with "*" reads back as absent.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+enum class EntryProblem {
+  kNone,
+  kBlankOrComma,  // empty, all blank, a comma, or ASCII blanks at an end
+  kLeadingStar,   // the field that marks an entry present begins with "*"
+  kTooLong,       // the joined entry line exceeds 255 bytes
+};
+
+inline constexpr std::size_t kEntryLineLimit = 255;
+
+// True when the field survives a store and a read unchanged.
+bool IsCarriableField(std::string_view field);
+
+// fields: the texts in entry-line order, without the store mode;
+// star_field: index of the field that is tested for "*" on reading;
+// store_mode: appended as the last field of the line.
+EntryProblem CheckEntryFields(std::span<const std::string> fields,
+                              std::size_t star_field,
+                              std::string_view store_mode);
+
+// The fields joined by single commas, the store mode last.
+std::string JoinEntryLine(std::span<const std::string> fields,
+                          std::string_view store_mode);
+
+// The message (UTF-8) shown for a problem, caption "入力エラー".
+const char* EntryProblemText(EntryProblem problem);
+
+}  // namespace zv
