@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -32,7 +33,8 @@ class IndexTokens {
   void clear();
 
  private:
-  std::unordered_set<std::string> tokens_;
+  std::deque<std::string> storage_;  // owns the bytes tokens_ views
+  std::unordered_set<std::string_view> tokens_;
   std::uint64_t lengths_ = 0;  // bit n set: some token has n bytes
 };
 

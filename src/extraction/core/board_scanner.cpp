@@ -1,0 +1,41 @@
+// Board messages: a message is stored when its number line holds the
+// keyword; it is written from that line on.
+#include <string>
+
+#include "extraction/core/scan_session.h"
+#include "extraction/core/scanners.h"
+
+namespace zv {
+
+namespace {
+
+constexpr ScanKind kBoardKind{"---<<Message", kBoardIndexName, 5};
+
+}  // namespace
+
+int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
+                         std::string_view entry_line, ScanReport* report) {
+  ScanSession scan;
+  const int opened =
+      scan.Open(setup, kBoardKind, capture_log, entry_line, report);
+  if (opened != kScanDone) return opened;
+
+  std::string last = "#0";  // number token of the message stored last
+  bool storing = false;
+  std::string_view piece;
+  while (scan.Next(&piece)) {
+    if (IsPromptLine(piece)) storing = false;
+    if (StartsNumberLine(piece, last)) {
+      storing = false;
+      if (scan.Contains(piece) && !scan.AlreadyStored(piece)) {
+        scan.BeginMessage();
+        last.assign(NumberToken(piece));
+        storing = true;
+      }
+    }
+    if (storing) scan.Write(piece);
+  }
+  return scan.Finish();
+}
+
+}  // namespace zv

@@ -1,0 +1,90 @@
+// What the three scanners share: the opening of the capture log, the
+// index and the accumulation file for one entry, the conventions of the
+// capture log, and the closing that turns failures into result codes.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "extraction/core/index_file.h"
+#include "extraction/core/piece_reader.h"
+#include "extraction/core/scan_paths.h"
+#include "extraction/core/scanners.h"
+#include "extraction/core/text_writer.h"
+
+namespace zv {
+
+struct ScanKind {
+  std::string_view header_prefix;  // "---<<Mail", ...
+  std::string_view index_name;     // in the work directory
+  int field_count;  // of the entry line; keyword, template and store mode
+                    // are its last three
+};
+
+// True when line, over the length n of last, is greater than last: the
+// first differing byte of the first n is the greater one (unsigned), and
+// a line that ends within those n bytes is the smaller.
+inline bool IsGreaterNumber(std::string_view line, std::string_view last) {
+  const std::size_t n = line.size() < last.size() ? line.size() : last.size();
+  return n > 0 && std::memcmp(line.data(), last.data(), n) > 0;
+}
+
+// A prompt of the BBS service: it ends a message and is never stored.
+bool IsPromptLine(std::string_view line);
+
+inline bool StartsNumberLine(std::string_view line, std::string_view last) {
+  return !line.empty() && line[0] == '#' && IsGreaterNumber(line, last);
+}
+
+class ScanSession {
+ public:
+  // Opens the files of the scan; kScanDone when the scan may begin,
+  // otherwise the result code to return (every file it opened closed).
+  int Open(const ScanSetup& setup, const ScanKind& kind,
+           std::string_view capture_log, std::string_view entry_line,
+           ScanReport* report);
+  // Closes both files: kScanDone, or kScanLogError when the capture log
+  // could not be read to its end, kScanWriteError when the accumulation
+  // file could not be written; on failure the accumulation file is cut
+  // back to its length before the scan.
+  int Finish();
+
+  bool Next(std::string_view* piece) {
+    if (!log_.Next(piece)) return false;
+    if (log_.refills() != reported_refills_) Report();
+    return true;
+  }
+  bool Contains(std::string_view line) const {
+    return line.find(keyword_) != std::string_view::npos;
+  }
+  // The duplicate test, against the content before the scan.
+  bool AlreadyStored(std::string_view number_line) {
+    if (!check_index_ || !tokens_.Matches(number_line)) return false;
+    ++report_->skipped;
+    return true;
+  }
+  // Writes the header line and counts one stored message.
+  void BeginMessage() {
+    out_.Write(header_);
+    ++report_->stored;
+  }
+  void Write(std::string_view piece) { out_.Write(piece); }
+
+ private:
+  void Report();
+
+  const ScanSetup* setup_ = nullptr;
+  ScanReport own_report_;
+  ScanReport* report_ = &own_report_;
+  PieceReader log_{kLinePieceLength};
+  TextWriter out_;
+  IndexTokens tokens_;
+  bool check_index_ = false;
+  std::string header_;
+  std::string keyword_;
+  std::uint64_t reported_refills_ = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,70 @@
+// Mail and other messages: a message is stored when its third line holds
+// the keyword; it is then written from its number line on.
+#include <string>
+
+#include "extraction/core/scan_session.h"
+#include "extraction/core/scanners.h"
+
+namespace zv {
+
+namespace {
+
+constexpr ScanKind kMailKind{"---<<Mail", kMailIndexName, 4};
+constexpr ScanKind kOtherKind{"---<<Other", kOtherIndexName, 5};
+
+int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
+                  std::string_view capture_log, std::string_view entry_line,
+                  ScanReport* report) {
+  ScanSession scan;
+  const int opened = scan.Open(setup, kind, capture_log, entry_line, report);
+  if (opened != kScanDone) return opened;
+
+  std::string last = "#0";  // number token of the message stored last
+  bool in_message = false;
+  bool storing = false;
+  int line = 0;  // within the message; counted up to 3 only
+  std::string first;
+  std::string second;
+  std::string_view piece;
+  while (scan.Next(&piece)) {
+    if (IsPromptLine(piece)) in_message = storing = false;
+    if (StartsNumberLine(piece, last)) {
+      storing = false;
+      line = 0;
+      in_message = true;
+    }
+    if (!in_message) continue;
+    if (line < 4) ++line;
+    if (line == 1) {
+      first.assign(piece);
+    } else if (line == 2) {
+      second.assign(piece);
+    } else if (line == 3 && scan.Contains(piece)) {
+      if (scan.AlreadyStored(first)) {
+        in_message = storing = false;
+      } else {
+        scan.BeginMessage();
+        scan.Write(first);
+        scan.Write(second);
+        last.assign(NumberToken(first));
+        storing = true;
+      }
+    }
+    if (storing) scan.Write(piece);
+  }
+  return scan.Finish();
+}
+
+}  // namespace
+
+int ExtractMail(const ScanSetup& setup, std::string_view capture_log,
+                std::string_view entry_line, ScanReport* report) {
+  return ScanThirdLine(kMailKind, setup, capture_log, entry_line, report);
+}
+
+int ExtractOtherMessages(const ScanSetup& setup, std::string_view capture_log,
+                         std::string_view entry_line, ScanReport* report) {
+  return ScanThirdLine(kOtherKind, setup, capture_log, entry_line, report);
+}
+
+}  // namespace zv
