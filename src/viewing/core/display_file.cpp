@@ -1,0 +1,139 @@
+#include "viewing/core/display_file.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "extraction/core/piece_reader.h"
+#include "extraction/core/scan_paths.h"
+#include "extraction/core/text_writer.h"
+#include "viewing/core/viewing_texts.h"
+
+namespace zv {
+
+DisplayIndex& SharedDisplayIndex() {
+  static DisplayIndex index;
+  return index;
+}
+
+namespace {
+
+bool HoldsMark(std::string_view piece) {
+  return piece.find(vtext::kSelectingTextMark) != std::string_view::npos;
+}
+
+// Writes the display file and keeps the start of every line in it.
+class DisplayWriter {
+ public:
+  bool Open(const std::string& path) {
+    if (!FitsPath(path) || !writer_.Open(path, false)) return false;
+    starts_.assign(1, 0);
+    return true;
+  }
+  void Write(std::string_view piece) {
+    writer_.Write(piece);
+    // A line end goes to disk as CR LF.
+    const bool line_end = !piece.empty() && piece.back() == '\n';
+    starts_.push_back(starts_.back() + piece.size() + (line_end ? 1 : 0));
+  }
+  // Closes the file and hands the new display to the target; on a failed
+  // source read or write the display is empty.
+  bool Finish(bool read_ok, DisplayTarget target) {
+    const bool ok = writer_.Close() && read_ok;
+    if (!ok) starts_.assign(1, 0);
+    target.index->starts = std::move(starts_);
+    target.scroll->top = 0;
+    target.scroll->length = target.index->lines();
+    return ok;
+  }
+
+ private:
+  TextWriter writer_;
+  std::vector<std::uint64_t> starts_;
+};
+
+bool OpenSource(PieceReader& reader, const std::string& path) {
+  return FitsPath(path) && reader.Open(path);
+}
+
+}  // namespace
+
+void SelectMessagePieces(const NextPiece& next, std::string_view key,
+                         const std::function<bool(std::string_view)>& write) {
+  bool copying = false;
+  std::string piece;
+  bool have = next(piece);
+  while (have) {
+    if (!copying && HoldsMark(piece)) {
+      if (!next(piece)) return;
+      copying = piece.starts_with('#') && piece.find(key) != std::string::npos;
+    }
+    if (copying) {
+      if (HoldsMark(piece)) {
+        // This header may start the next matching message: test it again.
+        copying = false;
+        continue;
+      }
+      if (!write(piece)) return;
+    }
+    have = next(piece);
+  }
+}
+
+bool BuildMessageDisplay(const std::string& source, const std::string& display,
+                         std::string_view key, DisplayTarget target) {
+  PieceReader reader(kLinePieceLength);
+  if (!OpenSource(reader, source)) return false;
+  DisplayWriter out;
+  if (!out.Open(display)) return false;
+  const NextPiece next = [&reader](std::string& piece) {
+    std::string_view view;
+    if (!reader.Next(&view)) return false;
+    piece.assign(view);
+    return true;
+  };
+  SelectMessagePieces(next, key, [&out](std::string_view piece) {
+    out.Write(piece);
+    return true;
+  });
+  return out.Finish(!reader.failed(), target);
+}
+
+bool BuildLogDisplay(const std::string& source, const std::string& display,
+                     DisplayTarget target) {
+  PieceReader reader(kLinePieceLength);
+  if (!OpenSource(reader, source)) return false;
+  DisplayWriter out;
+  if (!out.Open(display)) return false;
+  std::string_view piece;
+  while (reader.Next(&piece)) out.Write(piece);
+  return out.Finish(!reader.failed(), target);
+}
+
+std::optional<std::vector<std::string>> ReadDisplayLines(
+    const std::string& display, const DisplayIndex& index, std::int64_t first,
+    std::int64_t count) {
+  std::ifstream file(display, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::vector<std::string> lines;
+  first = std::max<std::int64_t>(first, 0);
+  const std::int64_t last =
+      std::min(index.lines(), first + std::max<std::int64_t>(count, 0));
+  if (first >= last) return lines;
+  const std::uint64_t begin = index.starts[first];
+  std::string bytes(index.starts[last] - begin, '\0');
+  file.seekg(static_cast<std::streamoff>(begin));
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(
+      file.gcount(), 0)));  // a file cut short gives what it still holds
+  for (std::int64_t i = first; i < last; ++i) {
+    const std::uint64_t from = index.starts[i] - begin;
+    if (from >= bytes.size()) break;
+    std::string_view line = std::string_view(bytes).substr(
+        from, index.starts[i + 1] - index.starts[i]);
+    if (line.ends_with("\r\n")) line.remove_suffix(2);
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
+}  // namespace zv

@@ -1,0 +1,65 @@
+// The display file "DISPLAY.TMP": the text every display window draws.
+// BuildMessageDisplay copies the chosen message(s) of an accumulation
+// file into it, BuildLogDisplay a whole capture log. Both set the shared
+// scroll state's top to 0 and L to the number of lines written, and keep
+// where each line starts in the file, so a paint reads only its page
+// instead of skipping lines from the start.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewing/core/display_scroll.h"
+#include "viewing/core/title_lines.h"
+
+namespace zv {
+
+inline constexpr std::string_view kDisplayFileName = "DISPLAY.TMP";
+
+// Byte offsets of the lines of the display file as built: line i spans
+// [starts[i], starts[i + 1]); empty before the first build.
+struct DisplayIndex {
+  std::vector<std::uint64_t> starts;
+  std::int64_t lines() const {
+    return starts.empty() ? 0 : static_cast<std::int64_t>(starts.size()) - 1;
+  }
+};
+
+// The index of the program's one display file.
+DisplayIndex& SharedDisplayIndex();
+
+// Where a build leaves its results; the shared ones by default.
+struct DisplayTarget {
+  DisplayScroll* scroll = &SharedDisplayScroll();
+  DisplayIndex* index = &SharedDisplayIndex();
+};
+
+// Selects the pieces of the messages whose number line (the piece after
+// a header line) begins with "#" and holds key anywhere: from the number
+// line up to the next header line. A header that ends a copy is tested
+// as the start of a further message, so adjacent matches all count.
+// `write` returns false to stop.
+void SelectMessagePieces(const NextPiece& next, std::string_view key,
+                         const std::function<bool(std::string_view)>& write);
+
+// False when the source cannot be opened or read, or the display file
+// cannot be created or written. Nothing is changed when a file cannot be
+// opened; after a failed read or write the target holds an empty display
+// (L = 0), never an index that does not fit the file.
+bool BuildMessageDisplay(const std::string& source, const std::string& display,
+                         std::string_view key, DisplayTarget target = {});
+bool BuildLogDisplay(const std::string& source, const std::string& display,
+                     DisplayTarget target = {});
+
+// Lines [first, first + count) of the display file as the index says,
+// line ends removed; fewer at the end of the index. nullopt when the
+// file cannot be opened.
+std::optional<std::vector<std::string>> ReadDisplayLines(
+    const std::string& display, const DisplayIndex& index, std::int64_t first,
+    std::int64_t count);
+
+}  // namespace zv

@@ -1,0 +1,34 @@
+// The lines of the title list, read from an accumulation file piece by
+// piece: one line per message under a matching header, in file order.
+// Mail: number token, TAB, sender, TAB, document name. Board and other
+// messages: number token, TAB, the "(" word of the "★タイトル" line,
+// TAB, the line after it. Everything is Shift-JIS bytes.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// List lines and the label hold at most this many bytes.
+inline constexpr std::size_t kListLineMax = 127;
+
+// Gives the next piece (line end kept as "\n") and true, or false at
+// the end of the file.
+using NextPiece = std::function<bool(std::string& piece)>;
+
+// header_prefix: "---<<Mail" (or Message, Other), followed by the
+// system date for the extracted list. A header line holding the
+// separator mark but not the prefix sets the state back to 0, so a
+// message under another date or kind is never listed.
+std::vector<std::string> ScanTitleLines(const NextPiece& next,
+                                        std::string_view header_prefix);
+
+// The text cut to at most max bytes, never inside a double-byte
+// character.
+std::string_view CutSjis(std::string_view text, std::size_t max);
+
+}  // namespace zv

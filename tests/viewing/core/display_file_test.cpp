@@ -1,0 +1,169 @@
+#include "viewing/core/display_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/core/temp_dir.h"
+
+namespace zv {
+namespace {
+
+using test::TempDir;
+
+std::string Header(const std::string& date = "06/12/95") {
+  return "---<<Message" + date + ">>--- Selecting Text ---------------\r\n";
+}
+
+struct Built {
+  bool ok;
+  std::string file;
+  DisplayScroll scroll;
+  DisplayIndex index;
+};
+
+Built BuildMessage(const TempDir& dir, const std::string& source_bytes,
+                   std::string_view key) {
+  dir.Write("SRC.ADD", source_bytes);
+  Built b;
+  b.scroll.top = 7;
+  const bool ok = BuildMessageDisplay(
+      dir.File("SRC.ADD"), dir.File("DISPLAY.TMP"), key, {&b.scroll, &b.index});
+  b.ok = ok;
+  b.file = dir.Read("DISPLAY.TMP");
+  return b;
+}
+
+TEST(MessageDisplay, SelectsEveryMatchingMessageInFileOrder) {
+  TempDir dir;
+  // "#1" is also found in the number line of message 12; message 3 in
+  // between does not match; message 1 of another day matches again.
+  const std::string source = Header() + "#1 a\r\nbody1\r\n" + Header() +
+                             "#3 c\r\nbody3\r\n" + Header() +
+                             "#12 b\r\nbody12\r\n" + Header("06/13/95") +
+                             "#1 d\r\nlast\r\n";
+  const Built b = BuildMessage(dir, source, "#1");
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.file, "#1 a\r\nbody1\r\n#12 b\r\nbody12\r\n#1 d\r\nlast\r\n");
+  // L is the number of lines written; every build sets top to 0.
+  EXPECT_EQ(b.scroll.length, 6);
+  EXPECT_EQ(b.scroll.top, 0);
+}
+
+TEST(MessageDisplay, AdjacentMatchesAreAllCopied) {
+  TempDir dir;
+  const std::string source =
+      Header() + "#5 a\r\nx\r\n" + Header() + "#5 b\r\ny\r\n";
+  const Built b = BuildMessage(dir, source, "#5");
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.file, "#5 a\r\nx\r\n#5 b\r\ny\r\n");
+}
+
+TEST(MessageDisplay, EdgeCases) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string key;
+    std::string display;
+    std::int64_t length;
+  };
+  const Case cases[] = {
+      {"LastMessageToEndOfFile", Header() + "#9 a\r\nend line", "#9",
+       "#9 a\r\nend line", 2},
+      {"NoKeyGivesEmptyDisplay", Header() + "#9 a\r\nx\r\n", "#77", "", 0},
+      {"HeaderNotFollowedByNumberLine", Header() + "text #9\r\n#9 a\r\n", "#9",
+       "", 0},
+      {"OneLine", Header() + "#9\r\n", "#9", "#9\r\n", 1},
+      // A long line is stored whole; the pieces are written in turn.
+      {"LongLineWhole", Header() + "#9 x\r\n" + std::string(300, 'q') + "\r\n",
+       "#9", "#9 x\r\n" + std::string(300, 'q') + "\r\n", 4},
+      {"DosEndOfFile", Header() + "#9 a\r\nx\r\n\x1a" + Header() + "#9 b\r\n",
+       "#9", "#9 a\r\nx\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const Built b = BuildMessage(dir, c.source, c.key);
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.file, c.display);
+    EXPECT_EQ(b.scroll.length, c.length);
+  }
+}
+
+TEST(MessageDisplay, FailuresLeaveThePreviousDisplay) {
+  TempDir dir;
+  dir.Write("DISPLAY.TMP", "old\r\n");
+  DisplayScroll scroll{3, 1, 16, 20};
+  DisplayIndex index{{0, 5}};
+  // The source cannot be opened: missing, a directory, a path over 63.
+  for (const std::string& source :
+       {dir.File("NONE.ADD"), dir.path(), dir.File(std::string(70, 'a'))}) {
+    SCOPED_TRACE(source);
+    EXPECT_FALSE(BuildMessageDisplay(source, dir.File("DISPLAY.TMP"), "#1",
+                                     {&scroll, &index}));
+  }
+  // The display file cannot be created.
+  dir.Write("SRC.ADD", Header() + "#1\r\n");
+  EXPECT_FALSE(BuildMessageDisplay(dir.File("SRC.ADD"),
+                                   dir.File("NODIR/DISPLAY.TMP"), "#1",
+                                   {&scroll, &index}));
+  EXPECT_EQ(dir.Read("DISPLAY.TMP"), "old\r\n");
+  EXPECT_EQ(scroll.top, 3);
+  EXPECT_EQ(scroll.length, 1);
+  EXPECT_EQ(index.starts, (std::vector<std::uint64_t>{0, 5}));
+}
+
+TEST(LogDisplay, CopiesTheLogLineForLineInPieces) {
+  TempDir dir;
+  // A lone LF becomes CR LF; a line of 200 bytes is two pieces; a lone
+  // CR is an ordinary byte.
+  const std::string long_line(200, 'x');
+  dir.Write("KZ.LOG", "one\r\ntwo\n" + long_line + "\r\na\rb\r\n");
+  DisplayScroll scroll{9, 0, 16, 20};
+  DisplayIndex index;
+  ASSERT_TRUE(BuildLogDisplay(dir.File("KZ.LOG"), dir.File("DISPLAY.TMP"),
+                              {&scroll, &index}));
+  EXPECT_EQ(dir.Read("DISPLAY.TMP"),
+            "one\r\ntwo\r\n" + long_line + "\r\na\rb\r\n");
+  EXPECT_EQ(scroll.top, 0);
+  EXPECT_EQ(scroll.length, 5);
+
+  const auto lines = ReadDisplayLines(dir.File("DISPLAY.TMP"), index, 1, 32);
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_EQ(*lines, (std::vector<std::string>{"two", long_line.substr(0, 127),
+                                              long_line.substr(127), "a\rb"}));
+}
+
+TEST(LogDisplay, EmptyLogGivesEmptyDisplay) {
+  TempDir dir;
+  dir.Write("KZ.LOG", "");
+  DisplayScroll scroll{9, 40, 16, 20};
+  DisplayIndex index;
+  ASSERT_TRUE(BuildLogDisplay(dir.File("KZ.LOG"), dir.File("DISPLAY.TMP"),
+                              {&scroll, &index}));
+  EXPECT_EQ(scroll.length, 0);
+  const auto lines = ReadDisplayLines(dir.File("DISPLAY.TMP"), index, 0, 32);
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_TRUE(lines->empty());
+}
+
+TEST(DisplayLines, PageReadsFromTheKeptOffsets) {
+  TempDir dir;
+  std::string log;
+  for (int i = 0; i < 1000; ++i) log += "line " + std::to_string(i) + "\r\n";
+  dir.Write("KZ.LOG", log);
+  DisplayScroll scroll;
+  DisplayIndex index;
+  ASSERT_TRUE(BuildLogDisplay(dir.File("KZ.LOG"), dir.File("DISPLAY.TMP"),
+                              {&scroll, &index}));
+  const auto page = ReadDisplayLines(dir.File("DISPLAY.TMP"), index, 990, 32);
+  ASSERT_TRUE(page.has_value());
+  ASSERT_EQ(page->size(), 10u);  // stops at the last line
+  EXPECT_EQ(page->front(), "line 990");
+  EXPECT_EQ(page->back(), "line 999");
+  EXPECT_TRUE(
+      ReadDisplayLines(dir.File("DISPLAY.TMP"), index, 1000, 32)->empty());
+  EXPECT_FALSE(
+      ReadDisplayLines(dir.File("GONE.TMP"), index, 0, 32).has_value());
+}
+
+}  // namespace
+}  // namespace zv
