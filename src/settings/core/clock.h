@@ -1,0 +1,50 @@
+// The clock: date text "MM/DD/YY" (the year's last two digits, 2000
+// gives 00) and time text "HH:MM:SS" (hours 0 to 23), two digits each
+// with a leading zero. Programs use SystemClock, tests and
+// zorvik-cli --now a FixedClock.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace zv {
+
+struct ClockReading {
+  std::string date;  // MM/DD/YY
+  std::string time;  // HH:MM:SS
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Date and time from one reading, so that they never straddle midnight.
+  virtual ClockReading Now() const = 0;
+  std::string DateText() const { return Now().date; }
+  std::string TimeText() const { return Now().time; }
+};
+
+// The computer's local time.
+class SystemClock final : public Clock {
+ public:
+  ClockReading Now() const override;
+};
+
+class FixedClock final : public Clock {
+ public:
+  FixedClock(std::string date, std::string time = "00:00:00")
+      : reading_{std::move(date), std::move(time)} {}
+  void Set(std::string date, std::string time) {
+    reading_ = {std::move(date), std::move(time)};
+  }
+  ClockReading Now() const override { return reading_; }
+
+ private:
+  ClockReading reading_;
+};
+
+// The date text and time text of the given parts (year in full).
+std::string FormatDateText(int year, int month, int day);
+std::string FormatTimeText(int hours, int minutes, int seconds);
+
+}  // namespace zv

@@ -1,0 +1,40 @@
+// The file operations of the old DOS platform on POSIX.
+//
+// FileExistenceCode opens for reading, checks with fstat that the path
+// is a regular file, and closes; it answers with the DOS error codes the
+// callers know. RenameNoReplace never replaces an existing file (DOS
+// refused; POSIX rename silently destroys the target).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zv {
+
+enum FileExistence : int {
+  kFileExists = 0,
+  kFileNotFound = 2,       // ENOENT, ENOTDIR
+  kFileTooManyOpen = 4,    // EMFILE, ENFILE
+  kFileOutOfMemory = 8,    // ENOMEM
+  kFileNotReady = 21,      // EIO, ENXIO, ENODEV
+  kFileOtherError = 0xff,  // anything else, a directory or a non-regular file
+};
+
+int FileExistenceCode(std::string_view path);
+inline bool FileExists(std::string_view path) {
+  return FileExistenceCode(path) == kFileExists;
+}
+
+// 0 on success, else the errno of the failure (EEXIST when `to` exists;
+// EXDEV across file systems). renameat2 with RENAME_NOREPLACE, link and
+// unlink where the file system answers EINVAL or ENOSYS.
+int RenameNoReplace(std::string_view from, std::string_view to);
+
+// 0 on success, else the errno of unlink.
+int RemoveFile(std::string_view path);
+
+// The size of a regular file, or nullopt.
+std::optional<std::uint64_t> FileSize(std::string_view path);
+
+}  // namespace zv

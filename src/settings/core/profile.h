@@ -1,0 +1,80 @@
+// Profile files: "[Section]" lines and "key=value" lines, the program's
+// own implementation of the old platform's private profile calls.
+//
+// Rules: section and key names are compared without regard to ASCII
+// case; blanks around names and values are ignored; values are bytes
+// (Shift-JIS or file-system bytes) passed through unchanged; a value is
+// cut to buffer_size - 1 bytes (the default too); a missing file,
+// section or key gives the default. The first section of a name and its
+// first key of a name count; a line beginning with ";" is a comment.
+//
+// A write keeps every other line as it was (comments too), replaces an
+// existing key's value in place, adds a missing key after the last key
+// line of its section and a missing section at the end of the file;
+// removing a section removes its header and all its lines. Lines are
+// written with CR LF. The file is replaced atomically: a temporary file
+// in the directory of the file that a symbolic link points to, flushed
+// to disk, then renamed over it, so a crash never leaves half a file.
+// A file that exists but cannot be read is never overwritten: the write
+// fails. Every write reports success (true) or failure (false).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The value of key in section, or default_value; at most
+// buffer_size - 1 bytes of it (nothing when buffer_size is 0).
+std::string ReadProfileString(std::string_view file, std::string_view section,
+                              std::string_view key,
+                              std::string_view default_value,
+                              std::size_t buffer_size);
+
+// Writes one key, creating the file and the section when needed.
+bool WriteProfileString(std::string_view file, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+// Removes the whole section with all its lines; true also when the file
+// or the section is not there.
+bool RemoveProfileSection(std::string_view file, std::string_view section);
+
+// Many changes to one file, replaced once: loads the file when made,
+// changes only the copy in memory, and Commit writes it (only when
+// something changed). Storing a whole keyword set is one batch.
+class ProfileBatch {
+ public:
+  explicit ProfileBatch(std::string file);
+
+  const std::string& file() const { return file_; }
+  // False when the file exists but could not be read: Commit then fails
+  // rather than replace what it could not read.
+  bool loaded() const { return loaded_; }
+
+  // As ReadProfileString, on the copy in memory.
+  std::string Read(std::string_view section, std::string_view key,
+                   std::string_view default_value,
+                   std::size_t buffer_size) const;
+  std::optional<std::string> Find(std::string_view section,
+                                  std::string_view key) const;
+  // The key names of a section in file order (empty when it is absent).
+  std::vector<std::string> Keys(std::string_view section) const;
+
+  void Set(std::string_view section, std::string_view key,
+           std::string_view value);
+  void RemoveSection(std::string_view section);
+
+  // Replaces the file atomically; true when nothing needed writing.
+  bool Commit();
+
+ private:
+  std::string file_;
+  std::vector<std::string> lines_;  // without their line ends
+  bool loaded_ = true;
+  bool changed_ = false;
+};
+
+}  // namespace zv

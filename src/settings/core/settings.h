@@ -1,0 +1,117 @@
+// The settings file "ZVFILE.INI" in the start-up directory and the one
+// settings record of the program.
+//
+// LoadSettings runs once at start-up: system date and base date from the
+// clock, the start-up directory, a first run (no DefLog Path, or one that
+// begins with "*") writes the nine keys with their first-run values in
+// table order, then every key is read with its default and its buffer
+// size, and the selected capture log is derived from the log name
+// template and the base date. Afterwards the record is the truth; the
+// dialogs change a field and write its key at once.
+//
+// Texts are bytes: directories, paths and templates file-system bytes,
+// the counts decimal texts of at most 3 digits.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "ui-support/core/user_interface.h"
+
+namespace zv {
+
+class Clock;
+
+inline constexpr std::string_view kSettingsFileName = "ZVFILE.INI";
+inline constexpr std::string_view kKeywordFileName = "ZVWORD.INI";
+
+// One key of the settings file with its read buffer size (longest value
+// kept is size - 1) and its default when read.
+struct SettingsKey {
+  std::string_view section;
+  std::string_view key;
+  std::size_t buffer_size;
+};
+
+inline constexpr SettingsKey kLogDirectoryKey{"DefLog", "Path", 48};
+inline constexpr SettingsKey kLogTemplateKey{"DefLog", "File", 16};
+inline constexpr SettingsKey kBackupTemplateKey{"DefLog", "Back", 16};
+inline constexpr SettingsKey kAfterRunKey{"DefLog", "Flag", 2};
+inline constexpr SettingsKey kAccumulationDirectoryKey{"DefOld", "Path", 48};
+inline constexpr SettingsKey kWorkDirectoryKey{"DefWok", "Path", 48};
+inline constexpr SettingsKey kMailCountKey{"Count", "Mal", 4};
+inline constexpr SettingsKey kBoardCountKey{"Count", "Msg", 4};
+inline constexpr SettingsKey kOtherCountKey{"Count", "Oth", 4};
+
+// First-run values and read defaults (the directories default to the
+// start-up directory).
+inline constexpr std::string_view kDefaultLogTemplate = "KZyymmdd.LOG";
+inline constexpr std::string_view kDefaultBackupTemplate = "KZyymmdd.***";
+inline constexpr std::string_view kDefaultAfterRun = "1";
+inline constexpr std::string_view kDefaultCount = "0";
+
+// After-run handling values.
+inline constexpr std::string_view kAfterRunRename = "1";
+inline constexpr std::string_view kAfterRunKeep = "2";
+inline constexpr std::string_view kAfterRunDelete = "3";
+
+struct Settings {
+  std::string start_directory;         // no trailing "/"; the root is ""
+  std::string settings_file;           // start_directory + "/ZVFILE.INI"
+  std::string keyword_file;            // start_directory + "/ZVWORD.INI"
+  std::string system_date;             // MM/DD/YY, fixed at start-up
+  std::string base_date;               // MM/DD/YY
+  std::string log_directory;           // DefLog Path
+  std::string log_template;            // DefLog File
+  std::string backup_template;         // DefLog Back
+  std::string after_run;               // DefLog Flag: "1", "2" or "3"
+  std::string accumulation_directory;  // DefOld Path
+  std::string work_directory;          // DefWok Path
+  std::string mail_count;              // Count Mal
+  std::string board_count;             // Count Msg
+  std::string other_count;             // Count Oth
+  std::string capture_log;             // selected capture log, full path
+  bool capture_log_present = false;    // the selected capture log exists
+};
+
+// The one settings record of the program.
+Settings& AppSettings();
+
+// The current directory without a trailing separator (the root as ""),
+// or, when it cannot be read or is longer than 47 bytes, the user's home
+// directory from the password database, or the root when that does not
+// fit either.
+std::string FindStartDirectory();
+// The rule of FindStartDirectory on given inputs (cwd empty when it could
+// not be read).
+std::string ChooseStartDirectory(std::string_view cwd, std::string_view home);
+
+enum class LoadStatus {
+  kLoaded,              // the settings file had DefLog Path
+  kFirstRun,            // first-run values written
+  kFirstRunNotWritten,  // first run, and the settings file could not be
+                        // written: the programs tell the user
+};
+
+// Fills settings as described on top, in the current directory.
+LoadStatus LoadSettings(Settings& settings, const Clock& clock);
+// The same with a given start-up directory.
+LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
+                          std::string_view start_directory);
+
+// Selected capture log = JoinPath(log directory, log name template
+// expanded for the base date); the flag = whether it exists (a path
+// longer than 63 bytes counts as not there).
+void DeriveCaptureLog(Settings& settings);
+
+// The count field of the record for a count key.
+std::string& CountField(Settings& settings, const SettingsKey& key);
+
+// The box for a settings or keyword file that could not be written:
+// caption "設定エラー", text "設定ファイルに書き込めません" and one blank,
+// the path appended, OK, exclamation.
+MessageBoxRequest SettingsWriteErrorBox(std::string_view path);
+
+}  // namespace zv
