@@ -1,0 +1,60 @@
+// Shared pieces of the scanner tests: Shift-JIS texts of the capture
+// log, a workspace with its accumulation and work directories, and the
+// header lines the scans write.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "extraction/core/scanners.h"
+#include "support/core/temp_dir.h"
+
+namespace zv::test {
+
+// "番号またはコマンド" and "コマンド" in Shift-JIS.
+inline const std::string kPromptNumber =
+    "\x94\xd4\x8d\x86\x82\xdc\x82\xbd\x82\xcd\x83\x52\x83\x7d\x83\x93\x83\x68";
+inline const std::string kPromptCommand = "\x83\x52\x83\x7d\x83\x93\x83\x68";
+// "発信者：", the default mail keyword.
+inline const std::string kSender = "\x94\xad\x90\x4d\x8e\xd2\x81\x46";
+
+inline constexpr std::string_view kDate = "06/12/95";
+
+inline std::string MailHeader() {
+  return "---<<Mail06/12/95>>--- Selecting Text ---------------\r\n";
+}
+inline std::string BoardHeader() {
+  return "---<<Message06/12/95>>--- Selecting Text ---------------\r\n";
+}
+inline std::string OtherHeader() {
+  return "---<<Other06/12/95>>--- Selecting Text ---------------\r\n";
+}
+
+// A start-up workspace: capture log "LOG", accumulation directory "acc",
+// work directory "work".
+class ScanWorkspace {
+ public:
+  ScanWorkspace() {
+    std::filesystem::create_directory(dir.File("acc"));
+    std::filesystem::create_directory(dir.File("work"));
+    setup.accumulation_dir = dir.File("acc");
+    setup.work_dir = dir.File("work");
+    setup.system_date = std::string(kDate);
+  }
+  std::string Log() const { return dir.File("LOG"); }
+  void WriteLog(std::string_view bytes) const { dir.Write("LOG", bytes); }
+  std::string Acc(std::string_view name) const {
+    return dir.Read("acc/" + std::string(name));
+  }
+  void WriteAcc(std::string_view name, std::string_view bytes) const {
+    dir.Write("acc/" + std::string(name), bytes);
+  }
+  bool HasAcc(std::string_view name) const {
+    return dir.Exists("acc/" + std::string(name));
+  }
+
+  TempDir dir;
+  ScanSetup setup;
+};
+
+}  // namespace zv::test
