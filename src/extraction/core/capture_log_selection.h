@@ -1,0 +1,30 @@
+// Choosing a capture log (the open-file dialog itself belongs to the
+// desktop program): the chosen path becomes the selected capture log,
+// the capture-log-present flag is set and the log commands are enabled.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "ui-support/core/user_interface.h"
+
+namespace zv {
+
+struct Settings;
+
+// The selected capture log holds at most this many bytes.
+inline constexpr std::size_t kCaptureLogPathMax = 63;
+
+// The dialog's title, filters and options.
+inline constexpr std::string_view kCaptureLogDialogTitle =
+    "ログファイル任意指定";
+inline constexpr std::string_view kCaptureLogFilters =
+    "Log Files (*.LOG)|*.log|All Files (*.*)|*.*|";
+
+// chosen: the full path (file-system bytes). A path longer than the
+// selected capture log can hold is refused with a box and changes
+// nothing; returns whether the path was taken.
+bool SelectCaptureLog(Settings& settings, UserInterface& ui,
+                      std::string_view chosen);
+
+}  // namespace zv

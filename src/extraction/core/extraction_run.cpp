@@ -1,0 +1,155 @@
+#include "extraction/core/extraction_run.h"
+
+#include <optional>
+#include <string_view>
+
+#include "extraction/core/run_messages.h"
+#include "settings/core/date_templates.h"
+#include "settings/core/file_system.h"
+#include "settings/core/keyword_sets.h"
+#include "settings/core/settings.h"
+
+namespace zv {
+
+namespace {
+
+// A count text read as a decimal number: blanks at its start skipped, an
+// optional sign, the digits up to the first other byte; no digits give 0.
+int CountValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  int value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value < 100000) value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+using Scanner = int (*)(const ScanSetup&, std::string_view, std::string_view,
+                        ScanReport*);
+
+struct SetPlan {
+  EntrySet set;
+  int count;
+  Scanner scan;
+  std::optional<std::string> (*read)(std::string_view keyword_file, int n);
+  KeywordSet keyword_set;
+};
+
+// The display title of an entry line: the first field of a mail entry,
+// the second (after No.) of a board or other entry.
+std::string TitleOf(std::string_view entry_line, KeywordSet set) {
+  const auto fields = SplitEntryLine(entry_line, SetFieldCount(set));
+  return fields[set == KeywordSet::kMail ? 0 : 1];
+}
+
+}  // namespace
+
+RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
+                         const Clock& clock, const RunHooks& hooks) {
+  if (settings.mail_count == "0" && settings.board_count == "0" &&
+      settings.other_count == "0") {
+    ui.ShowMessage(NoKeywordsBox());
+    return RunOutcome::kStopped;
+  }
+  const std::string log = settings.capture_log;
+  // A path the record cannot hold is a log that cannot be found.
+  const int dos_error = PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
+  if (dos_error != 0) {
+    ui.ShowMessage(LogUnreachableBox(dos_error));
+    return RunOutcome::kStopped;
+  }
+  if (ui.ShowMessage(StartQuestionBox()) != MessageAnswer::Ok) {
+    return RunOutcome::kStopped;
+  }
+
+  ui.SetWaitCursor(true);
+  // Only mail entry 1 is read, whatever the count.
+  const SetPlan plans[] = {
+      {EntrySet::kMail, CountValue(settings.mail_count) > 0 ? 1 : 0,
+       &ExtractMail, &ReadMailEntry, KeywordSet::kMail},
+      {EntrySet::kBoard, CountValue(settings.board_count),
+       &ExtractBoardMessages, &ReadBoardEntry, KeywordSet::kBoard},
+      {EntrySet::kOther, CountValue(settings.other_count),
+       &ExtractOtherMessages, &ReadOtherEntry, KeywordSet::kOther},
+  };
+  for (const SetPlan& plan : plans) {
+    for (int n = 1; n <= plan.count; ++n) {
+      EntryScan scan;
+      scan.set = plan.set;
+      scan.number = n;
+      const std::optional<std::string> entry =
+          plan.read(settings.keyword_file, n);
+      if (!entry) {
+        // A count beyond the entries the file holds: pass them over.
+        scan.absent = true;
+        if (hooks.entry_done) hooks.entry_done(scan);
+        continue;
+      }
+      scan.title = TitleOf(*entry, plan.keyword_set);
+      ScanSetup setup;
+      setup.accumulation_dir = settings.accumulation_directory;
+      setup.work_dir = settings.work_directory;
+      setup.system_date = settings.system_date;
+      if (hooks.progress) {
+        hooks.progress(plan.set, n, 0, 0);
+        setup.progress = [&hooks, &plan, n](std::uint64_t read,
+                                            std::uint64_t total) {
+          hooks.progress(plan.set, n, read, total);
+        };
+      }
+      scan.result = plan.scan(setup, log, *entry, &scan.report);
+      if (scan.result != kScanDone) {
+        ui.SetWaitCursor(false);
+        ui.ShowMessage(ScanErrorBox(scan.result));
+        return RunOutcome::kStopped;
+      }
+      if (hooks.entry_done) hooks.entry_done(scan);
+    }
+  }
+  ui.SetWaitCursor(false);
+
+  const char handling =
+      settings.after_run.empty() ? '\0' : settings.after_run[0];
+  switch (handling) {
+    case '1': {
+      if (ui.ShowMessage(RenameQuestionBox()) != MessageAnswer::Ok) {
+        return RunOutcome::kLogNotHandled;
+      }
+      const std::string backup = ExpandBackupTemplate(
+          settings.backup_template, settings.log_directory, clock);
+      // A backup name taken already is refused, never replaced.
+      if (!PathFits(backup) || RenameNoReplace(log, backup) != 0) {
+        ui.ShowMessage(RenameFailedBox());
+        return RunOutcome::kLogNotHandled;
+      }
+      break;
+    }
+    case '2':
+      ui.ShowMessage(FinishedBox());
+      return RunOutcome::kLogHandled;
+    case '3':
+      if (ui.ShowMessage(DeleteQuestionBox()) != MessageAnswer::Ok) {
+        return RunOutcome::kLogNotHandled;
+      }
+      if (RemoveFile(log) != 0) {
+        ui.ShowMessage(DeleteFailedBox());
+        return RunOutcome::kLogNotHandled;
+      }
+      break;
+    default:
+      return RunOutcome::kLogHandled;
+  }
+  // The selected capture log keeps its old path; only the flag and the
+  // two commands change.
+  settings.capture_log_present = false;
+  ui.EnableLogCommands(false);
+  return RunOutcome::kLogHandled;
+}
+
+}  // namespace zv
