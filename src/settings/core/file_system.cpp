@@ -1,0 +1,81 @@
+#include "settings/core/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace zv {
+
+namespace {
+
+int ExistenceCodeOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return kFileNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kFileTooManyOpen;
+    case ENOMEM:
+      return kFileOutOfMemory;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+      return kFileNotReady;
+    default:
+      return kFileOtherError;
+  }
+}
+
+}  // namespace
+
+int FileExistenceCode(std::string_view path) {
+  const std::string p(path);
+  if (p.empty()) return kFileNotFound;
+  // Non-blocking, so that a FIFO is answered at once instead of waiting
+  // for a writer.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return ExistenceCodeOfErrno(errno);
+  struct stat st {};
+  const int stat_result = ::fstat(fd, &st);
+  const int stat_errno = errno;
+  ::close(fd);
+  if (stat_result != 0) return ExistenceCodeOfErrno(stat_errno);
+  return S_ISREG(st.st_mode) ? kFileExists : kFileOtherError;
+}
+
+int RenameNoReplace(std::string_view from, std::string_view to) {
+  const std::string f(from), t(to);
+#if defined(__linux__)
+  if (::renameat2(AT_FDCWD, f.c_str(), AT_FDCWD, t.c_str(), RENAME_NOREPLACE) ==
+      0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // link refuses an existing target just as the old platform did.
+  if (::link(f.c_str(), t.c_str()) != 0) return errno;
+  if (::unlink(f.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(t.c_str());
+    return error;
+  }
+  return 0;
+}
+
+int RemoveFile(std::string_view path) {
+  const std::string p(path);
+  return ::unlink(p.c_str()) == 0 ? 0 : errno;
+}
+
+std::optional<std::uint64_t> FileSize(std::string_view path) {
+  const std::string p(path);
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace zv

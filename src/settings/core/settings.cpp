@@ -1,0 +1,126 @@
+#include "settings/core/settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+#include "settings/core/clock.h"
+#include "settings/core/date_templates.h"
+#include "settings/core/file_system.h"
+#include "settings/core/profile.h"
+
+namespace zv {
+
+namespace {
+
+// A directory as the record holds it: no trailing "/", the root as "";
+// nullopt when it is not an absolute path or longer than 47 bytes.
+std::optional<std::string> AsStartDirectory(std::string_view dir) {
+  if (dir.empty() || dir.front() != '/') return std::nullopt;
+  while (!dir.empty() && dir.back() == '/') dir.remove_suffix(1);
+  if (dir.size() > kMaxDirectory) return std::nullopt;
+  return std::string(dir);
+}
+
+std::string HomeDirectory() {
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+}  // namespace
+
+Settings& AppSettings() {
+  static Settings settings;
+  return settings;
+}
+
+std::string ChooseStartDirectory(std::string_view cwd, std::string_view home) {
+  if (auto dir = AsStartDirectory(cwd)) return *dir;
+  if (auto dir = AsStartDirectory(home)) return *dir;
+  return "";  // the root
+}
+
+std::string FindStartDirectory() {
+  std::vector<char> buffer(PATH_MAX + 1);
+  const char* cwd = ::getcwd(buffer.data(), buffer.size());
+  return ChooseStartDirectory(cwd ? cwd : "", HomeDirectory());
+}
+
+std::string& CountField(Settings& settings, const SettingsKey& key) {
+  if (key.key == kMailCountKey.key) return settings.mail_count;
+  if (key.key == kBoardCountKey.key) return settings.board_count;
+  return settings.other_count;
+}
+
+void DeriveCaptureLog(Settings& settings) {
+  settings.capture_log =
+      JoinPath(settings.log_directory,
+               ExpandDateTemplate(settings.log_template, settings.base_date));
+  settings.capture_log_present =
+      PathFits(settings.capture_log) && FileExists(settings.capture_log);
+}
+
+LoadStatus LoadSettings(Settings& settings, const Clock& clock) {
+  return LoadSettingsIn(settings, clock, FindStartDirectory());
+}
+
+LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
+                          std::string_view start_directory) {
+  settings.system_date = clock.DateText();
+  settings.base_date = settings.system_date;
+  settings.start_directory = std::string(start_directory);
+  settings.settings_file = JoinPath(start_directory, kSettingsFileName);
+  settings.keyword_file = JoinPath(start_directory, kKeywordFileName);
+
+  const std::string& start = settings.start_directory;
+  struct KeyValue {
+    const SettingsKey& key;
+    std::string_view value;  // first-run value and default when read
+    std::string* field;
+  };
+  // In the order of the table: the first-run values are written so.
+  const KeyValue keys[] = {
+      {kLogDirectoryKey, start, &settings.log_directory},
+      {kLogTemplateKey, kDefaultLogTemplate, &settings.log_template},
+      {kBackupTemplateKey, kDefaultBackupTemplate, &settings.backup_template},
+      {kAfterRunKey, kDefaultAfterRun, &settings.after_run},
+      {kAccumulationDirectoryKey, start, &settings.accumulation_directory},
+      {kWorkDirectoryKey, start, &settings.work_directory},
+      {kMailCountKey, kDefaultCount, &settings.mail_count},
+      {kBoardCountKey, kDefaultCount, &settings.board_count},
+      {kOtherCountKey, kDefaultCount, &settings.other_count},
+  };
+
+  ProfileBatch file(settings.settings_file);
+  LoadStatus status = LoadStatus::kLoaded;
+  const std::string path =
+      file.Read(kLogDirectoryKey.section, kLogDirectoryKey.key, "*",
+                kLogDirectoryKey.buffer_size);
+  if (path.starts_with('*')) {
+    for (const KeyValue& kv : keys)
+      file.Set(kv.key.section, kv.key.key, kv.value);
+    status =
+        file.Commit() ? LoadStatus::kFirstRun : LoadStatus::kFirstRunNotWritten;
+  }
+  // After a failed first-run write the copy in memory still holds the
+  // first-run values, which equal the defaults.
+  for (const KeyValue& kv : keys)
+    *kv.field =
+        file.Read(kv.key.section, kv.key.key, kv.value, kv.key.buffer_size);
+  DeriveCaptureLog(settings);
+  return status;
+}
+
+MessageBoxRequest SettingsWriteErrorBox(std::string_view path) {
+  MessageBoxRequest box;
+  box.caption = "設定エラー";
+  box.text = "設定ファイルに書き込めません ";
+  box.appended = std::string(path);
+  box.buttons = MessageButtons::Ok;
+  box.icon = MessageIcon::Exclamation;
+  return box;
+}
+
+}  // namespace zv
