@@ -1,0 +1,103 @@
+#include "shell/gui/command_dispatcher.h"
+
+#include <QWidget>
+
+#include "dialogs/gui/directory_dialogs.h"
+#include "dialogs/gui/info_dialogs.h"
+#include "dialogs/gui/mail_keyword_dialog.h"
+#include "dialogs/gui/message_keyword_dialogs.h"
+#include "settings/gui/base_date_dialog.h"
+#include "shell/core/commands.h"
+#include "shell/gui/log_commands.h"
+#include "ui-support/gui/app_context.h"
+#include "ui-support/gui/dialog_builder.h"
+#include "ui-support/gui/help.h"
+#include "viewing/gui/log_dump_window.h"
+#include "viewing/gui/message_lists.h"
+
+namespace zv::gui {
+
+namespace {
+
+// "表示終了": closes the display window that received it, never the
+// main window.
+void CloseDisplayWindow(QWidget* receiver) {
+  if (!receiver) return;
+  QWidget* window = receiver->window();
+  if (window != MainWindow()) window->close();
+}
+
+}  // namespace
+
+bool RunCommandAction(QWidget* owner, int id) {
+  switch (id) {
+    case kCmdCloseLogDump:
+    case kCmdCloseMsgDump:
+      CloseDisplayWindow(owner);
+      break;
+    case kCmdSelectLog:
+      SelectCaptureLogFromDesktop(owner);
+      break;
+    case kCmdLogDump:
+      OpenLogDump(owner);
+      break;
+    case kCmdExit:
+      // The close request; the main window asks for confirmation.
+      if (QWidget* main = MainWindow()) main->close();
+      break;
+    case kCmdHelpContents:
+      ShowHelp(owner, HelpCommand::Contents);
+      break;
+    case kCmdExtractedList:
+      OpenExtractedList(owner);
+      break;
+    case kCmdExtract:
+      RunExtractionFromDesktop(owner);
+      break;
+    case kCmdAccumulatedList:
+      OpenAccumulatedList(owner);
+      break;
+    case kCmdBaseDate:
+      OpenBaseDateDialog(owner);
+      break;
+    case kCmdDefaultLog:
+      OpenDefaultLogDialog(owner);
+      break;
+    case kCmdAccumulationDir:
+      OpenAccumulationDirDialog(owner);
+      break;
+    case kCmdWorkDir:
+      OpenWorkDirDialog(owner);
+      break;
+    case kCmdMailKeyword:
+      OpenMailKeywordDialog(owner);
+      break;
+    case kCmdBoardKeyword:
+      OpenBoardKeywordDialog(owner);
+      break;
+    case kCmdOtherKeyword:
+      OpenOtherKeywordDialog(owner);
+      break;
+    case kCmdHelpOnHelp:
+      ShowHelp(owner, HelpCommand::HelpOnHelp);
+      break;
+    case kCmdAbout:
+      OpenAboutDialog(owner);
+      break;
+    case kCmdTerms:
+      OpenTermsDialog(owner);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+bool DispatchCommand(QWidget* receiver, int id) {
+  if (HelpTakesCommand(receiver)) return true;
+  return RunCommandAction(receiver, id);
+}
+
+void InstallCommandDispatcher() { SetCommandDispatcherHook(DispatchCommand); }
+
+}  // namespace zv::gui

@@ -1,0 +1,23 @@
+// The command dispatcher: maps every command id of the menus, the
+// toolbar and the display windows to its action.
+#pragma once
+
+class QWidget;
+
+namespace zv::gui {
+
+// For a command received by `receiver` (a menu item of the main window,
+// a display window's menu, a dialog's command without a control): in
+// help mode it becomes a help request; otherwise the action runs.
+// Returns false only for ids that are no command of the program.
+bool DispatchCommand(QWidget* receiver, int id);
+
+// The action alone, with `owner` owning what it opens (the toolbar runs
+// its buttons this way, after its own help processing). Exit always
+// goes to the main window.
+bool RunCommandAction(QWidget* owner, int id);
+
+// Makes the dispatcher the one the dialogs pass their commands to.
+void InstallCommandDispatcher();
+
+}  // namespace zv::gui

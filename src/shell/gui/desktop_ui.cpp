@@ -1,0 +1,46 @@
+#include "shell/gui/desktop_ui.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "shell/gui/info_panel.h"
+#include "shell/gui/toolbar.h"
+#include "ui-support/gui/app_context.h"
+#include "ui-support/gui/message_box.h"
+#include "ui-support/gui/sjis_codec.h"
+
+namespace zv::gui {
+
+void DesktopUi::Attach(ToolbarPanel* toolbar, InfoPanel* panel) {
+  toolbar_ = toolbar;
+  panel_ = panel;
+}
+
+MessageAnswer DesktopUi::ShowMessage(const MessageBoxRequest& request) {
+  // The window whose command asked: a modal dialog if one runs, else the
+  // active window, else the main window.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = QApplication::activeWindow();
+  if (!owner) owner = MainWindow();
+  return ShowMessageBox(owner, request);
+}
+
+void DesktopUi::SetWaitCursor(bool on) {
+  if (on) {
+    ++wait_depth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (wait_depth_ > 0) {
+    --wait_depth_;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void DesktopUi::EnableLogCommands(bool enabled) {
+  if (toolbar_) toolbar_->SetLogButtonsEnabled(enabled);
+}
+
+void DesktopUi::SetInfoField(int field, std::string_view text) {
+  if (panel_) panel_->SetField(field, FsToQString(text));
+}
+
+}  // namespace zv::gui

@@ -1,0 +1,30 @@
+// The desktop's UserInterface: message boxes owned by the active window,
+// the wait cursor, the toolbar's log buttons and the information panel's
+// fields of the main window.
+#pragma once
+
+#include <QPointer>
+
+#include "ui-support/core/user_interface.h"
+
+namespace zv::gui {
+
+class InfoPanel;
+class ToolbarPanel;
+
+class DesktopUi : public UserInterface {
+ public:
+  void Attach(ToolbarPanel* toolbar, InfoPanel* panel);
+
+  MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
+  void SetWaitCursor(bool on) override;
+  void EnableLogCommands(bool enabled) override;
+  void SetInfoField(int field, std::string_view text) override;
+
+ private:
+  QPointer<ToolbarPanel> toolbar_;
+  QPointer<InfoPanel> panel_;
+  int wait_depth_ = 0;
+};
+
+}  // namespace zv::gui

@@ -1,0 +1,86 @@
+#include "shell/gui/info_panel.h"
+
+#include <memory>
+
+#include <QLabel>
+
+#include "dialogs/gui/info_dialogs.h"
+#include "shell/core/shell_templates.h"
+#include "shell/gui/shell_pictures.h"
+#include "shell/gui/shell_state.h"
+#include "ui-support/core/user_interface.h"
+#include "ui-support/gui/app_setup.h"
+#include "ui-support/gui/help.h"
+
+namespace zv::gui {
+
+namespace {
+
+const QColor kLightGrey(192, 192, 192);
+
+struct FishButton {
+  int id;
+  const char* icon;
+  FishKind fish;
+};
+
+constexpr FishButton kFishButtons[] = {
+    {119, "ZV5", FishKind::Rainbow}, {120, "ZV3", FishKind::Yamame},
+    {121, "ZV7", FishKind::Iwana},   {122, "ZV6", FishKind::Bulck},
+    {123, "ZV4", FishKind::Amago},
+};
+
+}  // namespace
+
+InfoPanel::InfoPanel()
+    : DialogPanel(InfoPanelTemplate(), kPlaceClient, kHelpInfoPanel) {}
+
+void InfoPanel::OnInit() {
+  const QFont label_font =
+      SerifFont({"Bookman Old Style"}, 13, 700, /*italic=*/true);
+  for (int id : {103, 107, 108, 109}) {
+    SetControlColors(this, id, QColor(128, 0, 0), kLightGrey);
+    SetControlFont(this, id, label_font);
+  }
+  for (int id :
+       {kInfoCaptureLog, kInfoAccumulationDir, kInfoSystemDate, kInfoBaseDate})
+    SetControlColors(this, id, QColor(0, 0, 128), kLightGrey);
+  SetControlColors(this, 118, QColor(0, 128, 128), kLightGrey);
+  SetControlFont(this, 118, SerifFont({"Book Antiqua"}, 16, 700, true));
+
+  for (const FishButton& b : kFishButtons) {
+    if (QWidget* button = Control(b.id)) SetFishPicture(button, b.icon);
+  }
+
+  const InfoFacts facts = CurrentInfoFacts();
+  SetField(kInfoCaptureLog, facts.capture_log);
+  SetField(kInfoAccumulationDir, facts.accumulation_dir);
+  SetField(kInfoSystemDate, facts.system_date);
+  SetField(kInfoBaseDate, facts.base_date);
+}
+
+void InfoPanel::SetField(int id, const QString& text) {
+  if (auto* label = ControlAs<QLabel>(id)) label->setText(text);
+}
+
+QString InfoPanel::Field(int id) const {
+  auto* label = ControlAs<QLabel>(id);
+  return label ? label->text() : QString();
+}
+
+bool InfoPanel::OnCommand(int id) {
+  for (const FishButton& b : kFishButtons) {
+    if (b.id == id) {
+      OpenFishDialog(this, b.fish);
+      return true;
+    }
+  }
+  return false;
+}
+
+InfoPanel* OpenInfoPanel(QWidget* frame) {
+  return static_cast<InfoPanel*>(
+      OpenPanel(std::make_unique<InfoPanel>(), frame));
+}
+
+}  // namespace zv::gui

@@ -1,0 +1,30 @@
+// The information panel "ZORVIKCLIENT": the body of the main window,
+// showing the selected capture log, the accumulation directory, the
+// system date and the base date, the version line and five fish buttons.
+#pragma once
+
+#include <string_view>
+
+#include "ui-support/gui/panels.h"
+
+namespace zv::gui {
+
+class InfoPanel : public DialogPanel {
+  Q_OBJECT
+ public:
+  InfoPanel();
+
+  // Field 10000 to 10003; the text is shown as it is.
+  void SetField(int id, const QString& text);
+  QString Field(int id) const;
+
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id) override;
+};
+
+// Creates the panel in `frame` (null and message 4001 on failure); the
+// frame is fitted round it.
+InfoPanel* OpenInfoPanel(QWidget* frame);
+
+}  // namespace zv::gui

@@ -1,0 +1,77 @@
+#include "shell/gui/main_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include "shell/core/commands.h"
+#include "shell/core/menu_data.h"
+#include "shell/gui/command_dispatcher.h"
+#include "shell/gui/shell_state.h"
+#include "shell/gui/status_line.h"
+#include "ui-support/gui/dialog_builder.h"
+
+namespace zv::gui {
+
+namespace {
+
+QString FromUtf8(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Recomputed every time a menu opens, so it never goes stale.
+void EnableLogItems(QMenuBar* bar) {
+  const bool present = CaptureLogPresent();
+  for (int id : {kCmdExtract, kCmdLogDump}) {
+    if (auto* action = bar->findChild<QAction*>(ControlName(id)))
+      action->setEnabled(present);
+  }
+}
+
+void ShowMenuStatus(QAction* action) {
+  if (!action || action->isSeparator() || action->menu()) {
+    ShowStatus(MenuSelectionStatus(0, kMenuFlagPopup, true));
+    return;
+  }
+  ShowStatus(MenuSelectionStatus(action->data().toInt(), 0, true));
+}
+
+// A closed menu shows "Ready" once no other popup has taken its place.
+void ShowClosedStatus(QMenuBar* bar) {
+  QTimer::singleShot(0, bar, [] {
+    if (!QApplication::activePopupWidget())
+      ShowStatus(MenuSelectionStatus(0, kMenuClosedFlags, false));
+  });
+}
+
+}  // namespace
+
+void BuildMainMenu(QMenuBar* bar, QWidget* receiver) {
+  QPointer<QWidget> target = receiver;
+  for (const MenuPopupData& popup : MainMenuData()) {
+    QMenu* menu = bar->addMenu(FromUtf8(popup.title));
+    for (const MenuItemData& item : popup.items) {
+      if (item.id == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(FromUtf8(item.text));
+      action->setObjectName(ControlName(item.id));
+      action->setData(item.id);
+      QObject::connect(action, &QAction::triggered, bar,
+                       [target, item] { DispatchCommand(target, item.id); });
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, bar, [bar] {
+      EnableLogItems(bar);
+      ShowStatus(MenuSelectionStatus(0, kMenuFlagPopup, true));
+    });
+    QObject::connect(menu, &QMenu::hovered, bar, ShowMenuStatus);
+    QObject::connect(menu, &QMenu::aboutToHide, bar,
+                     [bar] { ShowClosedStatus(bar); });
+  }
+}
+
+}  // namespace zv::gui

@@ -1,0 +1,34 @@
+#include "shell/gui/shell_startup.h"
+
+#include "extraction/core/work_files.h"
+#include "settings/core/settings.h"
+#include "shell/gui/command_dispatcher.h"
+#include "shell/gui/info_panel.h"
+#include "shell/gui/toolbar.h"
+#include "ui-support/gui/app_context.h"
+#include "ui-support/gui/message_box.h"
+
+namespace zv::gui {
+
+void LoadStartupSettings(const Clock& clock) {
+  Settings& settings = AppSettings();
+  if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten)
+    ShowMessageBox(nullptr, SettingsWriteErrorBox(settings.settings_file));
+}
+
+Shell::Shell() {
+  InstallCommandDispatcher();
+  // Set before the window exists: its panels report through it.
+  SetAppUi(&ui_);
+  window_ = std::make_unique<ShellWindow>();
+  ui_.Attach(window_->toolbar(), window_->info_panel());
+}
+
+Shell::~Shell() {
+  window_.reset();
+  if (&AppUi() == &ui_) SetAppUi(nullptr);
+}
+
+void RemoveWorkFilesAtExit() { RemoveWorkFiles(AppSettings().work_directory); }
+
+}  // namespace zv::gui

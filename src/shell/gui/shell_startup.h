@@ -1,0 +1,40 @@
+// Start-up and shutdown of the desktop program around its event loop.
+#pragma once
+
+#include <memory>
+
+#include "shell/gui/desktop_ui.h"
+#include "shell/gui/shell_window.h"
+
+namespace zv {
+class Clock;
+}
+
+namespace zv::gui {
+
+// Fills the settings record from the current directory; a first run
+// whose settings file cannot be written is told in a box.
+void LoadStartupSettings(const Clock& clock);
+
+// The running shell: the desktop UserInterface and the main window,
+// with the command dispatcher installed. Ending it (destruction) closes
+// the window and takes the desktop UserInterface out again.
+class Shell {
+ public:
+  Shell();
+  ~Shell();
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  ShellWindow& window() { return *window_; }
+  DesktopUi& ui() { return ui_; }
+
+ private:
+  DesktopUi ui_;
+  std::unique_ptr<ShellWindow> window_;
+};
+
+// At exit: the index files and the display file leave the work directory.
+void RemoveWorkFilesAtExit();
+
+}  // namespace zv::gui

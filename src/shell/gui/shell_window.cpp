@@ -1,0 +1,122 @@
+#include "shell/gui/shell_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "shell/gui/info_panel.h"
+#include "shell/gui/main_menu.h"
+#include "shell/gui/shell_pictures.h"
+#include "shell/gui/status_line.h"
+#include "shell/gui/toolbar.h"
+#include "ui-support/gui/app_context.h"
+#include "ui-support/gui/help.h"
+#include "ui-support/gui/message_box.h"
+#include "ui-support/gui/panels.h"
+
+namespace zv::gui {
+
+namespace {
+
+WindowId IdOf(const QWidget* w) { return reinterpret_cast<WindowId>(w); }
+
+// The control id in a "ctl<id>" object name, or 0.
+int ControlIdOf(const QWidget* w) {
+  const QString name = w->objectName();
+  if (!name.startsWith(QLatin1String("ctl"))) return 0;
+  bool ok = false;
+  const int id = name.mid(3).toInt(&ok);
+  return ok ? id : 0;
+}
+
+}  // namespace
+
+ShellWindow::ShellWindow()
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("ZORIRURER"));
+  setWindowTitle(QStringLiteral("ZORVIK"));
+  setWindowIcon(MainWindowIcon());
+  SetHelpContext(this, kHelpMainWindow);
+  // The children and the help processing need the main window before
+  // the panels are made.
+  SetMainWindow(this);
+
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+  BuildMainMenu(menuBar(), this);
+  frame_ = new DockingFrame(this, client, 0);
+
+  toolbar_ = OpenToolbar(client);
+  status_line_ = OpenStatusLine(client);
+  info_panel_ = OpenInfoPanel(client);
+
+  qApp->installEventFilter(this);
+}
+
+ShellWindow::~ShellWindow() {
+  qApp->removeEventFilter(this);
+  QuitHelp();
+  if (MainWindow() == this) SetMainWindow(nullptr);
+}
+
+void ShellWindow::closeEvent(QCloseEvent* event) {
+  MessageBoxRequest box;
+  box.caption = "終　了　確　認";
+  box.text = "ZORVIK\n　　プログラムを終了します";
+  box.buttons = MessageButtons::OkCancel;
+  box.icon = MessageIcon::Information;
+  if (ShowMessageBox(this, box) != MessageAnswer::Ok) {
+    event->ignore();
+    return;
+  }
+  QuitHelp();
+  event->accept();
+}
+
+// The status line follows the window under the mouse. Statics and
+// group boxes are transparent to the mouse, as their panel.
+void ShellWindow::OnHover(QWidget* w) {
+  while (w && w != this &&
+         (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)))
+    w = w->parentWidget();
+  HoverTarget target;
+  if (!w || w == this || w == centralWidget() || w == menuBar() ||
+      w->window() != this) {
+    target = {IdOf(this), HoverKind::MainWindow, 0};
+  } else if (QueryPlacement(w) != 0) {
+    target = {IdOf(w), HoverKind::Dialog, 0};
+  } else if (const int id = ControlIdOf(w)) {
+    target = {IdOf(w), HoverKind::Control, id};
+  } else if (w->parentWidget()) {
+    OnHover(w->parentWidget());  // an inner part of a control or panel
+    return;
+  }
+  if (const auto update = hover_.Enter(target)) ShowStatus(*update);
+}
+
+bool ShellWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::Enter && type != QEvent::Leave) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->window() != this) return false;
+  if (type == QEvent::Enter) {
+    pending_hover_ = nullptr;
+    OnHover(w);
+    return false;
+  }
+  // Leaving a child for its parent sends no Enter to the parent; it is
+  // the window under the mouse unless an Enter follows at once.
+  pending_hover_ = w->parentWidget();
+  QTimer::singleShot(0, this, [this] {
+    if (pending_hover_) OnHover(pending_hover_);
+    pending_hover_ = nullptr;
+  });
+  return false;
+}
+
+}  // namespace zv::gui

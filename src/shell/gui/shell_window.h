@@ -1,0 +1,45 @@
+// The main window "ZORVIK" (class "ZORIRURER"): menu 2, the toolbar,
+// the status line and the information panel docked inside and the
+// window fitted round them; asks before it closes.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "shell/core/status_rules.h"
+#include "shell/gui/info_panel.h"
+#include "shell/gui/status_line.h"
+#include "shell/gui/toolbar.h"
+#include "ui-support/gui/dialog_builder.h"
+
+namespace zv::gui {
+
+class ShellWindow : public QMainWindow, public PlacementQuery {
+  Q_OBJECT
+ public:
+  ShellWindow();
+  ~ShellWindow() override;
+
+  int PlacementCode() const override { return 0; }
+
+  ToolbarPanel* toolbar() const { return toolbar_; }
+  StatusLinePanel* status_line() const { return status_line_; }
+  InfoPanel* info_panel() const { return info_panel_; }
+  DockingFrame* frame() const { return frame_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OnHover(QWidget* w);
+
+  DockingFrame* frame_ = nullptr;
+  QPointer<ToolbarPanel> toolbar_;
+  QPointer<StatusLinePanel> status_line_;
+  QPointer<InfoPanel> info_panel_;
+  HoverTracker hover_;
+  QPointer<QWidget> pending_hover_;
+};
+
+}  // namespace zv::gui

@@ -1,0 +1,63 @@
+#include "shell/gui/toolbar.h"
+
+#include <memory>
+
+#include <QPalette>
+
+#include "shell/core/commands.h"
+#include "shell/core/shell_templates.h"
+#include "shell/gui/command_dispatcher.h"
+#include "shell/gui/shell_pictures.h"
+#include "shell/gui/shell_state.h"
+#include "ui-support/gui/help.h"
+
+namespace zv::gui {
+
+namespace {
+
+struct ToolbarButton {
+  int id;
+  const char* bitmap;
+};
+
+constexpr ToolbarButton kButtons[] = {
+    {kCmdSelectLog, "TBOPEN"},         {kCmdExtract, "TBLOGSEL"},
+    {kCmdLogDump, "TBALLLOG"},         {kCmdExtractedList, "TBLOGDSP"},
+    {kCmdAccumulatedList, "TBLOGSMY"}, {kCmdExit, "TBEXIT"},
+    {kCmdHelpContents, "TBHELPER"},
+};
+
+}  // namespace
+
+ToolbarPanel::ToolbarPanel()
+    : DialogPanel(ToolbarTemplate(), kPlaceTop, kHelpToolbar) {}
+
+void ToolbarPanel::SetLogButtonsEnabled(bool enabled) {
+  for (int id : {kCmdExtract, kCmdLogDump}) {
+    if (QWidget* button = Control(id)) button->setEnabled(enabled);
+  }
+}
+
+void ToolbarPanel::OnInit() {
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(p);
+  for (const ToolbarButton& b : kButtons) {
+    if (QWidget* button = Control(b.id)) SetToolbarPicture(button, b.bitmap);
+  }
+  SetLogButtonsEnabled(CaptureLogPresent());
+}
+
+bool ToolbarPanel::OnCommand(int id) {
+  if (id < kCmdSelectLog || id > kCmdAccumulatedList) return false;
+  RunCommandAction(this, id);
+  return true;
+}
+
+ToolbarPanel* OpenToolbar(QWidget* frame) {
+  return static_cast<ToolbarPanel*>(
+      OpenPanel(std::make_unique<ToolbarPanel>(), frame));
+}
+
+}  // namespace zv::gui
