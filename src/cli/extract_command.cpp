@@ -1,12 +1,190 @@
+// zorvik-cli extract: one extraction run in the current directory, as
+// the desktop program's command 10062 would make it, for scripts, cron
+// and terminals.
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
 
+#include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
+#include "cli/sjis_text.h"
+#include "cli/terminal_ui.h"
+#include "extraction/core/capture_log_selection.h"
+#include "extraction/core/extraction_run.h"
+#include "settings/core/clock.h"
+#include "settings/core/settings.h"
 
 namespace zv::cli {
 
-int RunExtractCommand(const Args&) {
-  std::fputs("zorvik-cli: extract is not built yet\n", stderr);
-  return 1;
+namespace {
+
+constexpr const char* kExtractUsage =
+    "usage: zorvik-cli extract [--now \"MM/DD/YY HH:MM:SS\"] [--log PATH] "
+    "[--yes]\n"
+    "\n"
+    "Extracts the mail, board and other messages of the keyword entries\n"
+    "(ZVWORD.INI) from the selected capture log, or from PATH, into their\n"
+    "accumulation files, then renames, keeps or deletes the log as\n"
+    "ZVFILE.INI says. Runs in the current directory.\n"
+    "\n"
+    "  --now T    take T as the computer clock for the whole run\n"
+    "  --log PATH extract from PATH (relative to the current directory)\n"
+    "  --yes      answer OK to every question\n"
+    "\n"
+    "After each scan one line on standard output, TAB-separated:\n"
+    "  set  entry  title  stored  skipped  accumulation-file\n"
+    "(\"set  entry  absent\" for an entry the keyword file does not hold).\n"
+    "\n"
+    "Exit status: 0 done; 3 scanned, but the rename or delete was declined\n"
+    "or failed; 1 stopped before or during the scans; 2 bad usage.\n";
+
+constexpr int kExitDone = 0;
+constexpr int kExitStopped = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitLogNotHandled = 3;
+
+struct ExtractOptions {
+  std::optional<FixedMoment> now;
+  std::optional<std::string> log;
+  bool yes = false;
+  bool help = false;
+};
+
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "zorvik-cli extract: %s\n\n%s", what.c_str(),
+               kExtractUsage);
+  return kExitUsage;
+}
+
+// Fills options; returns 0, or the exit status of a usage error.
+int ParseOptions(const Args& args, ExtractOptions* options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> value;
+    if (const auto eq = arg.find('=');
+        arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    if (arg == "--help" || arg == "-h") {
+      options->help = true;
+      continue;
+    }
+    if (arg == "--yes" && !value) {
+      options->yes = true;
+      continue;
+    }
+    if (arg != "--now" && arg != "--log") {
+      return UsageError("unknown argument '" + args[i] + "'");
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
+      value = args[++i];
+    }
+    if (arg == "--now") {
+      options->now = ParseNowOption(*value);
+      if (!options->now) {
+        return UsageError("--now takes exactly \"MM/DD/YY HH:MM:SS\", not '" +
+                          *value + "'");
+      }
+    } else {
+      if (value->empty()) return UsageError("--log needs a path");
+      options->log = *value;
+    }
+  }
+  return 0;
+}
+
+// A relative path is taken from the current directory, bytes unchanged.
+std::string FromCurrentDirectory(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::error_code ec;
+  const std::string cwd = std::filesystem::current_path(ec).string();
+  if (ec) return path;
+  return (cwd == "/" ? std::string() : cwd) + "/" + path;
+}
+
+const char* SetWord(EntrySet set) {
+  switch (set) {
+    case EntrySet::kMail:
+      return "mail";
+    case EntrySet::kBoard:
+      return "board";
+    case EntrySet::kOther:
+      break;
+  }
+  return "other";
+}
+
+void PrintEntry(const EntryScan& scan) {
+  std::string line = std::string(SetWord(scan.set)) + "\t" +
+                     std::to_string(scan.number) + "\t";
+  if (scan.absent) {
+    line += "absent";
+  } else {
+    line += SjisToUtf8(scan.title) + "\t" + std::to_string(scan.report.stored) +
+            "\t" + std::to_string(scan.report.skipped) + "\t" +
+            scan.report.accumulation_path;
+  }
+  line += "\n";
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunExtractCommand(const Args& args) {
+  ExtractOptions options;
+  if (const int status = ParseOptions(args, &options); status != 0) {
+    return status;
+  }
+  if (options.help) {
+    std::fputs(kExtractUsage, stdout);
+    return kExitDone;
+  }
+
+  std::unique_ptr<Clock> clock;
+  if (options.now) {
+    clock = std::make_unique<FixedClock>(options.now->date, options.now->time);
+  } else {
+    clock = std::make_unique<SystemClock>();
+  }
+  TerminalUi ui(options.yes, ProcessStreams());
+
+  Settings& settings = AppSettings();
+  if (LoadSettings(settings, *clock) == LoadStatus::kFirstRunNotWritten) {
+    ui.ShowMessage(SettingsWriteErrorBox(settings.settings_file));
+  }
+  if (options.log &&
+      !SelectCaptureLog(settings, ui, FromCurrentDirectory(*options.log))) {
+    return kExitStopped;
+  }
+
+  RunHooks hooks;
+  hooks.entry_done = [&ui](const EntryScan& scan) {
+    ui.EndProgress();
+    PrintEntry(scan);
+  };
+  hooks.progress = [&ui](EntrySet set, int number, std::uint64_t read,
+                         std::uint64_t total) {
+    const int percent = total == 0 ? 0 : static_cast<int>(read * 100 / total);
+    ui.ShowProgress(std::string(SetWord(set)) + " " + std::to_string(number),
+                    percent);
+  };
+  const RunOutcome outcome = RunExtraction(settings, ui, *clock, hooks);
+  ui.EndProgress();
+  switch (outcome) {
+    case RunOutcome::kStopped:
+      return kExitStopped;
+    case RunOutcome::kLogNotHandled:
+      return kExitLogNotHandled;
+    case RunOutcome::kLogHandled:
+      break;
+  }
+  return kExitDone;
 }
 
 }  // namespace zv::cli

@@ -20,6 +20,8 @@ namespace {
 
 using test::RecordingUi;
 using test::TempDir;
+using sjis::kPromptNumberOrCommand;
+using sjis::kSenderMark;
 
 const std::string kPrompt = std::string(kPromptNumberOrCommand) + "\r\n";
 
