@@ -290,6 +290,7 @@ TEST_F(RunTest, OtherHandlingEndsWithoutAMessage) {
 TEST_F(RunTest, FailedScanStopsTheRunBeforeTheAfterRunHandling) {
   s.after_run = "3";
   s.work_directory = dir.File("no-such-dir");
+  dir.Write("MAIL9506.ADD", "");  // so there is an index to write
   EXPECT_EQ(Run(), RunOutcome::kStopped);
   ExpectBox(ui.boxes.back(), "抽出エラー", "ワークファイルが開けません",
             MessageButtons::Ok, MessageIcon::Exclamation);

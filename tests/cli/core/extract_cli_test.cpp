@@ -1,0 +1,238 @@
+// zorvik-cli extract, run as the built program in a directory of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cli/sjis_text.h"
+#include "resources/core/sjis_texts.h"
+#include "support/core/temp_dir.h"
+
+namespace zv::cli {
+namespace {
+
+using test::TempDir;
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs "zorvik-cli extract ARGS" in dir with standard input from a file
+// (never a terminal).
+CliResult RunExtract(const TempDir& dir, const std::string& args,
+                     const std::string& input = "") {
+  TempDir io;
+  io.Write("in", input);
+  const std::string command = "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH +
+                              "' extract " + args + " <'" + io.File("in") +
+                              "' >'" + io.File("out") + "' 2>'" +
+                              io.File("err") + "'";
+  const int raw = std::system(command.c_str());
+  CliResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = io.Read("out");
+  r.err = io.Read("err");
+  return r;
+}
+
+std::string Sjis(std::string_view utf8) { return *Utf8ToSjis(utf8); }
+
+std::string Dos(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+const std::string kPrompt = std::string(sjis::kPromptCommand) + "\r\n";
+
+// One mail and one board message.
+std::string SampleLog() {
+  return kPrompt + "#7/7 mail\r\ndate\r\n" + std::string(sjis::kSenderMark) +
+         "HGB01234\r\nbody\r\n" + kPrompt +
+         "#120 HGB01234 board\r\nboard body\r\n" + kPrompt;
+}
+
+class ExtractCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path().empty());
+    WriteSettings("1", "1", "1", "0");
+    dir.Write("ZVWORD.INI",
+              Dos("[Mail]\nTTL1=" + Sjis("受信メール") +
+                  "\nKEY1=" + std::string(sjis::kSenderMark) +
+                  "\nFIL1=MAILyymm.ADD\nFLG1=ADD\n"
+                  "[Message]\nSEQ1=0001\nTTL1=" +
+                  Sjis("山田さん") +
+                  "\nKEY1=HGB01234\nFIL1=MSG0yymm.ADD\nFLG1=ADD\n"));
+    dir.Write("KZ950612.LOG", SampleLog());
+  }
+
+  void WriteSettings(const std::string& flag, const std::string& mal,
+                     const std::string& msg, const std::string& oth) {
+    dir.Write("ZVFILE.INI",
+              Dos("[DefLog]\nPath=" + dir.path() +
+                  "\nFile=KZyymmdd.LOG\nBack=KZmmddhh.Bff\nFlag=" + flag +
+                  "\n[DefOld]\nPath=" + dir.path() +
+                  "\n[DefWok]\nPath=" + dir.path() + "\n[Count]\nMal=" + mal +
+                  "\nMsg=" + msg + "\nOth=" + oth + "\n"));
+  }
+
+  TempDir dir;
+};
+
+constexpr const char* kNow = "--now '06/12/95 14:30:05'";
+
+TEST_F(ExtractCli, RunsRenamesAndReportsEachScan) {
+  const CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "mail\t1\t受信メール\t1\t0\t" + dir.File("MAIL9506.ADD") +
+                       "\nboard\t1\t山田さん\t1\t0\t" +
+                       dir.File("MSG09506.ADD") + "\n");
+  EXPECT_EQ(r.err,
+            "実行確認: 抽出処理を開始します\n"
+            "実行確認: 　　抽出処理を終了しました "
+            "バックアップファイルに変名します\n");
+  EXPECT_EQ(dir.Read("KZ061214.B30"), SampleLog());
+  EXPECT_FALSE(dir.Exists("KZ950612.LOG"));
+  EXPECT_TRUE(dir.Exists("MSG.IDX")) << "work files are left in place";
+}
+
+TEST_F(ExtractCli, SecondRunAddsNothingAndCountsTheSkipped) {
+  WriteSettings("2", "1", "1", "0");
+  ASSERT_EQ(RunExtract(dir, std::string(kNow) + " --yes").status, 0);
+  const std::string mail = dir.Read("MAIL9506.ADD");
+  const CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "mail\t1\t受信メール\t0\t1\t" + dir.File("MAIL9506.ADD") +
+                       "\nboard\t1\t山田さん\t0\t1\t" +
+                       dir.File("MSG09506.ADD") + "\n");
+  EXPECT_EQ(r.err.substr(r.err.find('\n') + 1),
+            "実行確認: 抽出処理を終了しました\n");
+  EXPECT_EQ(dir.Read("MAIL9506.ADD"), mail);
+}
+
+TEST_F(ExtractCli, WithoutYesAndNoTerminalTheQuestionIsCancelled) {
+  const CliResult r = RunExtract(dir, kNow, "yes\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "実行確認: 抽出処理を開始します\n");
+  EXPECT_FALSE(dir.Exists("MAIL9506.ADD"));
+}
+
+TEST_F(ExtractCli, DeclinedOrFailedAfterRunHandlingExitsThree) {
+  dir.Write("KZ061214.B30", "earlier backup");
+  const CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("バックアップエラー: ファイル名を変更できません\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.Read("KZ061214.B30"), "earlier backup");
+  EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+}
+
+TEST_F(ExtractCli, AbsentEntriesAreReportedAndSkipped) {
+  WriteSettings("2", "1", "3", "1");
+  const CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(
+      r.out.find("\nboard\t2\tabsent\nboard\t3\tabsent\nother\t1\tabsent\n"),
+      std::string::npos)
+      << r.out;
+}
+
+TEST_F(ExtractCli, LogOptionTakesARelativePathFromTheCurrentDirectory) {
+  std::filesystem::create_directory(dir.File("in"));
+  dir.Write("in/OLD.LOG", SampleLog());
+  std::filesystem::remove(dir.File("KZ950612.LOG"));
+  WriteSettings("3", "1", "0", "0");
+  const CliResult r =
+      RunExtract(dir, std::string(kNow) + " --yes --log in/OLD.LOG");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, 5), "mail\t");
+  EXPECT_FALSE(dir.Exists("in/OLD.LOG"));  // deleted after the run
+}
+
+TEST_F(ExtractCli, ChecksStopTheRunWithExitOne) {
+  // The selected capture log is not there.
+  std::filesystem::remove(dir.File("KZ950612.LOG"));
+  CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ZORVIK: ファイルが見つかりません\n");
+
+  // A --log path longer than 63 bytes is refused before anything runs.
+  const std::string long_log = "/tmp/" + std::string(60, 'x') + ".LOG";
+  r = RunExtract(dir, std::string(kNow) + " --yes --log " + long_log);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ZORVIK: ログファイルのパス名が６３バイトを超えています " +
+                       long_log + "\n");
+
+  // A failed scan gives no report line for itself.
+  dir.Write("KZ950612.LOG", SampleLog());
+  std::filesystem::create_directory(dir.File("MSG09506.ADD"));
+  r = RunExtract(dir, std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("board"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("抽出エラー: 累積ファイルが開けません\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+}
+
+TEST_F(ExtractCli, FirstRunWritesTheSettingsFileAndFindsNoKeywords) {
+  std::filesystem::remove(dir.File("ZVFILE.INI"));
+  std::filesystem::remove(dir.File("ZVWORD.INI"));
+  const CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "キーワードエラー: 抽出キーワードが指定されていません\n");
+  EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
+  EXPECT_FALSE(dir.Exists("ZVWORD.INI"));
+}
+
+TEST_F(ExtractCli, BadUsageExitsTwo) {
+  for (const char* args :
+       {"--now", "--now '06/12/95'", "--now '1995-06-12 14:30:05'",
+        "--now '06/12/95 14:30'", "--log", "--frobnicate", "extra"}) {
+    SCOPED_TRACE(args);
+    const CliResult r = RunExtract(dir, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("usage: zorvik-cli extract"), std::string::npos);
+  }
+  EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+  EXPECT_FALSE(dir.Exists("MAIL9506.ADD"));
+  const CliResult help = RunExtract(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: zorvik-cli extract", 0), 0u);
+}
+
+// The demo workspace of "make run" really stores messages of every entry.
+TEST(DemoWorkspace, StoresMessagesOfEveryEntry) {
+  TempDir parent;
+  const std::string demo = parent.File("demo");
+  const std::string make = std::string("sh '") + ZORVIK_SOURCE_DIR +
+                           "/scripts/make-demo.sh' '" + demo + "' >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  TempDir io;
+  const std::string run = "cd '" + demo + "' && '" + ZORVIK_CLI_PATH +
+                          "' extract --yes </dev/null >'" + io.File("out") +
+                          "' 2>/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  const std::string out = io.Read("out");
+  // set, number, title, stored, skipped (the re-read #1204 is no new
+  // message: it is never greater than the last stored number).
+  for (const char* line :
+       {"mail\t1\t受信メール\t3\t0\t", "board\t1\t山田さんの発言\t2\t0\t",
+        "board\t2\tオフ会の話題\t2\t0\t",
+        "other\t1\t運営からのお知らせ\t1\t0\t"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+}
+
+}  // namespace
+}  // namespace zv::cli
