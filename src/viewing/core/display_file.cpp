@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "extraction/core/piece_reader.h"
-#include "extraction/core/scan_paths.h"
-#include "extraction/core/text_writer.h"
+#include "settings/core/date_templates.h"
+#include "settings/core/dos_text.h"
+
 #include "viewing/core/viewing_texts.h"
 
 namespace zv {
@@ -25,7 +25,8 @@ bool HoldsMark(std::string_view piece) {
 class DisplayWriter {
  public:
   bool Open(const std::string& path) {
-    if (!FitsPath(path) || !writer_.Open(path, false)) return false;
+    if (!PathFits(path) || !writer_.Open(path, WriteMode::kCreate))
+      return false;
     starts_.assign(1, 0);
     return true;
   }
@@ -47,12 +48,12 @@ class DisplayWriter {
   }
 
  private:
-  TextWriter writer_;
+  DosTextWriter writer_;
   std::vector<std::uint64_t> starts_;
 };
 
-bool OpenSource(PieceReader& reader, const std::string& path) {
-  return FitsPath(path) && reader.Open(path);
+bool OpenSource(DosTextReader& reader, const std::string& path) {
+  return PathFits(path) && reader.Open(path);
 }
 
 }  // namespace
@@ -81,14 +82,14 @@ void SelectMessagePieces(const NextPiece& next, std::string_view key,
 
 bool BuildMessageDisplay(const std::string& source, const std::string& display,
                          std::string_view key, DisplayTarget target) {
-  PieceReader reader(kLinePieceLength);
+  DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
   if (!out.Open(display)) return false;
   const NextPiece next = [&reader](std::string& piece) {
-    std::string_view view;
+    TextPiece view;
     if (!reader.Next(&view)) return false;
-    piece.assign(view);
+    piece.assign(view.text);
     return true;
   };
   SelectMessagePieces(next, key, [&out](std::string_view piece) {
@@ -100,12 +101,12 @@ bool BuildMessageDisplay(const std::string& source, const std::string& display,
 
 bool BuildLogDisplay(const std::string& source, const std::string& display,
                      DisplayTarget target) {
-  PieceReader reader(kLinePieceLength);
+  DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
   if (!out.Open(display)) return false;
-  std::string_view piece;
-  while (reader.Next(&piece)) out.Write(piece);
+  TextPiece piece;
+  while (reader.Next(&piece)) out.Write(piece.text);
   return out.Finish(!reader.failed(), target);
 }
 

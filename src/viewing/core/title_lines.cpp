@@ -1,6 +1,7 @@
 #include "viewing/core/title_lines.h"
 
 #include "extraction/core/index_file.h"
+#include "resources/core/sjis_texts.h"
 #include "viewing/core/viewing_texts.h"
 
 namespace zv {
@@ -66,7 +67,7 @@ std::vector<std::string> ScanTitleLines(const NextPiece& next,
       line.assign(NumberToken(p));
       line += kTab;
     }
-    if (p.starts_with(vtext::kTitleMark) && state == 1) {
+    if (p.starts_with(sjis::kTitleMark) && state == 1) {
       line += ParenWord(p);
       line += kTab;
       std::string title;
@@ -77,13 +78,13 @@ std::vector<std::string> ScanTitleLines(const NextPiece& next,
       state = 0;
       continue;
     }
-    if (p.starts_with(vtext::kSenderMark) && state == 1) {
-      line += UpToLineEnd(p.substr(vtext::kSenderMark.size()));
+    if (p.starts_with(sjis::kSenderMark) && state == 1) {
+      line += UpToLineEnd(p.substr(sjis::kSenderMark.size()));
       line += kTab;
       state = 2;
     }
-    if (p.starts_with(vtext::kDocumentNameMark) && state == 2) {
-      line += UpToLineEnd(p.substr(vtext::kDocumentNameMark.size()));
+    if (p.starts_with(sjis::kDocumentNameMark) && state == 2) {
+      line += UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
       add(line);
       state = 0;
     }

@@ -1,10 +1,14 @@
-// Entry points opened from the command dispatcher.
+// The log dump (command 10058): copies the selected capture log into the
+// display file and opens one more "ROV_LogDump" window on it, owned by
+// the main window. Entry point of the command dispatcher.
 #pragma once
 
 class QWidget;
 
 namespace zv::gui {
 
-int OpenLogDump(QWidget* owner);
+// The new window, or null after "ログファイルを表示できません" when the
+// capture log or the display file cannot be read or written.
+QWidget* OpenLogDump(QWidget* owner);
 
 }  // namespace zv::gui

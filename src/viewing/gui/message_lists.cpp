@@ -1,14 +1,83 @@
 #include "viewing/gui/message_lists.h"
 
-#include "ui-support/gui/not_built.h"
+#include <QListWidget>
+#include <QPushButton>
+
+#include "dialogs/gui/info_dialogs.h"
+#include "settings/core/settings.h"
+#include "ui-support/gui/help.h"
+#include "ui-support/gui/owner_drawn_buttons.h"
+#include "viewing/core/browse.h"
+#include "viewing/core/viewing_templates.h"
+#include "viewing/gui/list_items.h"
+#include "viewing/gui/title_list_dialog.h"
 
 namespace zv::gui {
 
-int OpenExtractedList(QWidget* owner) {
-  return ShowNotBuiltYet(owner, "OpenExtractedList");
+namespace {
+
+bool Extracted(ListMode mode) { return mode == ListMode::Extracted; }
+
+FishKind FishOf(ListMode mode) {
+  return Extracted(mode) ? FishKind::Amago : FishKind::Rainbow;
 }
+
+}  // namespace
+
+MessageListDialog::MessageListDialog(ListMode mode, QWidget* owner)
+    : TemplateDialog(
+          Extracted(mode) ? ExtractedListTemplate() : AccumulatedListTemplate(),
+          owner, Extracted(mode) ? kHelpSelListDlg : kHelpSmryListDlg),
+      mode_(mode) {}
+
+int MessageListDialog::ListId() const {
+  return Extracted(mode_) ? kExtractedListBox : kAccumulatedListBox;
+}
+
+void MessageListDialog::OnInit() {
+  auto* list = ControlAs<QListWidget>(ListId());
+  SetListTabStops(list, {25, 45});
+  FillList(list, BuildMessageListLines(AppSettings()));
+  ControlAs<QPushButton>(1)->setEnabled(true);
+  list->setCurrentRow(0);
+  SharedViewingValues().chosen_entry_line = SelectedLine(list);
+  if (auto* fish = ControlAs<GraphicButton>(kListFishButton))
+    fish->SetIcon(FishIconName(FishOf(mode_)));
+
+  connect(list, &QListWidget::currentRowChanged, this, [list] {
+    SharedViewingValues().chosen_entry_line = SelectedLine(list);
+  });
+  connect(list, &QListWidget::itemDoubleClicked, this,
+          [this] { Command(1, false); });
+}
+
+bool MessageListDialog::OnCommand(int id) {
+  if (id == 1) {
+    ViewingValues& values = SharedViewingValues();
+    values.chosen_entry_line = SelectedLine(ControlAs<QListWidget>(ListId()));
+    values.mode = mode_;
+    OpenTitleList(this);
+    return true;
+  }
+  if (id == kExtractedHelpButton || id == kAccumulatedHelpButton) {
+    ShowHelpContext(this, Extracted(mode_) ? kHelpSelList : kHelpSmryList);
+    return true;
+  }
+  if (id == kListFishButton) {
+    OpenFishDialog(this, FishOf(mode_));
+    return true;
+  }
+  return false;
+}
+
+int OpenExtractedList(QWidget* owner) {
+  MessageListDialog dialog(ListMode::Extracted, owner);
+  return dialog.Run();
+}
+
 int OpenAccumulatedList(QWidget* owner) {
-  return ShowNotBuiltYet(owner, "OpenAccumulatedList");
+  MessageListDialog dialog(ListMode::Accumulated, owner);
+  return dialog.Run();
 }
 
 }  // namespace zv::gui

@@ -1,10 +1,30 @@
-// Entry points opened from the command dispatcher.
+// The message lists "SELLIST" (extracted messages, command 10061) and
+// "SMRYLIST" (accumulated messages, command 10063): one line per keyword
+// entry; "表示" opens the title list of the chosen entry.
 #pragma once
+
+#include "ui-support/gui/dialog_builder.h"
+#include "viewing/core/list_lines.h"
 
 class QWidget;
 
 namespace zv::gui {
 
+class MessageListDialog : public TemplateDialog {
+  Q_OBJECT
+ public:
+  MessageListDialog(ListMode mode, QWidget* owner);
+
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id) override;
+
+ private:
+  int ListId() const;
+  ListMode mode_;
+};
+
+// Run by the modal convention: 2, or -1 after message 4001.
 int OpenExtractedList(QWidget* owner);
 int OpenAccumulatedList(QWidget* owner);
 

@@ -1,0 +1,99 @@
+#include "viewing/core/browse.h"
+
+#include "settings/core/date_templates.h"
+#include "settings/core/dos_text.h"
+#include "settings/core/keyword_sets.h"
+#include "settings/core/settings.h"
+#include "viewing/core/display_file.h"
+#include "viewing/core/title_lines.h"
+
+namespace zv {
+
+namespace {
+
+KeywordSet SetOf(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Mail:
+      return KeywordSet::kMail;
+    case EntryKind::Board:
+      return KeywordSet::kBoard;
+    case EntryKind::Other:
+      return KeywordSet::kOther;
+  }
+  return KeywordSet::kMail;
+}
+
+// The decimal value of a count text of at most 3 digits.
+int CountValue(std::string_view text) {
+  int value = 0;
+  for (std::size_t i = 0; i < text.size() && i < 3; ++i) {
+    if (text[i] < '0' || text[i] > '9') break;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+std::string TitleOf(const Settings& settings, EntryKind kind, int n) {
+  const auto line = ReadEntry(settings.keyword_file, SetOf(kind), n);
+  return line ? EntryFieldsOf(kind, *line).title : std::string();
+}
+
+}  // namespace
+
+std::string EntryLineFor(const Settings& settings, EntryKind kind, int n) {
+  return MessageListLine(kind, n, TitleOf(settings, kind, n));
+}
+
+std::vector<std::string> BuildMessageListLines(const Settings& settings) {
+  std::vector<std::string> lines;
+  lines.push_back(EntryLineFor(settings, EntryKind::Mail, 1));
+  const int boards = CountValue(settings.board_count);
+  for (int j = 1; j <= boards; ++j)
+    lines.push_back(EntryLineFor(settings, EntryKind::Board, j));
+  const int others = CountValue(settings.other_count);
+  for (int j = 1; j <= others; ++j)
+    lines.push_back(EntryLineFor(settings, EntryKind::Other, j));
+  return lines;
+}
+
+std::optional<TitleList> BuildTitleList(const Settings& settings,
+                                        std::string_view entry_line,
+                                        ListMode mode) {
+  const auto chosen = ParseEntryLine(entry_line);
+  if (!chosen) return std::nullopt;
+  TitleList list;
+  list.kind = chosen->kind;
+  const auto line =
+      ReadEntry(settings.keyword_file, SetOf(chosen->kind), chosen->number);
+  list.entry_present = line.has_value();
+  const EntryFields fields =
+      EntryFieldsOf(chosen->kind, line.value_or(std::string()));
+  list.label = TitleListLabel(chosen->kind, mode, fields.title);
+  const std::string& date =
+      mode == ListMode::Extracted ? settings.system_date : settings.base_date;
+  list.source = JoinPath(settings.accumulation_directory,
+                         ExpandDateTemplate(fields.file_template, date));
+  DosTextReader reader(kTextPieceLength);
+  // An entry without a template names the directory, which never opens.
+  if (!PathFits(list.source) || !reader.Open(list.source)) return list;
+  list.source_opened = true;
+  const NextPiece next = [&reader](std::string& piece) {
+    TextPiece view;
+    if (!reader.Next(&view)) return false;
+    piece.assign(view.text);
+    return true;
+  };
+  list.lines = ScanTitleLines(
+      next, HeaderPrefix(chosen->kind, mode, settings.system_date));
+  return list;
+}
+
+std::string_view TitleLineKey(std::string_view title_line) {
+  return title_line.substr(0, title_line.find('\t'));
+}
+
+std::string DisplayFilePath(const Settings& settings) {
+  return JoinPath(settings.work_directory, kDisplayFileName);
+}
+
+}  // namespace zv

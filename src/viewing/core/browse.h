@@ -1,0 +1,48 @@
+// The road of a browse on the settings record and the keyword file: the
+// message-list lines, the title list of a chosen entry line, and the
+// display file's path. Used alike by the dialogs and by zorvik-cli.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewing/core/list_lines.h"
+
+namespace zv {
+
+struct Settings;
+
+// The mail line, the board lines 1 to the board count, the other lines
+// 1 to the other count; an entry the keyword file lacks has an empty
+// title.
+std::vector<std::string> BuildMessageListLines(const Settings& settings);
+
+struct TitleList {
+  EntryKind kind = EntryKind::Mail;
+  bool entry_present = false;  // the keyword file holds the entry
+  std::string label;           // control 10081
+  std::string source;          // the accumulation file read
+  bool source_opened = false;
+  std::vector<std::string> lines;
+};
+
+// The title list for a chosen entry line (kind word, TAB, number, ":",
+// TAB, title); nullopt when the line names no kind. The extracted list
+// reads the file named for the system date and lists only its headers
+// of that date; the accumulated list reads the file of the base date.
+std::optional<TitleList> BuildTitleList(const Settings& settings,
+                                        std::string_view entry_line,
+                                        ListMode mode);
+
+// The chosen entry line of entry n of a kind, as the message list has it.
+std::string EntryLineFor(const Settings& settings, EntryKind kind, int n);
+
+// The key of a title-list line: its text up to the first TAB.
+std::string_view TitleLineKey(std::string_view title_line);
+
+// JoinPath(work directory, "DISPLAY.TMP").
+std::string DisplayFilePath(const Settings& settings);
+
+}  // namespace zv

@@ -1,0 +1,61 @@
+// The lines of the two message lists and the label and title source of
+// the title list, from plain values (the keyword entries, dates and the
+// accumulation directory), so that they need no window.
+//
+// A message-list line: kind word, TAB, entry number, ":", TAB, title.
+// Its text travels to the title list as the chosen entry line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+enum class ListMode { Extracted, Accumulated };
+enum class EntryKind { Mail, Board, Other };
+
+// Values the message lists leave behind for the title list, and the
+// title list for its "表示"; one instance for the program.
+struct ViewingValues {
+  ListMode mode = ListMode::Extracted;
+  std::string chosen_entry_line;  // at most 255 bytes
+  std::string title_source;       // path of the accumulation file
+  std::string chosen_title_line;  // at most 255 bytes
+};
+ViewingValues& SharedViewingValues();
+
+// "ﾒｰﾙ\t1:\t" + title (and "ﾒｯｾｰｼﾞ", "ﾌﾘｰ"). Not cut.
+std::string MessageListLine(EntryKind kind, int number, std::string_view title);
+
+struct ChosenEntry {
+  EntryKind kind = EntryKind::Mail;
+  int number = 0;
+};
+
+// Kind word up to the first TAB, compared over each word's length; the
+// number is the decimal value of at most 3 digits after that TAB up to
+// ":". nullopt for a line that names no kind.
+std::optional<ChosenEntry> ParseEntryLine(std::string_view entry_line);
+
+// The display title (TTL) and the accumulation file template (FIL) of an
+// entry line as the keyword readers give it: mail TTL, KEY, FIL, FLG;
+// board and other SEQ, TTL, KEY, FIL, FLG. Empty fields when absent.
+struct EntryFields {
+  std::string title;
+  std::string file_template;
+};
+EntryFields EntryFieldsOf(EntryKind kind, std::string_view entry_line);
+
+// The label of the title list (cut at 127 bytes on a character
+// boundary): title, or "メッセージ：" / "任意指定：" + title, then
+// "　【抽出】" or "　【累積】".
+std::string TitleListLabel(EntryKind kind, ListMode mode,
+                           std::string_view title);
+
+// "---<<Mail" (Message, Other), with the system date for the extracted
+// list.
+std::string HeaderPrefix(EntryKind kind, ListMode mode,
+                         std::string_view system_date);
+
+}  // namespace zv

@@ -1,0 +1,86 @@
+#include "viewing/gui/title_list_dialog.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "dialogs/gui/info_dialogs.h"
+#include "settings/core/settings.h"
+#include "ui-support/gui/help.h"
+#include "ui-support/gui/message_box.h"
+#include "ui-support/gui/owner_drawn_buttons.h"
+#include "ui-support/gui/sjis_codec.h"
+#include "viewing/core/browse.h"
+#include "viewing/core/display_file.h"
+#include "viewing/core/viewing_templates.h"
+#include "viewing/gui/display_window.h"
+#include "viewing/gui/list_items.h"
+
+namespace zv::gui {
+
+TitleListDialog::TitleListDialog(QWidget* owner)
+    : TemplateDialog(TitleListTemplate(), owner, kHelpTitleList) {}
+
+void TitleListDialog::OnInit() {
+  SetControlColors(this, kTitleListLabel, QColor(128, 0, 0),
+                   QColor(192, 192, 192));
+  if (auto* fish = ControlAs<GraphicButton>(kTitleFishButton))
+    fish->SetIcon(FishIconName(FishKind::Bulck));
+  auto* list = ControlAs<QListWidget>(kTitleListBox);
+  SetListTabStops(list, {45, 85});
+
+  ViewingValues& values = SharedViewingValues();
+  const auto titles =
+      BuildTitleList(AppSettings(), values.chosen_entry_line, values.mode);
+  std::vector<std::string> lines;
+  if (titles) {
+    ControlAs<QLabel>(kTitleListLabel)->setText(SjisToQString(titles->label));
+    values.title_source = titles->source;
+    lines = titles->lines;
+  }
+  FillList(list, lines);
+  if (list->count() > 0) list->setCurrentRow(0);
+  values.chosen_title_line = SelectedLine(list);
+  ControlAs<QPushButton>(1)->setEnabled(list->count() > 0);
+
+  connect(list, &QListWidget::currentRowChanged, this, [this, list] {
+    SharedViewingValues().chosen_title_line = SelectedLine(list);
+  });
+  connect(list, &QListWidget::itemDoubleClicked, this,
+          [this] { Command(1, false); });
+}
+
+bool TitleListDialog::OnCommand(int id) {
+  if (id == 1) {
+    ShowChosen();
+    return true;
+  }
+  if (id == kTitleFishButton) {
+    OpenFishDialog(this, FishKind::Bulck);
+    return true;
+  }
+  return false;
+}
+
+void TitleListDialog::ShowChosen() {
+  auto* list = ControlAs<QListWidget>(kTitleListBox);
+  if (list->count() == 0) return;  // "表示" is disabled: nothing to show
+  ViewingValues& values = SharedViewingValues();
+  values.chosen_title_line = SelectedLine(list);
+  const std::string key(TitleLineKey(values.chosen_title_line));
+  if (!BuildMessageDisplay(values.title_source, DisplayFilePath(AppSettings()),
+                           key)) {
+    MessageBoxRequest box;
+    box.text = "指定したメッセージは表示できません";
+    ShowMessageBox(this, box);
+    return;
+  }
+  OpenMessageDisplay(this);
+}
+
+int OpenTitleList(QWidget* owner) {
+  TitleListDialog dialog(owner);
+  return dialog.Run();
+}
+
+}  // namespace zv::gui

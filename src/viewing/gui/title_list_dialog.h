@@ -1,0 +1,27 @@
+// The title list "TITLELIST": the messages of the chosen entry in its
+// accumulation file; "表示" copies the chosen one into the display file
+// and opens a message-display window owned by this dialog, which closes
+// them all when it ends.
+#pragma once
+
+#include "ui-support/gui/dialog_builder.h"
+
+namespace zv::gui {
+
+class TitleListDialog : public TemplateDialog {
+  Q_OBJECT
+ public:
+  explicit TitleListDialog(QWidget* owner);
+
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id) override;
+
+ private:
+  void ShowChosen();
+};
+
+// Runs the dialog by the modal convention: 2, or -1 after message 4001.
+int OpenTitleList(QWidget* owner);
+
+}  // namespace zv::gui
