@@ -46,7 +46,7 @@ EntryProblem CheckEntryFields(std::span<const std::string> fields,
     if (!IsCarriableField(f)) return EntryProblem::kBlankOrComma;
   if (star_field < fields.size() && fields[star_field].front() == '*')
     return EntryProblem::kLeadingStar;
-  if (JoinEntryLine(fields, store_mode).size() > kEntryLineLimit)
+  if (JoinEntryLine(fields, store_mode).size() > kMaxEntryLine)
     return EntryProblem::kTooLong;
   return EntryProblem::kNone;
 }

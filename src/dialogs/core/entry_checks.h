@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "settings/core/keyword_sets.h"
+
 namespace zv {
 
 enum class EntryProblem {
   kNone,
   kBlankOrComma,  // empty, all blank, a comma, or ASCII blanks at an end
   kLeadingStar,   // the field that marks an entry present begins with "*"
-  kTooLong,       // the joined entry line exceeds 255 bytes
+  kTooLong,       // the joined entry line exceeds kMaxEntryLine
 };
-
-inline constexpr std::size_t kEntryLineLimit = 255;
 
 // True when the field survives a store and a read unchanged.
 bool IsCarriableField(std::string_view field);

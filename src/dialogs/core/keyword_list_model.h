@@ -5,15 +5,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "settings/core/keyword_sets.h"
 
 namespace zv {
 
-// The count keys hold three digits: a 1000th entry would not survive a
-// restart.
-inline constexpr std::size_t kMaxSetEntries = 999;
+// The count keys hold three digits (kMaxSetEntries): a 1000th entry
+// would not survive a restart.
 
 inline constexpr const char* kSetFullError = "これ以上登録できません";
+
+// A count text as a number: leading blanks and a sign allowed, digits up
+// to the first non-digit, 0 without digits.
+int CountTextValue(std::string_view count);
 
 class KeywordListModel {
  public:
