@@ -72,6 +72,11 @@ struct BuiltControls {
 BuiltControls BuildControls(const DialogTemplate& t, QWidget* host);
 bool TemplateIsBuildable(const DialogTemplate& t);
 
+// Calls `send(id)` when a push button, radio button, check box or
+// owner-drawn button of `t` is clicked (for as long as `context` lives).
+void ConnectCommands(const DialogTemplate& t, const BuiltControls& built,
+                     QObject* context, const std::function<void(int)>& send);
+
 // The control `ctl<id>` inside `host`, or null.
 QWidget* FindControlWidget(const QWidget* host, int id);
 template <class T>

@@ -85,6 +85,8 @@ QWidget* HelpWindow();
 // The document's directory: "help" next to the program file, else the
 // installed data directory; empty when neither holds the document.
 QString HelpDocumentDir();
+// Uses `dir` instead of looking for the document (tests); empty: look.
+void SetHelpDocumentDir(const QString& dir);
 // The file of one topic ("contents.html", "usage.html", "20017.html").
 QString HelpTopicFile(HelpCommand command, int context);
 

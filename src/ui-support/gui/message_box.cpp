@@ -1,5 +1,6 @@
 #include "ui-support/gui/message_box.h"
 
+#include <QFile>
 #include <QMessageBox>
 #include <QString>
 
@@ -19,10 +20,13 @@ MessageAnswer ShowMessageBox(QWidget* parent,
   if (Hook()) return Hook()(request);
   const QString caption = QString::fromUtf8(
       request.caption.empty() ? std::string(kProgramCaption) : request.caption);
-  const QString text = QString::fromUtf8(request.text) +
-                       QString::fromLocal8Bit(request.appended);
+  // Names come in file-system bytes; shown as the file system spells them.
+  const QString text =
+      QString::fromUtf8(request.text) +
+      QFile::decodeName(QByteArray::fromStdString(request.appended));
   QMessageBox box(parent);
   box.setWindowTitle(caption);
+  box.setTextFormat(Qt::PlainText);  // a name is never markup
   box.setText(text);
   switch (request.icon) {
     case MessageIcon::Information:

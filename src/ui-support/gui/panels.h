@@ -61,6 +61,8 @@ class DialogPanel : public QWidget, public PlacementQuery {
     (void)id;
     return false;
   }
+  // Draws the thin border of a template that asks for one.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   friend DialogPanel* OpenPanel(std::unique_ptr<DialogPanel>, QWidget*);
