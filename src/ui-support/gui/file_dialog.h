@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace zv::gui {
@@ -23,6 +24,13 @@ struct OpenFileRequest {
 // when the user cancelled. Filters match any letter case; "*.*" shows
 // every file, names without a dot included.
 std::string GetOpenFilePath(QWidget* parent, const OpenFileRequest& request);
+
+// Whether `file_name` shows under `filter` ("Log Files (*.LOG)"): any
+// letter case; "*.*" matches every name, names without a dot too.
+bool FileFilterMatches(const QString& filter, const QString& file_name);
+
+// Sets `dialog` up as GetOpenFilePath shows it (tests drive it).
+void PrepareOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request);
 
 using FileDialogHook = std::function<std::string(const OpenFileRequest&)>;
 void SetFileDialogHook(FileDialogHook hook);
