@@ -1,8 +1,11 @@
 #include "extraction/core/extraction_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,10 @@
 namespace zv {
 namespace {
 
-using test::RecordingUi;
-using test::TempDir;
 using sjis::kPromptNumberOrCommand;
 using sjis::kSenderMark;
+using test::RecordingUi;
+using test::TempDir;
 
 const std::string kPrompt = std::string(kPromptNumberOrCommand) + "\r\n";
 
@@ -252,6 +255,27 @@ TEST_F(RunTest, RenameNeverReplacesAnEarlierBackup) {
   EXPECT_TRUE(ui.log_commands.empty());
 }
 
+TEST_F(RunTest, RenameOntoAnotherFileSystemFails) {
+  char name[] = "/dev/shm/zvXXXXXX";
+  struct stat shm {
+  }, tmp{};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.path().c_str(), &tmp) != 0 ||
+      shm.st_dev == tmp.st_dev || ::mkdtemp(name) == nullptr) {
+    GTEST_SKIP() << "no second file system to pick a log from";
+  }
+  const std::string other_dir = name;
+  const std::string log = other_dir + "/PICKED.LOG";
+  { std::ofstream(log, std::ios::binary) << SampleLog(); }
+  s.capture_log = log;
+  s.after_run = "1";
+  EXPECT_EQ(Run(), RunOutcome::kLogNotHandled);
+  EXPECT_EQ(ui.boxes.back().text, "ファイル名を変更できません");
+  EXPECT_TRUE(std::filesystem::exists(log));
+  EXPECT_FALSE(dir.Exists("KZ061214.B30"));
+  EXPECT_TRUE(s.capture_log_present);
+  std::filesystem::remove_all(other_dir);
+}
+
 TEST_F(RunTest, FirstRunBackupTemplateKeepsItsAsterisks) {
   s.after_run = "1";
   s.backup_template = "KZyymmdd.***";
@@ -278,6 +302,17 @@ TEST_F(RunTest, DeleteRemovesTheLogAndGreysTheLogCommands) {
   EXPECT_FALSE(dir.Exists("KZ950612.LOG"));
   EXPECT_FALSE(s.capture_log_present);
   EXPECT_EQ(ui.log_commands, (std::vector<bool>{false}));
+}
+
+TEST_F(RunTest, DeleteFailureIsReportedAndKeepsTheFlag) {
+  // A regular file that not even root can delete.
+  s.capture_log = "/proc/version";
+  s.after_run = "3";
+  EXPECT_EQ(Run(), RunOutcome::kLogNotHandled);
+  ExpectBox(ui.boxes.back(), "削除エラー", "ファイルを削除できません",
+            MessageButtons::Ok, MessageIcon::Exclamation);
+  EXPECT_TRUE(s.capture_log_present);
+  EXPECT_TRUE(ui.log_commands.empty());
 }
 
 TEST_F(RunTest, OtherHandlingEndsWithoutAMessage) {
