@@ -247,6 +247,8 @@ void ProfileBatch::Set(std::string_view section, std::string_view key,
 }
 
 void ProfileBatch::RemoveSection(std::string_view section) {
+  // What could not be read may hold the section: Commit must fail.
+  if (!loaded_) changed_ = true;
   std::vector<std::string> kept;
   kept.reserve(lines_.size());
   bool removing = false;
