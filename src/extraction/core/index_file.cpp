@@ -1,8 +1,7 @@
 #include "extraction/core/index_file.h"
 
 #include "extraction/core/piece_reader.h"
-#include "extraction/core/scan_paths.h"
-#include "extraction/core/text_writer.h"
+#include "settings/core/date_templates.h"
 
 namespace zv {
 
@@ -63,11 +62,12 @@ std::string_view NumberToken(std::string_view piece) {
 bool BuildIndexFile(std::string_view accumulation_path,
                     std::string_view index_path, IndexTokens* tokens) {
   if (tokens) tokens->clear();
-  PieceReader accumulation(kLinePieceLength);
+  PieceReader accumulation(kTextPieceLength);
   const bool has_content =
-      FitsPath(accumulation_path) && accumulation.Open(accumulation_path);
-  TextWriter index;
-  const bool index_open = FitsPath(index_path) && index.Open(index_path, false);
+      PathFits(accumulation_path) && accumulation.Open(accumulation_path);
+  DosTextWriter index;
+  const bool index_open =
+      PathFits(index_path) && index.Open(index_path, WriteMode::kCreate);
   // No accumulation file yet: nothing is stored, whatever the index.
   if (!has_content) return true;
   if (!index_open) return false;
@@ -75,8 +75,7 @@ bool BuildIndexFile(std::string_view accumulation_path,
   while (accumulation.Next(&piece)) {
     if (piece[0] != '#') continue;
     const std::string_view text = IndexLineText(piece);
-    index.Write(text);
-    index.Write("\n");
+    index.WriteLine(text);
     if (tokens) tokens->AddIndexLine(text);
   }
   const bool read_whole = !accumulation.failed();
@@ -86,7 +85,7 @@ bool BuildIndexFile(std::string_view accumulation_path,
 bool IsAlreadyStored(std::string_view number_line,
                      std::string_view index_path) {
   PieceReader index(kIndexPieceLength);
-  if (!FitsPath(index_path) || !index.Open(index_path)) return false;
+  if (!PathFits(index_path) || !index.Open(index_path)) return false;
   std::string_view piece;
   while (index.Next(&piece)) {
     const std::string_view token = IndexPieceToken(piece);

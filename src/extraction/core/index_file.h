@@ -16,11 +16,9 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace zv {
+#include "settings/core/dos_text.h"
 
-// Index files are read in pieces of at most this many bytes (line end
-// counted as one byte); a token holds at most 30 bytes plus the line end.
-inline constexpr std::size_t kIndexPieceLength = 31;
+namespace zv {
 
 class IndexTokens {
  public:

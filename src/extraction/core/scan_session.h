@@ -10,9 +10,8 @@
 
 #include "extraction/core/index_file.h"
 #include "extraction/core/piece_reader.h"
-#include "extraction/core/scan_paths.h"
 #include "extraction/core/scanners.h"
-#include "extraction/core/text_writer.h"
+#include "settings/core/dos_text.h"
 
 namespace zv {
 
@@ -74,12 +73,15 @@ class ScanSession {
 
  private:
   void Report();
+  void CutBack();
 
   const ScanSetup* setup_ = nullptr;
   ScanReport own_report_;
   ScanReport* report_ = &own_report_;
-  PieceReader log_{kLinePieceLength};
-  TextWriter out_;
+  PieceReader log_{kTextPieceLength};
+  DosTextWriter out_;
+  std::string accumulation_path_;
+  std::uint64_t start_length_ = 0;  // of the accumulation file
   IndexTokens tokens_;
   bool check_index_ = false;
   std::string header_;

@@ -11,8 +11,7 @@
 namespace zv::test {
 namespace {
 
-// "受信メール", the default display title.
-const std::string kTitle = "\x8e\xf3\x90\x4d\x83\x81\x81\x5b\x83\x8b";
+const std::string kTitle(sjis::kDefaultMailTitle);
 
 std::string MailEntry(std::string_view mode = "ADD") {
   return kTitle + "," + kSender + ",MAILyymm.ADD," + std::string(mode);

@@ -7,16 +7,14 @@
 #include <string_view>
 
 #include "extraction/core/scanners.h"
+#include "resources/core/sjis_texts.h"
 #include "support/core/temp_dir.h"
 
 namespace zv::test {
 
-// "番号またはコマンド" and "コマンド" in Shift-JIS.
-inline const std::string kPromptNumber =
-    "\x94\xd4\x8d\x86\x82\xdc\x82\xbd\x82\xcd\x83\x52\x83\x7d\x83\x93\x83\x68";
-inline const std::string kPromptCommand = "\x83\x52\x83\x7d\x83\x93\x83\x68";
-// "発信者：", the default mail keyword.
-inline const std::string kSender = "\x94\xad\x90\x4d\x8e\xd2\x81\x46";
+inline const std::string kPromptNumber(sjis::kPromptNumberOrCommand);
+inline const std::string kPromptCommand(sjis::kPromptCommand);
+inline const std::string kSender(sjis::kSenderMark);  // mail keyword
 
 inline constexpr std::string_view kDate = "06/12/95";
 
