@@ -1,18 +1,274 @@
+// zorvik-cli entries, titles and show: the message lists, the title list
+// and the message display of the desktop program, on the same core, in
+// the current directory. They read only: no display file is written and
+// no work file removed, since a desktop program may be showing them.
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
+#include "cli/sjis_text.h"
+#include "cli/terminal_ui.h"
+#include "settings/core/clock.h"
+#include "settings/core/settings.h"
+#include "viewing/core/browse.h"
+#include "viewing/core/display_file.h"
 
 namespace zv::cli {
 
 namespace {
-int NotYet(const char* name) {
-  std::fprintf(stderr, "zorvik-cli: %s is not built yet\n", name);
-  return 1;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kEntriesUsage =
+    "usage: zorvik-cli entries [--raw]\n"
+    "\n"
+    "Prints the keyword entries as the message lists show them, one per\n"
+    "line: kind word, TAB, number \":\", TAB, title.\n"
+    "  --raw  print the Shift-JIS bytes unchanged\n";
+
+constexpr const char* kTitlesUsage =
+    "usage: zorvik-cli titles [--accumulated] [--base-date MM/DD/YY]\n"
+    "                         [--now \"MM/DD/YY HH:MM:SS\"] [--raw] KIND N\n"
+    "\n"
+    "Prints the title-list label, then one line per stored message of\n"
+    "entry N of KIND (mail, board or other): the messages extracted under\n"
+    "today's date, or with --accumulated those of the base date's file.\n"
+    "  --base-date D  the base date (default: today)\n"
+    "  --now T        take T as the computer clock\n"
+    "  --raw          print the Shift-JIS bytes unchanged\n"
+    "Exit status: 0 listed (an accumulation file that is not there lists\n"
+    "nothing); 1 the entry does not exist; 2 bad usage.\n";
+
+constexpr const char* kShowUsage =
+    "usage: zorvik-cli show [--accumulated] [--base-date MM/DD/YY]\n"
+    "                       [--now \"MM/DD/YY HH:MM:SS\"] [--raw] KIND N KEY\n"
+    "\n"
+    "Prints the stored message(s) whose number line holds KEY (#123, or\n"
+    "123 for #123) from the title list's file of entry N of KIND, as the\n"
+    "message display shows them.\n"
+    "  --raw  print the display's Shift-JIS bytes with CR LF line ends\n"
+    "Exit status: 0 shown; 1 the entry does not exist or its file cannot\n"
+    "be read; 2 bad usage.\n";
+
+struct BrowseOptions {
+  bool raw = false;
+  bool accumulated = false;
+  bool help = false;
+  std::optional<FixedMoment> now;
+  std::optional<std::string> base_date;
+  std::vector<std::string> operands;
+};
+
+int UsageError(const char* command, const std::string& what,
+               const char* usage) {
+  std::fprintf(stderr, "zorvik-cli %s: %s\n\n%s", command, what.c_str(), usage);
+  return kExitUsage;
 }
+
+// Fills options; 0, or the exit status of a usage error. `dated`: the
+// command takes --accumulated, --base-date and --now.
+int ParseOptions(const char* command, const char* usage, bool dated,
+                 const Args& args, BrowseOptions* options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg.empty() || arg[0] != '-' || arg == "-") {
+      options->operands.push_back(arg);
+      continue;
+    }
+    std::optional<std::string> value;
+    if (const auto eq = arg.find('=');
+        arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    if ((arg == "--help" || arg == "-h") && !value) {
+      options->help = true;
+    } else if (arg == "--raw" && !value) {
+      options->raw = true;
+    } else if (dated && arg == "--accumulated" && !value) {
+      options->accumulated = true;
+    } else if (dated && (arg == "--now" || arg == "--base-date")) {
+      if (!value) {
+        if (i + 1 >= args.size())
+          return UsageError(command, arg + " needs a value", usage);
+        value = args[++i];
+      }
+      if (arg == "--now") {
+        options->now = ParseNowOption(*value);
+        if (!options->now)
+          return UsageError(command,
+                            "--now takes exactly \"MM/DD/YY HH:MM:SS\", "
+                            "not '" +
+                                *value + "'",
+                            usage);
+      } else {
+        // The same date rules as the date of --now.
+        if (!ParseNowOption(*value + " 00:00:00"))
+          return UsageError(command,
+                            "--base-date takes MM/DD/YY, not '" + *value + "'",
+                            usage);
+        options->base_date = *value;
+      }
+    } else {
+      return UsageError(command, "unknown argument '" + args[i] + "'", usage);
+    }
+  }
+  return 0;
+}
+
+// Loads the settings of the current directory with the command's clock.
+Settings& LoadForBrowse(const BrowseOptions& options) {
+  std::unique_ptr<Clock> clock;
+  if (options.now)
+    clock = std::make_unique<FixedClock>(options.now->date, options.now->time);
+  else
+    clock = std::make_unique<SystemClock>();
+  Settings& settings = AppSettings();
+  if (LoadSettings(settings, *clock) == LoadStatus::kFirstRunNotWritten) {
+    TerminalUi ui(false, ProcessStreams());
+    ui.ShowMessage(SettingsWriteErrorBox(settings.settings_file));
+  }
+  if (options.base_date) settings.base_date = *options.base_date;
+  return settings;
+}
+
+// One list line: the bytes and a LF, or UTF-8 for the terminal.
+void PrintLine(const std::string& line, bool raw) {
+  const std::string text = raw ? line : SjisToUtf8(line);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+std::optional<EntryKind> KindOf(const std::string& word) {
+  if (word == "mail") return EntryKind::Mail;
+  if (word == "board") return EntryKind::Board;
+  if (word == "other") return EntryKind::Other;
+  return std::nullopt;
+}
+
+// An entry number of 1 to 999.
+std::optional<int> NumberOf(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1) return std::nullopt;
+  return n;
+}
+
+// The title list of KIND N, or the exit status of an error.
+std::optional<TitleList> TitleListFor(const char* command, const char* usage,
+                                      const BrowseOptions& options,
+                                      int* exit_status) {
+  const auto kind = KindOf(options.operands[0]);
+  const auto n = NumberOf(options.operands[1]);
+  if (!kind) {
+    *exit_status = UsageError(
+        command,
+        "KIND is mail, board or other, not '" + options.operands[0] + "'",
+        usage);
+    return std::nullopt;
+  }
+  if (!n) {
+    *exit_status = UsageError(
+        command,
+        "N is an entry number of 1 to 999, not '" + options.operands[1] + "'",
+        usage);
+    return std::nullopt;
+  }
+  const Settings& settings = LoadForBrowse(options);
+  const ListMode mode =
+      options.accumulated ? ListMode::Accumulated : ListMode::Extracted;
+  auto list = BuildTitleList(settings, EntryLineFor(settings, *kind, *n), mode);
+  if (!list || !list->entry_present) {
+    std::fprintf(stderr, "zorvik-cli %s: there is no %s entry %d\n", command,
+                 options.operands[0].c_str(), *n);
+    *exit_status = kExitFailed;
+    return std::nullopt;
+  }
+  return list;
+}
+
 }  // namespace
 
-int RunEntriesCommand(const Args&) { return NotYet("entries"); }
-int RunTitlesCommand(const Args&) { return NotYet("titles"); }
-int RunShowCommand(const Args&) { return NotYet("show"); }
+int RunEntriesCommand(const Args& args) {
+  BrowseOptions options;
+  if (const int bad =
+          ParseOptions("entries", kEntriesUsage, false, args, &options))
+    return bad;
+  if (options.help) {
+    std::fputs(kEntriesUsage, stdout);
+    return kExitOk;
+  }
+  if (!options.operands.empty())
+    return UsageError("entries", "unexpected '" + options.operands[0] + "'",
+                      kEntriesUsage);
+  for (const std::string& line : BuildMessageListLines(LoadForBrowse(options)))
+    PrintLine(line, options.raw);
+  return kExitOk;
+}
+
+int RunTitlesCommand(const Args& args) {
+  BrowseOptions options;
+  if (const int bad =
+          ParseOptions("titles", kTitlesUsage, true, args, &options))
+    return bad;
+  if (options.help) {
+    std::fputs(kTitlesUsage, stdout);
+    return kExitOk;
+  }
+  if (options.operands.size() != 2)
+    return UsageError("titles", "give KIND and N", kTitlesUsage);
+  int status = kExitOk;
+  const auto list = TitleListFor("titles", kTitlesUsage, options, &status);
+  if (!list) return status;
+  PrintLine(list->label, options.raw);
+  for (const std::string& line : list->lines) PrintLine(line, options.raw);
+  return kExitOk;
+}
+
+int RunShowCommand(const Args& args) {
+  BrowseOptions options;
+  if (const int bad = ParseOptions("show", kShowUsage, true, args, &options))
+    return bad;
+  if (options.help) {
+    std::fputs(kShowUsage, stdout);
+    return kExitOk;
+  }
+  if (options.operands.size() != 3)
+    return UsageError("show", "give KIND, N and KEY", kShowUsage);
+  std::string key = options.operands[2];
+  if (key.empty()) return UsageError("show", "KEY is empty", kShowUsage);
+  // An unquoted "#" starts a shell comment: 123 means #123.
+  if (key[0] != '#') key.insert(0, 1, '#');
+  int status = kExitOk;
+  const auto list = TitleListFor("show", kShowUsage, options, &status);
+  if (!list) return status;
+  const auto bytes = CollectMessageDisplay(list->source, key);
+  if (!bytes) {
+    std::fprintf(stderr, "zorvik-cli show: cannot read %s\n",
+                 list->source.c_str());
+    return kExitFailed;
+  }
+  if (options.raw) {
+    std::fwrite(bytes->data(), 1, bytes->size(), stdout);
+  } else {
+    std::string text = SjisToUtf8(*bytes);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+        out += text[i];
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  return kExitOk;
+}
 
 }  // namespace zv::cli

@@ -77,14 +77,9 @@ std::optional<TitleList> BuildTitleList(const Settings& settings,
   // An entry without a template names the directory, which never opens.
   if (!PathFits(list.source) || !reader.Open(list.source)) return list;
   list.source_opened = true;
-  const NextPiece next = [&reader](std::string& piece) {
-    TextPiece view;
-    if (!reader.Next(&view)) return false;
-    piece.assign(view.text);
-    return true;
-  };
-  list.lines = ScanTitleLines(
-      next, HeaderPrefix(chosen->kind, mode, settings.system_date));
+  list.lines =
+      ScanTitleLines(ReaderPieces(reader),
+                     HeaderPrefix(chosen->kind, mode, settings.system_date));
   return list;
 }
 

@@ -58,6 +58,15 @@ bool OpenSource(DosTextReader& reader, const std::string& path) {
 
 }  // namespace
 
+NextPiece ReaderPieces(DosTextReader& reader) {
+  return [&reader](std::string& piece) {
+    TextPiece view;
+    if (!reader.Next(&view)) return false;
+    piece.assign(view.text);
+    return true;
+  };
+}
+
 void SelectMessagePieces(const NextPiece& next, std::string_view key,
                          const std::function<bool(std::string_view)>& write) {
   bool copying = false;
@@ -86,17 +95,28 @@ bool BuildMessageDisplay(const std::string& source, const std::string& display,
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
   if (!out.Open(display)) return false;
-  const NextPiece next = [&reader](std::string& piece) {
-    TextPiece view;
-    if (!reader.Next(&view)) return false;
-    piece.assign(view.text);
-    return true;
-  };
-  SelectMessagePieces(next, key, [&out](std::string_view piece) {
-    out.Write(piece);
-    return true;
-  });
+  SelectMessagePieces(ReaderPieces(reader), key,
+                      [&out](std::string_view piece) {
+                        out.Write(piece);
+                        return true;
+                      });
   return out.Finish(!reader.failed(), target);
+}
+
+std::optional<std::string> CollectMessageDisplay(const std::string& source,
+                                                 std::string_view key) {
+  DosTextReader reader(kTextPieceLength);
+  if (!OpenSource(reader, source)) return std::nullopt;
+  std::string bytes;
+  SelectMessagePieces(ReaderPieces(reader), key,
+                      [&bytes](std::string_view piece) {
+                        bytes += piece;
+                        if (piece.ends_with('\n'))
+                          bytes.insert(bytes.size() - 1, 1, '\r');
+                        return true;
+                      });
+  if (reader.failed()) return std::nullopt;
+  return bytes;
 }
 
 bool BuildLogDisplay(const std::string& source, const std::string& display,

@@ -38,6 +38,10 @@ struct DisplayTarget {
   DisplayIndex* index = &SharedDisplayIndex();
 };
 
+class DosTextReader;
+// The pieces of an open reader, for the scanning functions.
+NextPiece ReaderPieces(DosTextReader& reader);
+
 // Selects the pieces of the messages whose number line (the piece after
 // a header line) begins with "#" and holds key anywhere: from the number
 // line up to the next header line. A header that ends a copy is tested
@@ -54,6 +58,11 @@ bool BuildMessageDisplay(const std::string& source, const std::string& display,
                          std::string_view key, DisplayTarget target = {});
 bool BuildLogDisplay(const std::string& source, const std::string& display,
                      DisplayTarget target = {});
+
+// The bytes BuildMessageDisplay would write (CR LF line ends), without
+// writing any file; nullopt when the source cannot be opened or read.
+std::optional<std::string> CollectMessageDisplay(const std::string& source,
+                                                 std::string_view key);
 
 // Lines [first, first + count) of the display file as the index says,
 // line ends removed; fewer at the end of the index. nullopt when the

@@ -1,0 +1,175 @@
+// zorvik-cli entries, titles and show, run as the built program in a
+// start-up directory of the test's own.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "cli/sjis_text.h"
+#include "support/core/temp_dir.h"
+
+namespace zv {
+namespace {
+
+using test::TempDir;
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CliResult RunCli(const TempDir& dir, const std::string& args) {
+  TempDir io;
+  const std::string command = "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH +
+                              "' " + args + " </dev/null >'" + io.File("out") +
+                              "' 2>'" + io.File("err") + "'";
+  const int raw = std::system(command.c_str());
+  CliResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = io.Read("out");
+  r.err = io.Read("err");
+  return r;
+}
+
+std::string Sjis(std::string_view utf8) { return *cli::Utf8ToSjis(utf8); }
+
+std::string Dos(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string Header(const std::string& kind, const std::string& date) {
+  return "---<<" + kind + date + ">>--- Selecting Text ---------------\n";
+}
+
+constexpr const char* kNow = "--now '06/12/95 14:30:05'";
+
+class BrowseCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path().empty());
+    dir.Write("ZVFILE.INI",
+              Dos("[DefLog]\nPath=" + dir.path() +
+                  "\nFile=KZyymmdd.LOG\nBack=KZmmddhh.Bff\nFlag=2\n"
+                  "[DefOld]\nPath=" +
+                  dir.path() + "\n[DefWok]\nPath=" + dir.path() +
+                  "\n[Count]\nMal=1\nMsg=2\nOth=1\n"));
+    dir.Write("ZVWORD.INI",
+              Dos("[Mail]\nTTL1=" + Sjis("受信メール") +
+                  "\nKEY1=" + Sjis("発信者：") +
+                  "\nFIL1=MAILyymm.ADD\nFLG1=ADD\n"
+                  "[Message]\nSEQ1=0001\nTTL1=" +
+                  Sjis("山田さん") +
+                  "\nKEY1=HGB\nFIL1=MSGyymm.ADD\nFLG1=ADD\n"
+                  "[Other]\nSEQ1=0001\nTTL1=" +
+                  Sjis("お知らせ") + "\nKEY1=X\nFIL1=OTHyymm.ADD\nFLG1=ADD\n"));
+    // Mail of today (06/12) and of yesterday; #1 is also in #12's line.
+    dir.Write("MAIL9506.ADD",
+              Dos(Header("Mail", "06/11/95") + "#12 95/06/11\nx\n" +
+                  Sjis("発信者：") + "TARO\n" + Sjis("文書名：") +
+                  Sjis("昨日") + "\nold body\n" + Header("Mail", "06/12/95") +
+                  "#1 95/06/12\nx\n" + Sjis("発信者：") + "JIRO\n" +
+                  Sjis("文書名：") + Sjis("今日") + "\nnew body\n"));
+  }
+
+  TempDir dir;
+};
+
+TEST_F(BrowseCli, EntriesInListOrder) {
+  const CliResult r = RunCli(dir, "entries");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Board entry 2 is not in the keyword file: an empty title.
+  EXPECT_EQ(r.out,
+            "ﾒｰﾙ\t1:\t受信メール\nﾒｯｾｰｼﾞ\t1:\t山田さん\nﾒｯｾｰｼﾞ\t2:\t\n"
+            "ﾌﾘｰ\t1:\tお知らせ\n");
+  const CliResult raw = RunCli(dir, "entries --raw");
+  EXPECT_EQ(raw.out.substr(0, 9), Sjis("ﾒｰﾙ\t1:\t受"));
+}
+
+TEST_F(BrowseCli, TitlesExtractedAndAccumulated) {
+  const CliResult today =
+      RunCli(dir, std::string("titles ") + kNow + " mail 1");
+  EXPECT_EQ(today.status, 0) << today.err;
+  EXPECT_EQ(today.out, "受信メール　【抽出】\n#1\tJIRO\t今日\n");
+
+  const CliResult month =
+      RunCli(dir, std::string("titles --accumulated ") + kNow + " mail 1");
+  EXPECT_EQ(month.out,
+            "受信メール　【累積】\n#12\tTARO\t昨日\n#1\tJIRO\t今日\n");
+
+  // Another month's base date names a file that is not there.
+  const CliResult other =
+      RunCli(dir, std::string("titles --accumulated --base-date 07/01/95 ") +
+                      kNow + " mail 1");
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.out, "受信メール　【累積】\n");
+
+  const CliResult raw =
+      RunCli(dir, std::string("titles --raw ") + kNow + " mail 1");
+  EXPECT_EQ(raw.out, Sjis("受信メール　【抽出】\n#1\tJIRO\t今日\n"));
+
+  const CliResult board =
+      RunCli(dir, std::string("titles ") + kNow + " board 1");
+  EXPECT_EQ(board.status, 0);
+  EXPECT_EQ(board.out, "メッセージ：山田さん　【抽出】\n");
+}
+
+TEST_F(BrowseCli, ShowPrintsTheDisplayAndWritesNoFile) {
+  const CliResult r =
+      RunCli(dir, std::string("show --accumulated ") + kNow + " mail 1 1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Key #1 also selects #12, in file order.
+  EXPECT_EQ(r.out,
+            "#12 95/06/11\nx\n発信者：TARO\n文書名：昨日\nold body\n"
+            "#1 95/06/12\nx\n発信者：JIRO\n文書名：今日\nnew body\n");
+  EXPECT_FALSE(dir.Exists("DISPLAY.TMP"));
+
+  const CliResult raw =
+      RunCli(dir, std::string("show --raw ") + kNow + " mail 1 '#12'");
+  // The display takes any header's message, as the desktop's does.
+  EXPECT_EQ(raw.out, Dos("#12 95/06/11\nx\n" + Sjis("発信者：") + "TARO\n" +
+                         Sjis("文書名：") + Sjis("昨日") + "\nold body\n"));
+  const CliResult raw1 =
+      RunCli(dir, std::string("show --raw ") + kNow + " mail 1 '#1 '");
+  EXPECT_EQ(raw1.out, Dos("#1 95/06/12\nx\n" + Sjis("発信者：") + "JIRO\n" +
+                          Sjis("文書名：") + Sjis("今日") + "\nnew body\n"));
+}
+
+TEST_F(BrowseCli, ErrorsAndUsage) {
+  struct Case {
+    const char* args;
+    int status;
+  };
+  const Case cases[] = {
+      {"titles mail 9", 1},   // no such entry
+      {"titles board 2", 1},  // counted, but not in the file
+      {"show board 1 5", 1},  // the file of today is not there
+      {"titles", 2},
+      {"titles fish 1", 2},
+      {"titles mail 0", 2},
+      {"titles mail 1 --now 13/01/95", 2},
+      {"titles --base-date 6/1/95 mail 1", 2},
+      {"show mail 1", 2},
+      {"entries --bogus", 2},
+      {"entries extra", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliResult r = RunCli(dir, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_FALSE(r.err.empty());
+    if (c.status == 1) {
+      EXPECT_TRUE(r.out.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv
