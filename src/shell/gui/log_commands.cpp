@@ -20,6 +20,8 @@ QString FromUtf8(std::string_view s) {
 
 // "Log Files (*.LOG)|*.log|All Files (*.*)|*.*|": the shown names; Qt's
 // dialog takes the patterns from the names and matches any letter case.
+const Clock* g_run_clock = nullptr;
+
 QStringList FilterNames() {
   QStringList names;
   const QStringList parts =
@@ -45,9 +47,12 @@ bool SelectCaptureLogFromDesktop(QWidget* owner) {
   return SelectCaptureLog(settings, AppUi(), chosen);
 }
 
+void SetRunClock(const Clock* clock) { g_run_clock = clock; }
+
 int RunExtractionFromDesktop(QWidget* owner) {
   (void)owner;  // the boxes go to the active window through AppUi()
-  const SystemClock clock;
+  static const SystemClock system_clock;
+  const Clock& clock = g_run_clock ? *g_run_clock : system_clock;
   return RunResult(RunExtraction(AppSettings(), AppUi(), clock));
 }
 

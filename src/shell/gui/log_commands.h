@@ -4,7 +4,15 @@
 
 class QWidget;
 
+namespace zv {
+class Clock;
+}
+
 namespace zv::gui {
+
+// The clock of the run's backup names: the computer's clock unless set
+// (tests set a fixed one; null returns to the computer's).
+void SetRunClock(const Clock* clock);
 
 // "ログファイル任意指定": starts in the log directory, existing files
 // only; the chosen log goes to field 10000 and enables the log commands.

@@ -7,6 +7,7 @@
 #include "shell/gui/toolbar.h"
 #include "ui-support/gui/app_context.h"
 #include "ui-support/gui/message_box.h"
+#include "ui-support/gui/owner_drawn_buttons.h"
 
 namespace zv::gui {
 
@@ -17,6 +18,7 @@ void LoadStartupSettings(const Clock& clock) {
 }
 
 Shell::Shell() {
+  InstallOwnerDrawnButtons();
   InstallCommandDispatcher();
   // Set before the window exists: its panels report through it.
   SetAppUi(&ui_);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -49,6 +50,8 @@ ShellWindow::ShellWindow()
   auto* client = new QWidget(this);
   setCentralWidget(client);
   BuildMainMenu(menuBar(), this);
+  // Lay the frame out once, so the fit starts from a real client area.
+  layout()->activate();
   frame_ = new DockingFrame(this, client, 0);
 
   toolbar_ = OpenToolbar(client);
@@ -62,6 +65,16 @@ ShellWindow::~ShellWindow() {
   qApp->removeEventFilter(this);
   QuitHelp();
   if (MainWindow() == this) SetMainWindow(nullptr);
+}
+
+void ShellWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The menu bar's height is known only once the window is polished:
+  // fit again on the first show.
+  if (!fitted_on_show_ && info_panel_) {
+    fitted_on_show_ = true;
+    frame_->FitTo(info_panel_);
+  }
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event) {

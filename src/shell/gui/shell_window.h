@@ -28,6 +28,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   DockingFrame* frame() const { return frame_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,6 +41,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   QPointer<InfoPanel> info_panel_;
   HoverTracker hover_;
   QPointer<QWidget> pending_hover_;
+  bool fitted_on_show_ = false;
 };
 
 }  // namespace zv::gui

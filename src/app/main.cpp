@@ -1,0 +1,24 @@
+// The desktop program: settings loaded from the current directory, the
+// main window, the event loop, and the work files removed at exit. The
+// command line is ignored.
+#include <QApplication>
+
+#include "settings/core/clock.h"
+#include "shell/gui/shell_startup.h"
+#include "ui-support/gui/app_setup.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zv::gui::SetUpApplication(app);
+
+  const zv::SystemClock clock;
+  zv::gui::LoadStartupSettings(clock);
+  int code = 0;
+  {
+    zv::gui::Shell shell;
+    shell.window().show();
+    code = app.exec();
+  }
+  zv::gui::RemoveWorkFilesAtExit();
+  return code;
+}
