@@ -314,24 +314,27 @@ TEST(Pictures, HelpCursorIsAMonochromeArrowWithItsHotSpotAtTheTip) {
     }
 }
 
-// Gallery: every toolbar picture raised, pressed and disabled on the
-// toolbar's 26 x 20 buttons, the 32 x 25 look, and the icons.
+// Gallery: every toolbar picture in every look of the toolbar's 26 x 20
+// buttons and on a 32 x 25 button, and the icons.
 TEST(Gallery, ToolbarButtonsAndIcons) {
   InstallOwnerDrawnButtons();
   const char* bitmaps[] = {"TBOPEN",   "TBLOGSEL", "TBALLLOG", "TBLOGDSP",
                            "TBLOGSMY", "TBEXIT",   "TBHELPER"};
+  // Rows: raised, pressed, disabled, two-colour, and the 32 x 25 look.
   QWidget sheet;
   sheet.setAutoFillBackground(true);
   sheet.setPalette(QPalette(QColor(192, 192, 192)));
-  sheet.resize(7 * 40 + 10, 4 * 30 + 10);
+  sheet.resize(7 * 40 + 10, 5 * 30 + 10);
   for (int i = 0; i < 7; ++i) {
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < 5; ++row) {
       auto* b = new Button3d(&sheet);
       b->SetBitmap(bitmaps[i]);
-      b->setGeometry(5 + i * 40, 5 + row * 30, row == 3 ? 32 : 26,
-                     row == 3 ? 25 : 20);
+      const bool large = row == 4;
+      b->setGeometry(5 + i * 40, 5 + row * 30, large ? 32 : 26,
+                     large ? 25 : 20);
       b->setDown(row == 1);
       b->setEnabled(row != 2);
+      if (row == 3) b->SetTwoColour(true);
     }
   }
   SaveGalleryShot(&sheet, "buttons-toolbar-states");
