@@ -51,8 +51,10 @@ TEST_F(BaseDateDialogTest, DefaultsRefillTheSystemDateAndCancelKeepsAll) {
 }
 
 TEST_F(BaseDateDialogTest, RefusesFieldsThatAreNotOneOrTwoDigits) {
-  const char* const bad[][3] = {
-      {"", "05", "01"}, {"95", "x", "01"}, {"95", "05", " "}, {"9.", "05", "01"}};
+  const char* const bad[][3] = {{"", "05", "01"},
+                                {"95", "x", "01"},
+                                {"95", "05", " "},
+                                {"9.", "05", "01"}};
   for (const auto& f : bad) {
     boxes.clear();
     BaseDateDialog d(settings, nullptr);
@@ -101,6 +103,7 @@ TEST_F(BaseDateDialogTest, EntryPointRunsOnTheProgramsSettings) {
 }
 
 TEST(Gallery, BaseDateDialog) {
+  gui::InstallOwnerDrawnButtons();
   Settings s;
   s.base_date = s.system_date = "06/12/95";
   BaseDateDialog d(s, nullptr);
