@@ -94,7 +94,12 @@ std::vector<std::string> SplitEntryLine(std::string_view entry_line,
 std::optional<std::string> ReadEntry(std::string_view keyword_file,
                                      KeywordSet set, int n) {
   if (n < 1) return std::nullopt;
-  const ProfileBatch file{std::string(keyword_file)};
+  return ReadEntry(ProfileBatch{std::string(keyword_file)}, set, n);
+}
+
+std::optional<std::string> ReadEntry(const ProfileBatch& file, KeywordSet set,
+                                     int n) {
+  if (n < 1) return std::nullopt;
   std::string line;
   bool first = true;
   for (const FieldKey& key : KeysOf(set)) {

@@ -23,6 +23,8 @@
 
 namespace zv {
 
+class ProfileBatch;
+
 enum class KeywordSet { kMail, kBoard, kOther };
 
 inline constexpr std::size_t kMaxEntryLine = 255;
@@ -45,6 +47,10 @@ std::vector<std::string> SplitEntryLine(std::string_view entry_line,
 std::vector<std::string> SplitEntryFields(std::string_view entry_line);
 
 std::optional<std::string> ReadEntry(std::string_view keyword_file,
+                                     KeywordSet set, int n);
+// The same on a keyword file loaded once, for callers that read a whole
+// set (up to 999 entries) in one go.
+std::optional<std::string> ReadEntry(const ProfileBatch& keyword_file,
                                      KeywordSet set, int n);
 std::optional<std::string> ReadMailEntry(std::string_view keyword_file, int n);
 std::optional<std::string> ReadBoardEntry(std::string_view keyword_file, int n);

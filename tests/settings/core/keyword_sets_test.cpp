@@ -124,6 +124,7 @@ TEST_F(KeywordSets, DeleteSetThenThreeBoardEntriesLeaveFifteenKeys) {
   EXPECT_EQ("m", file.Read("Mail", "TTL1", "*", 128));  // other sets stay
   EXPECT_EQ("3", ReadProfileString(Settings(), "Count", "Msg", "", 4));
   EXPECT_EQ(lines[1], ReadBoardEntry(Keywords(), 2));
+  EXPECT_EQ(lines[2], ReadEntry(file, KeywordSet::kBoard, 3));
   EXPECT_FALSE(ReadBoardEntry(Keywords(), 4));
 
   // Emptying the set leaves no section and a count of 0.
