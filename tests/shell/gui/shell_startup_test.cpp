@@ -1,0 +1,63 @@
+// Start-up and exit of the desktop program: a first run whose settings
+// file cannot be written is told; the work files leave at exit.
+#include <filesystem>
+
+#include "shell_fixture.h"
+
+namespace zv::test {
+namespace {
+
+TEST_F(ShellTest, FirstRunThatCannotWriteItsSettingsSaysSo) {
+  // A directory in the settings file's place: it can be neither read
+  // nor replaced.
+  std::filesystem::create_directory(dir.File("ZVFILE.INI"));
+  std::vector<MessageBoxRequest> shown;
+  gui::SetMessageBoxHook([&](const MessageBoxRequest& r) {
+    shown.push_back(r);
+    return MessageAnswer::Ok;
+  });
+  {
+    ScopedCurrentDir cwd(dir.path());
+    gui::LoadStartupSettings(clock);
+  }
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "設定エラー");
+  EXPECT_EQ(shown[0].appended, dir.File("ZVFILE.INI"));
+  // The program goes on with the first-run values.
+  EXPECT_EQ(AppSettings().log_template, "KZyymmdd.LOG");
+  EXPECT_EQ(AppSettings().start_directory, dir.path());
+}
+
+TEST_F(ShellTest, FirstRunWritesItsSettingsWithoutABox) {
+  std::vector<MessageBoxRequest> shown;
+  gui::SetMessageBoxHook([&](const MessageBoxRequest& r) {
+    shown.push_back(r);
+    return MessageAnswer::Ok;
+  });
+  {
+    ScopedCurrentDir cwd(dir.path());
+    gui::LoadStartupSettings(clock);
+  }
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
+  EXPECT_FALSE(AppSettings().capture_log_present);
+}
+
+TEST_F(ShellTest, WorkFilesLeaveAtExitAndOthersStay) {
+  Start(true);
+  for (const char* name : {"MAIL.IDX", "MSG.IDX", "OTH.IDX", "DISPLAY.TMP"})
+    dir.Write(name, "x\r\n");
+  shell.reset();
+  gui::RemoveWorkFilesAtExit();
+  for (const char* name : {"MAIL.IDX", "MSG.IDX", "OTH.IDX", "DISPLAY.TMP"})
+    EXPECT_FALSE(dir.Exists(name)) << name;
+  EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+  EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
+  // Missing files at exit cause no box.
+  boxes.clear();
+  gui::RemoveWorkFilesAtExit();
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+}  // namespace zv::test
