@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -197,6 +198,8 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
   if (top) window->move(top->mapToGlobal(QPoint(10, 10)));
   window->showMaximized();
   window->activateWindow();
+  // Paint at once: the first paint sets H and P for the scroll rules.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   window->view()->repaint();
   return window;
 }
