@@ -272,6 +272,19 @@ TEST_F(ShellTest, UnknownIdsAreNotHandled) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ShellTest, CloseDisplayCommandClosesOnlyTheWindowThatGotIt) {
+  Start(true);
+  for (int id : {kCmdCloseLogDump, kCmdCloseMsgDump}) {
+    QWidget display;
+    display.show();
+    auto* inner = new QWidget(&display);
+    EXPECT_TRUE(gui::DispatchCommand(inner, id));
+    EXPECT_FALSE(display.isVisible()) << id;
+    EXPECT_TRUE(window().isVisible()) << id;
+    EXPECT_TRUE(boxes.empty()) << id;  // no exit confirmation
+  }
+}
+
 TEST_F(ShellTest, FishButtonOpensItsDialogOwnedByThePanel) {
   Start(true);
   QString name;
