@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "extraction/core/piece_reader.h"
 #include "settings/core/date_templates.h"
 #include "settings/core/dos_text.h"
 
@@ -52,17 +53,17 @@ class DisplayWriter {
   std::vector<std::uint64_t> starts_;
 };
 
-bool OpenSource(DosTextReader& reader, const std::string& path) {
+bool OpenSource(PieceReader& reader, const std::string& path) {
   return PathFits(path) && reader.Open(path);
 }
 
 }  // namespace
 
-NextPiece ReaderPieces(DosTextReader& reader) {
+NextPiece ReaderPieces(PieceReader& reader) {
   return [&reader](std::string& piece) {
-    TextPiece view;
+    std::string_view view;
     if (!reader.Next(&view)) return false;
-    piece.assign(view.text);
+    piece.assign(view);
     return true;
   };
 }
@@ -91,7 +92,7 @@ void SelectMessagePieces(const NextPiece& next, std::string_view key,
 
 bool BuildMessageDisplay(const std::string& source, const std::string& display,
                          std::string_view key, DisplayTarget target) {
-  DosTextReader reader(kTextPieceLength);
+  PieceReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
   if (!out.Open(display)) return false;
@@ -105,7 +106,7 @@ bool BuildMessageDisplay(const std::string& source, const std::string& display,
 
 std::optional<std::string> CollectMessageDisplay(const std::string& source,
                                                  std::string_view key) {
-  DosTextReader reader(kTextPieceLength);
+  PieceReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return std::nullopt;
   std::string bytes;
   SelectMessagePieces(ReaderPieces(reader), key,
@@ -121,12 +122,12 @@ std::optional<std::string> CollectMessageDisplay(const std::string& source,
 
 bool BuildLogDisplay(const std::string& source, const std::string& display,
                      DisplayTarget target) {
-  DosTextReader reader(kTextPieceLength);
+  PieceReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
   if (!out.Open(display)) return false;
-  TextPiece piece;
-  while (reader.Next(&piece)) out.Write(piece.text);
+  std::string_view piece;
+  while (reader.Next(&piece)) out.Write(piece);
   return out.Finish(!reader.failed(), target);
 }
 

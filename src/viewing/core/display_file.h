@@ -38,9 +38,9 @@ struct DisplayTarget {
   DisplayIndex* index = &SharedDisplayIndex();
 };
 
-class DosTextReader;
+class PieceReader;
 // The pieces of an open reader, for the scanning functions.
-NextPiece ReaderPieces(DosTextReader& reader);
+NextPiece ReaderPieces(PieceReader& reader);
 
 // Selects the pieces of the messages whose number line (the piece after
 // a header line) begins with "#" and holds key anywhere: from the number
