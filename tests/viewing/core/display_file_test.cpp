@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/core/dos_text.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -163,6 +164,27 @@ TEST(DisplayLines, PageReadsFromTheKeptOffsets) {
       ReadDisplayLines(dir.File("DISPLAY.TMP"), index, 1000, 32)->empty());
   EXPECT_FALSE(
       ReadDisplayLines(dir.File("GONE.TMP"), index, 0, 32).has_value());
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(LogDisplay, FailedWriteIsAFailureWithAnEmptyDisplay) {
+  test::TempDir dir;
+  dir.Write("KZ.LOG", "one\r\ntwo\r\nthree\r\n");
+  DisplayScroll scroll{4, 10, 16, 20};
+  DisplayIndex index{{0, 5, 10}};
+  DosTextWriter::FailAfterBytesForTest(6);
+  const bool ok = BuildLogDisplay(dir.File("KZ.LOG"), dir.File("DISPLAY.TMP"),
+                                  {&scroll, &index});
+  DosTextWriter::FailAfterBytesForTest(-1);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(scroll.length, 0);
+  EXPECT_EQ(scroll.top, 0);
+  EXPECT_EQ(index.lines(), 0);
 }
 
 }  // namespace
