@@ -89,6 +89,9 @@ void ShellWindow::closeEvent(QCloseEvent* event) {
   }
   QuitHelp();
   event->accept();
+  // The program ends with its main window, even while display windows
+  // of its own are still open.
+  QCoreApplication::quit();
 }
 
 // The status line follows the window under the mouse. Statics and
