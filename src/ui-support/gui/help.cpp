@@ -170,9 +170,8 @@ void ShowHelp(QWidget* owner, HelpCommand command, int context) {
   const QString dir = HelpDocumentDir();
   QString file = QDir(dir).filePath(HelpTopicFile(command, context));
   // A number without its own topic still shows where to look.
-  if (!dir.isEmpty() && !QFileInfo(file).isFile())
-    file = QDir(dir).filePath("contents.html");
-  if (dir.isEmpty()) {
+  if (!QFileInfo(file).isFile()) file = QDir(dir).filePath("contents.html");
+  if (!HasDocument(dir)) {
     browser->setPlainText(QStringLiteral(
         "ヘルプ文書が見つかりません。\nプログラムと同じ場所の help "
         "フォルダか、インストール先のデータディレクトリに置いてください。"));
