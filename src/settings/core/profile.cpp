@@ -22,11 +22,11 @@ std::string_view Trim(std::string_view text) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
+// Names are compared without regard to ASCII case.
+std::string Lower(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = AsciiLower(c);
+  return lower;
 }
 
 // The name of a "[Section]" line (a missing "]" ends it at the line end).
@@ -168,25 +168,50 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view bytes) {
 }  // namespace
 
 ProfileBatch::ProfileBatch(std::string file) : file_(std::move(file)) {
-  loaded_ = !file_.empty() && LoadLines(file_, &lines_);
-  if (!loaded_) lines_.clear();
+  std::vector<std::string> lines;
+  loaded_ = !file_.empty() && LoadLines(file_, &lines);
+  sections_.emplace_back();  // the lines before the first section
+  if (!loaded_) return;
+  for (std::string& line : lines) {
+    std::string_view name;
+    if (SectionName(line, &name)) {
+      sections_.emplace_back();
+      sections_.back().name = Lower(name);
+      sections_.back().insert_at = 1;
+    }
+    Section& section = sections_.back();
+    section.lines.push_back(std::move(line));
+    const std::size_t at = section.lines.size() - 1;
+    if (at == 0 && !section.name.empty()) continue;  // the header
+    KeyLine kl;
+    if (ParseKeyLine(section.lines[at], &kl))
+      section.keys.emplace(Lower(kl.key), at);  // the first key counts
+    if (!Trim(section.lines[at]).empty()) section.insert_at = at + 1;
+  }
+  IndexSections();
+}
+
+void ProfileBatch::IndexSections() {
+  first_section_.clear();
+  for (std::size_t i = 1; i < sections_.size(); ++i)
+    first_section_.emplace(sections_[i].name, i);
+}
+
+const ProfileBatch::Section* ProfileBatch::FindSection(
+    std::string_view section) const {
+  const auto it = first_section_.find(Lower(section));
+  return it == first_section_.end() ? nullptr : &sections_[it->second];
 }
 
 std::optional<std::string> ProfileBatch::Find(std::string_view section,
                                               std::string_view key) const {
-  bool in_section = false;
-  for (const std::string& line : lines_) {
-    std::string_view name;
-    if (SectionName(line, &name)) {
-      if (in_section) return std::nullopt;  // the first section counts
-      in_section = SameName(name, section);
-      continue;
-    }
-    KeyLine kl;
-    if (in_section && ParseKeyLine(line, &kl) && SameName(kl.key, key))
-      return std::string(kl.value);
-  }
-  return std::nullopt;
+  const Section* s = FindSection(section);
+  if (!s) return std::nullopt;
+  const auto it = s->keys.find(Lower(key));
+  KeyLine kl;
+  if (it == s->keys.end() || !ParseKeyLine(s->lines[it->second], &kl))
+    return std::nullopt;
+  return std::string(kl.value);
 }
 
 std::string ProfileBatch::Read(std::string_view section, std::string_view key,
@@ -198,79 +223,72 @@ std::string ProfileBatch::Read(std::string_view section, std::string_view key,
 
 std::vector<std::string> ProfileBatch::Keys(std::string_view section) const {
   std::vector<std::string> keys;
-  bool in_section = false;
-  for (const std::string& line : lines_) {
-    std::string_view name;
-    if (SectionName(line, &name)) {
-      if (in_section) break;
-      in_section = SameName(name, section);
-      continue;
-    }
+  const Section* s = FindSection(section);
+  if (!s) return keys;
+  for (std::size_t i = 1; i < s->lines.size(); ++i) {
     KeyLine kl;
-    if (in_section && ParseKeyLine(line, &kl)) keys.emplace_back(kl.key);
+    if (ParseKeyLine(s->lines[i], &kl)) keys.emplace_back(kl.key);
   }
   return keys;
 }
 
 void ProfileBatch::Set(std::string_view section, std::string_view key,
                        std::string_view value) {
-  std::size_t header = lines_.size();
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    std::string_view name;
-    if (SectionName(lines_[i], &name) && SameName(name, section)) {
-      header = i;
-      break;
-    }
+  const Section* found = FindSection(section);
+  if (!found) {
+    Section added;
+    added.name = Lower(section);
+    added.lines.push_back("[" + std::string(section) + "]");
+    sections_.push_back(std::move(added));
+    first_section_.emplace(sections_.back().name, sections_.size() - 1);
+    found = &sections_.back();
   }
-  if (header == lines_.size()) {
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(std::string(key) + "=" + std::string(value));
+  Section& s = const_cast<Section&>(*found);
+  const std::string lower_key = Lower(key);
+  const auto it = s.keys.find(lower_key);
+  if (it != s.keys.end()) {
+    KeyLine kl;
+    ParseKeyLine(s.lines[it->second], &kl);
+    if (kl.value == value) return;
+    std::string line = std::string(kl.key) + "=" + std::string(value);
+    s.lines[it->second] = std::move(line);
     changed_ = true;
     return;
   }
-  std::size_t insert_at = header + 1;  // after the section's last key line
-  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-    std::string_view name;
-    if (SectionName(lines_[i], &name)) break;
-    if (!Trim(lines_[i]).empty()) insert_at = i + 1;
-    KeyLine kl;
-    if (ParseKeyLine(lines_[i], &kl) && SameName(kl.key, key)) {
-      if (kl.value == value) return;
-      lines_[i] = std::string(kl.key) + "=" + std::string(value);
-      changed_ = true;
-      return;
-    }
-  }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at),
-                std::string(key) + "=" + std::string(value));
+  // Only blank lines follow insert_at, so no key's line moves.
+  if (s.insert_at == 0 && !s.name.empty()) s.insert_at = 1;
+  s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(s.insert_at),
+                 std::string(key) + "=" + std::string(value));
+  s.keys.emplace(lower_key, s.insert_at);
+  ++s.insert_at;
   changed_ = true;
 }
 
 void ProfileBatch::RemoveSection(std::string_view section) {
   // What could not be read may hold the section: Commit must fail.
   if (!loaded_) changed_ = true;
-  std::vector<std::string> kept;
-  kept.reserve(lines_.size());
-  bool removing = false;
-  for (std::string& line : lines_) {
-    std::string_view name;
-    if (SectionName(line, &name)) removing = SameName(name, section);
-    if (removing)
+  const std::string name = Lower(section);
+  std::vector<Section> kept;
+  kept.reserve(sections_.size());
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    if (i > 0 && sections_[i].name == name)
       changed_ = true;
     else
-      kept.push_back(std::move(line));
+      kept.push_back(std::move(sections_[i]));
   }
-  lines_ = std::move(kept);
+  sections_ = std::move(kept);
+  IndexSections();
 }
 
 bool ProfileBatch::Commit() {
   if (!changed_) return true;
   if (!loaded_) return false;
   std::string bytes;
-  for (const std::string& line : lines_) {
-    bytes += line;
-    bytes += "\r\n";
-  }
+  for (const Section& section : sections_)
+    for (const std::string& line : section.lines) {
+      bytes += line;
+      bytes += "\r\n";
+    }
   if (!ReplaceFileAtomically(LinkTarget(file_), bytes)) return false;
   changed_ = false;
   return true;

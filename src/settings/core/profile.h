@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zv {
@@ -71,8 +72,21 @@ class ProfileBatch {
   bool Commit();
 
  private:
+  // One section with its lines (the header line first), and the lines
+  // before the first section as a section without a header.
+  struct Section {
+    std::string name;                // ASCII lower case; empty without a header
+    std::vector<std::string> lines;  // without their line ends
+    std::unordered_map<std::string, std::size_t> keys;  // lower key -> line
+    std::size_t insert_at = 0;  // after the last line that is not blank
+  };
+
+  const Section* FindSection(std::string_view section) const;
+  void IndexSections();
+
   std::string file_;
-  std::vector<std::string> lines_;  // without their line ends
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> first_section_;
   bool loaded_ = true;
   bool changed_ = false;
 };

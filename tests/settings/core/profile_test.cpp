@@ -81,6 +81,26 @@ TEST(WriteProfileString, KeepsOtherLinesAndAddsWhereItBelongs) {
   EXPECT_FALSE(dir.Exists("NONE.INI"));  // nothing to remove, nothing made
 }
 
+TEST(WriteProfileString, FirstKeyOfANameCountsAndCommentsStayInPlace) {
+  test::TempDir dir;
+  dir.Write("Z.INI",
+            "top=1\r\n"  // before any section: never a key of one
+            "[A]\r\n"
+            "k=first\r\n"
+            "K=second\r\n"
+            "; last comment\r\n"
+            "\r\n");
+  const std::string f = dir.File("Z.INI");
+  EXPECT_EQ("first", ReadProfileString(f, "A", "K", "*", 16));
+  EXPECT_EQ("*", ReadProfileString(f, "", "top", "*", 16));
+  EXPECT_TRUE(WriteProfileString(f, "a", "k", "new"));
+  EXPECT_TRUE(WriteProfileString(f, "A", "added", "x"));
+  EXPECT_EQ(
+      "top=1\r\n[A]\r\nk=new\r\nK=second\r\n; last comment\r\n"
+      "added=x\r\n\r\n",
+      dir.Read("Z.INI"));
+}
+
 TEST(WriteProfileString, CreatesTheFileAndReadsBackWhatItWrote) {
   test::TempDir dir;
   const std::string f = dir.File("N.INI");
