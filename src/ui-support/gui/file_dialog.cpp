@@ -1,5 +1,6 @@
 #include "ui-support/gui/file_dialog.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -41,42 +42,46 @@ bool FileFilterMatches(const QString& filter, const QString& file_name) {
 namespace {
 
 // Shows directories and the files that the chosen filter matches, in any
-// letter case (the dialog's own matching is case-sensitive here).
+// letter case. The dialog's own model keeps the other files only greyed
+// (its matching is case-sensitive here, and its "*.*" wants a dot), so
+// the proxy hides what does not match and enables what does.
 class FilterProxy : public QSortFilterProxyModel {
  public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
+  explicit FilterProxy(QFileDialog* dialog)
+      : QSortFilterProxyModel(dialog), dialog_(dialog) {}
 
-  void SetFilter(const QString& filter) {
-    filter_ = filter;
-    invalidateFilter();
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+    if (IsMatchingFile(mapToSource(index)))
+      f |= Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return f;
   }
 
  protected:
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
     auto* fs = qobject_cast<QFileSystemModel*>(sourceModel());
-    if (fs == nullptr || filter_.isEmpty()) return true;
+    if (fs == nullptr) return true;
     const QModelIndex index = fs->index(row, 0, parent);
-    if (fs->isDir(index)) return true;
-    return FileFilterMatches(filter_, fs->fileName(index));
+    return fs->isDir(index) || IsMatchingFile(index);
   }
 
  private:
-  QString filter_;
-};
+  bool IsMatchingFile(const QModelIndex& source) const {
+    auto* fs = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (fs == nullptr || !source.isValid() || fs->isDir(source)) return false;
+    const QString filter = dialog_->selectedNameFilter();
+    return filter.isEmpty() || FileFilterMatches(filter, fs->fileName(source));
+  }
 
-void UseFilter(QFileDialog& dialog, FilterProxy* proxy, const QString& filter) {
-  // The model's own name filters would hide or grey other cases.
-  if (auto* fs = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))
-    fs->setNameFilters(QStringList());
-  proxy->SetFilter(filter);
-  (void)dialog;
-}
+  QFileDialog* dialog_;
+};
 
 }  // namespace
 
 void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
 
-void PrepareOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request) {
+void PrepareOpenFileDialog(QFileDialog& dialog,
+                           const OpenFileRequest& request) {
   dialog.setWindowTitle(request.title);
   dialog.setDirectory(request.start_dir);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -85,13 +90,14 @@ void PrepareOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request) 
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   auto* proxy = new FilterProxy(&dialog);
   dialog.setProxyModel(proxy);
-  QObject::connect(&dialog, &QFileDialog::filterSelected, proxy,
-                   [&dialog, proxy](const QString& filter) {
-                     UseFilter(dialog, proxy, filter);
-                   });
+  if (auto* fs = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))
+    fs->setNameFilterDisables(true);  // keep rows; the proxy decides
   dialog.setNameFilters(request.filters);
-  if (!request.filters.isEmpty())
-    UseFilter(dialog, proxy, request.filters.first());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, proxy,
+                   &QSortFilterProxyModel::invalidate);
+  if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"))
+    QObject::connect(types, &QComboBox::currentIndexChanged, proxy,
+                     &QSortFilterProxyModel::invalidate);
 }
 
 std::string GetOpenFilePath(QWidget* parent, const OpenFileRequest& request) {
