@@ -6,6 +6,7 @@
 #include "dialogs/core/settings_templates.h"
 #include "dialogs/gui/limited_edit.h"
 #include "resources/core/sjis_texts.h"
+#include "settings/core/profile.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -130,9 +131,10 @@ void KeywordListDialog::OnInit() {
   std::vector<std::string> lines;
   const int n = CountTextValue(CountField(settings_, *kind_.count_key));
   // Entries the file does not hold are not listed; the working count is
-  // the number of lines listed.
+  // the number of lines listed. The file is read once for the whole set.
+  const ProfileBatch keyword_file(settings_.keyword_file);
   for (int i = 1; i <= n; ++i)
-    if (auto line = ReadEntry(settings_.keyword_file, kind_.set, i))
+    if (auto line = ReadEntry(keyword_file, kind_.set, i))
       lines.push_back(std::move(*line));
   model_ = std::make_unique<KeywordListModel>(std::move(lines));
 

@@ -4,6 +4,7 @@
 #include "settings/core/date_templates.h"
 #include "settings/core/dos_text.h"
 #include "settings/core/keyword_sets.h"
+#include "settings/core/profile.h"
 #include "settings/core/settings.h"
 #include "viewing/core/display_file.h"
 #include "viewing/core/title_lines.h"
@@ -34,26 +35,30 @@ int CountValue(std::string_view text) {
   return value;
 }
 
-std::string TitleOf(const Settings& settings, EntryKind kind, int n) {
-  const auto line = ReadEntry(settings.keyword_file, SetOf(kind), n);
+std::string TitleOf(const ProfileBatch& keyword_file, EntryKind kind, int n) {
+  const auto line = ReadEntry(keyword_file, SetOf(kind), n);
   return line ? EntryFieldsOf(kind, *line).title : std::string();
 }
 
 }  // namespace
 
 std::string EntryLineFor(const Settings& settings, EntryKind kind, int n) {
-  return MessageListLine(kind, n, TitleOf(settings, kind, n));
+  return MessageListLine(kind, n,
+                         TitleOf(ProfileBatch(settings.keyword_file), kind, n));
 }
 
 std::vector<std::string> BuildMessageListLines(const Settings& settings) {
   std::vector<std::string> lines;
-  lines.push_back(EntryLineFor(settings, EntryKind::Mail, 1));
+  // The keyword file is read once for the whole list.
+  const ProfileBatch keyword_file(settings.keyword_file);
+  auto add = [&](EntryKind kind, int n) {
+    lines.push_back(MessageListLine(kind, n, TitleOf(keyword_file, kind, n)));
+  };
+  add(EntryKind::Mail, 1);
   const int boards = CountValue(settings.board_count);
-  for (int j = 1; j <= boards; ++j)
-    lines.push_back(EntryLineFor(settings, EntryKind::Board, j));
+  for (int j = 1; j <= boards; ++j) add(EntryKind::Board, j);
   const int others = CountValue(settings.other_count);
-  for (int j = 1; j <= others; ++j)
-    lines.push_back(EntryLineFor(settings, EntryKind::Other, j));
+  for (int j = 1; j <= others; ++j) add(EntryKind::Other, j);
   return lines;
 }
 
