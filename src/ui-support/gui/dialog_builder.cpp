@@ -156,9 +156,12 @@ QRect DuRectToPx(int x, int y, int w, int h, const QWidget* widget) {
 
 QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
 
-void RegisterControlFactory(std::string_view window_text,
-                            ControlFactory factory) {
-  Factories()[std::string(window_text)] = std::move(factory);
+ControlFactory RegisterControlFactory(std::string_view window_text,
+                                      ControlFactory factory) {
+  ControlFactory& slot = Factories()[std::string(window_text)];
+  ControlFactory previous = std::move(slot);
+  slot = std::move(factory);
+  return previous;
 }
 
 QWidget* BuiltControls::Get(int id) const {

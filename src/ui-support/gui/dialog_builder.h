@@ -55,8 +55,9 @@ QString ControlName(int id);
 // child of `parent` (place, size and name are set by the builder).
 using ControlFactory =
     std::function<QWidget*(QWidget* parent, const ControlTemplate& control)>;
-void RegisterControlFactory(std::string_view window_text,
-                            ControlFactory factory);
+// Returns the factory it replaces (empty when there was none).
+ControlFactory RegisterControlFactory(std::string_view window_text,
+                                      ControlFactory factory);
 
 // The built controls of one template, by id.
 struct BuiltControls {

@@ -155,16 +155,16 @@ TEST(DialogBuilder, RadioGroupsGroupBoxesAndNarrowEdits) {
 
 TEST(DialogBuilder, OwnerDrawnButtonsComeFromTheRegisteredFactory) {
   int made = 0;
-  RegisterControlFactory(kClassGraphicButton,
-                         [&made](QWidget* parent, const ControlTemplate& c) {
-                           ++made;
-                           auto* b = new QPushButton("fish", parent);
-                           b->setProperty("made_for", c.id);
-                           return b;
-                         });
+  ControlFactory kept = RegisterControlFactory(
+      kClassGraphicButton, [&made](QWidget* parent, const ControlTemplate& c) {
+        ++made;
+        auto* b = new QPushButton("fish", parent);
+        b->setProperty("made_for", c.id);
+        return b;
+      });
   RecordingDialog d(kDialog);
   ASSERT_TRUE(d.Prepare());
-  RegisterControlFactory(kClassGraphicButton, {});
+  RegisterControlFactory(kClassGraphicButton, std::move(kept));
   EXPECT_EQ(made, 1);
   auto* fish = d.ControlAs<QPushButton>(108);
   ASSERT_NE(fish, nullptr);
