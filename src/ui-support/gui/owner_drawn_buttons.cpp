@@ -110,9 +110,8 @@ void GraphicButton::paintEvent(QPaintEvent*) {
 }
 
 void InstallOwnerDrawnButtons() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  // The factories are registered every time (cheap, and whoever replaced
+  // one meanwhile gets ours back); the cursor is loaded once.
   RegisterControlFactory(kClass3dButton,
                          [](QWidget* parent, const ControlTemplate&) {
                            return new Button3d(parent);
@@ -121,7 +120,11 @@ void InstallOwnerDrawnButtons() {
                          [](QWidget* parent, const ControlTemplate&) {
                            return new GraphicButton(parent);
                          });
-  SetHelpCursor(LoadHelpCursor());
+  static bool cursor_set = false;
+  if (!cursor_set) {
+    cursor_set = true;
+    SetHelpCursor(LoadHelpCursor());
+  }
 }
 
 bool SetButtonBitmap(QWidget* host, int id, std::string_view bitmap,
