@@ -1,0 +1,72 @@
+// Capture logs that are not clean text are data like any other: the
+// rules apply to their bytes, and nothing else is written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "extraction/core/scan_fixture.h"
+#include "extraction/core/scanners.h"
+
+namespace zv::test {
+namespace {
+
+std::string Bytes(std::string_view s) { return std::string(s); }
+
+TEST(BadInput, BoardScanTakesTheBytesAsTheyAre) {
+  struct Case {
+    const char* what;
+    std::string log;
+    std::string stored;  // after the header lines
+  };
+  // As C strings both numbers would read "#5" and the second would not
+  // start a message.
+  const std::string nul_log(
+      "#5\0"
+      "7 K\r\n#5\0"
+      "8 K\r\n",
+      16);
+  const Case cases[] = {
+      {"NUL compared as a byte", nul_log,
+       BoardHeader() + nul_log.substr(0, 8) + BoardHeader() +
+           nul_log.substr(8)},
+      {"0x1A ends the log", "#1 K\r\n\x1a#2 K\r\n", BoardHeader() + "#1 K\r\n"},
+      {"no line end", "#1 K", BoardHeader() + "#1 K"},
+      {"lone LF and lone CR", "#1 K\nx\ry\n#2\rK\r\n",
+       BoardHeader() + "#1 K\r\nx\ry\r\n" + BoardHeader() + "#2\rK\r\n"},
+      {"invalid Shift-JIS", "#1 K\x81\r\n\xff\xfe\x80\r\n",
+       BoardHeader() + "#1 K\x81\r\n\xff\xfe\x80\r\n"},
+      {"100 KB line", "#1 K" + std::string(100000, '\x82') + "\r\n",
+       BoardHeader() + "#1 K" + std::string(100000, '\x82') + "\r\n"},
+      {"binary without #", Bytes({"\0\1\2\r\n\3K\n", 8}), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanWorkspace ws;
+    ws.WriteLog(c.log);
+    ASSERT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), "1,T,K,B.ADD,NEW"),
+              kScanDone);
+    EXPECT_EQ(ws.Acc("B.ADD"), c.stored);
+  }
+}
+
+TEST(BadInput, LongNumberTokenIsKeptWhole) {
+  // A token longer than the 63 bytes of the design is compared whole.
+  ScanWorkspace ws;
+  const std::string number = "#" + std::string(100, '5');
+  ws.WriteLog(number + "0 K\r\n" + number + "1 K\r\n" + number + " K\r\n");
+  ScanReport report;
+  ASSERT_EQ(
+      ExtractBoardMessages(ws.setup, ws.Log(), "1,T,K,B.ADD,ADD", &report),
+      kScanDone);
+  EXPECT_EQ(report.stored, 2u);
+  ASSERT_EQ(
+      ExtractBoardMessages(ws.setup, ws.Log(), "1,T,K,B.ADD,ADD", &report),
+      kScanDone);
+  // The index holds the tokens in 31-byte pieces: all three lines begin
+  // with the first, and each starts a message while nothing is stored.
+  EXPECT_EQ(report.stored, 0u);
+  EXPECT_EQ(report.skipped, 3u);
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,89 @@
+// The result codes of a scan, and what each failure leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "extraction/core/scan_fixture.h"
+#include "extraction/core/scanners.h"
+#include "settings/core/dos_text.h"
+
+namespace zv::test {
+namespace {
+
+std::string MailEntry(std::string_view file, std::string_view mode) {
+  return "T," + kSender + "," + std::string(file) + "," + std::string(mode);
+}
+
+const std::string kMail = "#1 a\r\nb\r\n" + kSender + "x\r\nbody\r\n";
+
+struct ScanErrors : ::testing::Test {
+  int Mail(std::string_view file = "M.ADD", std::string_view mode = "ADD") {
+    return ExtractMail(ws.setup, ws.Log(), MailEntry(file, mode));
+  }
+  ScanWorkspace ws;
+};
+
+TEST_F(ScanErrors, CaptureLogThatCannotBeRead) {
+  EXPECT_EQ(Mail(), kScanLogError);  // missing
+  std::filesystem::create_directory(ws.Log());
+  EXPECT_EQ(Mail(), kScanLogError);  // a directory
+  EXPECT_EQ(ExtractMail(ws.setup, ws.dir.File(std::string(60, 'L')),
+                        MailEntry("M.ADD", "ADD")),
+            kScanLogError);  // a path over 63 bytes
+  EXPECT_FALSE(ws.HasAcc("M.ADD"));
+  EXPECT_FALSE(ws.dir.Exists("work/MAIL.IDX"));
+}
+
+TEST_F(ScanErrors, IndexThatCannotBeWritten) {
+  ws.WriteLog(kMail);
+  ws.WriteAcc("M.ADD", "#0\r\n");
+  ws.setup.work_dir = ws.dir.File("missing");
+  EXPECT_EQ(Mail(), kScanIndexError);
+  EXPECT_EQ(ws.Acc("M.ADD"), "#0\r\n");
+  // No index takes part in a NEW scan.
+  EXPECT_EQ(Mail("M.ADD", "NEW"), kScanDone);
+  ws.setup.work_dir = ws.dir.File(std::string(50, 'w'));
+  ws.WriteAcc("M.ADD", "#0\r\n");
+  EXPECT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), "1,T,x,M.ADD,ADD"),
+            kScanIndexError);
+  EXPECT_EQ(ExtractOtherMessages(ws.setup, ws.Log(), "1,T,x,M.ADD,ADD"),
+            kScanIndexError);
+}
+
+TEST_F(ScanErrors, AccumulationFileThatCannotBeOpened) {
+  ws.WriteLog(kMail);
+  EXPECT_EQ(Mail("missing/M.ADD"), kScanAccumulationError);
+  EXPECT_EQ(Mail(std::string(60, 'a')), kScanAccumulationError);
+  std::filesystem::create_directory(ws.dir.File("acc/D"));
+  EXPECT_EQ(Mail("D", "NEW"), kScanAccumulationError);
+  // A missing template field names the directory itself.
+  EXPECT_EQ(ExtractMail(ws.setup, ws.Log(), "T," + kSender),
+            kScanAccumulationError);
+}
+
+TEST_F(ScanErrors, FullDiskIsAWriteError) {
+  ws.WriteLog(kMail);
+  ws.setup.accumulation_dir = "/dev";
+  EXPECT_EQ(Mail("full", "NEW"), kScanWriteError);
+}
+
+TEST_F(ScanErrors, FailedAppendCutsTheFileBack) {
+  const std::string before = MailHeader() + "#0 old\r\n";
+  std::string log;
+  for (int i = 1; i <= 300; ++i)
+    log += "#" + std::to_string(100 + i) + " a\r\nb\r\n" + kSender + "\r\n";
+  ws.WriteLog(log);
+  ws.WriteAcc("M.ADD", before);
+  DosTextWriter::FailAfterBytesForTest(5000);
+  const int result = Mail();
+  DosTextWriter::FailAfterBytesForTest(-1);
+  EXPECT_EQ(result, kScanWriteError);
+  EXPECT_EQ(ws.Acc("M.ADD"), before);
+  // The next scan stores every message whole.
+  EXPECT_EQ(Mail(), kScanDone);
+  EXPECT_EQ(ws.Acc("M.ADD").size(),
+            before.size() + 300 * MailHeader().size() + log.size());
+}
+
+}  // namespace
+}  // namespace zv::test
