@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPalette>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -43,11 +44,40 @@ void LoadQtJapanese(QApplication& app) {
   }
 }
 
+// The classic 3-D look: light-grey faces and dialogs, white fields, navy
+// selection; the information panel's grey statics then sit on their own
+// colour as they were drawn to.
+QPalette ClassicPalette() {
+  QPalette p;
+  const QColor face(192, 192, 192), shadow(128, 128, 128);
+  p.setColor(QPalette::Window, face);
+  p.setColor(QPalette::Button, face);
+  p.setColor(QPalette::Base, Qt::white);
+  p.setColor(QPalette::AlternateBase, face);
+  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::ButtonText, Qt::black);
+  p.setColor(QPalette::Text, Qt::black);
+  p.setColor(QPalette::Light, Qt::white);
+  p.setColor(QPalette::Midlight, QColor(223, 223, 223));
+  p.setColor(QPalette::Mid, shadow);
+  p.setColor(QPalette::Dark, shadow);
+  p.setColor(QPalette::Shadow, Qt::black);
+  p.setColor(QPalette::Highlight, QColor(0, 0, 128));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+  p.setColor(QPalette::ToolTipText, Qt::black);
+  p.setColor(QPalette::Disabled, QPalette::WindowText, shadow);
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, shadow);
+  p.setColor(QPalette::Disabled, QPalette::Text, shadow);
+  return p;
+}
+
 }  // namespace
 
 void SetUpApplication(QApplication& app) {
   QApplication::setApplicationName("ZORVIK");
   if (QStyle* style = QStyleFactory::create("Windows")) app.setStyle(style);
+  QApplication::setPalette(ClassicPalette());
   LoadQtJapanese(app);
   QApplication::setFont(UiFont());
   InstallHelpProcessing(app);
