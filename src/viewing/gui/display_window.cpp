@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 
 #include "settings/core/settings.h"
@@ -195,7 +197,10 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
   QWidget* top = owner ? owner->window() : nullptr;
   auto* window =
       new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
-  if (top) window->move(top->mapToGlobal(QPoint(10, 10)));
+  // Maximized as asked; the screen's size also stands as its normal size,
+  // for a desktop whose window manager does not maximize.
+  if (QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen())
+    window->setGeometry(screen->availableGeometry());
   window->showMaximized();
   window->activateWindow();
   // Paint at once: the first paint sets H and P for the scroll rules.
