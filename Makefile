@@ -7,7 +7,7 @@ JOBS    ?= $(shell nproc)
 BUILD   ?= build
 WERROR  ?= $(if $(CI),ON,OFF)
 
-.PHONY: run test deps-run deps-test build test-main test-sanitize gallery bench fuzz install clean
+.PHONY: run test deps-run deps-test configure build test-main test-sanitize gallery bench fuzz install clean
 
 run: deps-run build
 	@sh scripts/run-demo.sh $(BUILD)
@@ -20,9 +20,12 @@ deps-run:
 deps-test:
 	@sh scripts/deps.sh core gui
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=$(WERROR)
-	cmake --build $(BUILD) -j $(JOBS)
+
+# The programs and the help document only; the tests build under test.
+build: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zorvik zorvik-cli zorvik_help
 
 test-main:
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIK_WERROR=$(WERROR)
@@ -35,7 +38,8 @@ test-sanitize:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 300
 
-gallery: deps-run build
+gallery: deps-run configure
+	cmake --build $(BUILD) -j $(JOBS) --target zorvik_gui_tests
 	@sh scripts/gallery.sh $(BUILD)
 
 bench: deps-run
@@ -47,7 +51,8 @@ fuzz:
 	@sh scripts/deps.sh core fuzz
 	@sh scripts/fuzz.sh
 
-install: build
+install: deps-run configure
+	cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD)
 
 clean:
