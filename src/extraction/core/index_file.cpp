@@ -1,5 +1,8 @@
 #include "extraction/core/index_file.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "extraction/core/piece_reader.h"
 #include "settings/core/date_templates.h"
 
@@ -24,25 +27,50 @@ void IndexTokens::AddIndexLine(std::string_view token_text) {
   // without the line end, and a piece of the line end alone has none.
   for (std::size_t at = 0; at < token_text.size(); at += kIndexPieceLength) {
     const std::string_view token = token_text.substr(at, kIndexPieceLength);
-    if (tokens_.find(token) != tokens_.end()) continue;
-    const std::string& kept = storage_.emplace_back(token);
-    tokens_.insert(kept);
+    tokens_.push_back(
+        {bytes_.size(), static_cast<std::uint32_t>(token.size())});
+    bytes_ += token;
     lengths_ |= std::uint64_t{1} << token.size();
+    sorted_ = false;
   }
 }
 
+void IndexTokens::Sort() const {
+  auto less = [this](const Token& a, const Token& b) {
+    return View(a) < View(b);
+  };
+  auto same = [this](const Token& a, const Token& b) {
+    return View(a) == View(b);
+  };
+  std::sort(tokens_.begin(), tokens_.end(), less);
+  tokens_.erase(std::unique(tokens_.begin(), tokens_.end(), same),
+                tokens_.end());
+  sorted_ = true;
+}
+
 bool IndexTokens::Matches(std::string_view number_line) const {
-  for (std::size_t n = 1; n <= kIndexPieceLength && n <= number_line.size();
-       ++n) {
-    if ((lengths_ >> n & 1) == 0) continue;
-    if (tokens_.find(number_line.substr(0, n)) != tokens_.end()) return true;
+  if (!sorted_) Sort();
+  for (std::uint64_t lengths = lengths_; lengths != 0; lengths &= lengths - 1) {
+    const auto n = static_cast<std::size_t>(std::countr_zero(lengths));
+    if (n > number_line.size()) break;
+    const std::string_view prefix = number_line.substr(0, n);
+    const auto it = std::lower_bound(
+        tokens_.begin(), tokens_.end(), prefix,
+        [this](const Token& t, std::string_view p) { return View(t) < p; });
+    if (it != tokens_.end() && View(*it) == prefix) return true;
   }
   return false;
 }
 
+std::size_t IndexTokens::size() const {
+  if (!sorted_) Sort();
+  return tokens_.size();
+}
+
 void IndexTokens::clear() {
+  bytes_.clear();
   tokens_.clear();
-  storage_.clear();
+  sorted_ = true;
   lengths_ = 0;
 }
 

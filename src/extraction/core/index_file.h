@@ -11,10 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "settings/core/dos_text.h"
 
@@ -27,12 +26,24 @@ class IndexTokens {
   void AddIndexLine(std::string_view token_text);
   // True when number_line begins with one of the tokens.
   bool Matches(std::string_view number_line) const;
-  std::size_t size() const { return tokens_.size(); }
+  std::size_t size() const;  // distinct tokens
   void clear();
 
  private:
-  std::deque<std::string> storage_;  // owns the bytes tokens_ views
-  std::unordered_set<std::string_view> tokens_;
+  struct Token {
+    std::uint64_t offset;  // in bytes_
+    std::uint32_t length;
+  };
+  std::string_view View(const Token& t) const {
+    return std::string_view(bytes_).substr(t.offset, t.length);
+  }
+  void Sort() const;
+
+  // Sorted on first use: one sort of a plain array is much cheaper than
+  // a hash table's nodes for a hundred thousand tokens.
+  std::string bytes_;
+  mutable std::vector<Token> tokens_;
+  mutable bool sorted_ = true;
   std::uint64_t lengths_ = 0;  // bit n set: some token has n bytes
 };
 

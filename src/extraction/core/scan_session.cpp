@@ -12,6 +12,10 @@
 namespace zv {
 
 bool IsPromptLine(std::string_view line) {
+  // Both prompts begin with a lead byte no number line or ASCII text has.
+  if (line.empty()) return false;
+  const auto lead = static_cast<unsigned char>(line[0]);
+  if (lead != 0x83 && lead != 0x94) return false;
   return line.starts_with(sjis::kPromptCommand) ||
          line.starts_with(sjis::kPromptNumberOrCommand);
 }
@@ -48,9 +52,7 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     check_index_ = true;
   }
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
-  if (!PathFits(accumulation_path_) ||
-      !out_.Open(accumulation_path_,
-                 fresh ? WriteMode::kCreate : WriteMode::kAppend)) {
+  if (!PathFits(accumulation_path_) || !out_.Open(accumulation_path_, !fresh)) {
     log_.Close();
     return kScanAccumulationError;
   }

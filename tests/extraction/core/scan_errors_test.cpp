@@ -1,11 +1,13 @@
 // The result codes of a scan, and what each failure leaves behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <string>
 
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scanners.h"
-#include "settings/core/dos_text.h"
 
 namespace zv::test {
 namespace {
@@ -74,9 +76,15 @@ TEST_F(ScanErrors, FailedAppendCutsTheFileBack) {
     log += "#" + std::to_string(100 + i) + " a\r\nb\r\n" + kSender + "\r\n";
   ws.WriteLog(log);
   ws.WriteAcc("M.ADD", before);
-  DosTextWriter::FailAfterBytesForTest(5000);
+  // The file-size limit makes the disk refuse writes past 5000 bytes.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limit = old;
+  limit.rlim_cur = 5000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   const int result = Mail();
-  DosTextWriter::FailAfterBytesForTest(-1);
+  setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(result, kScanWriteError);
   EXPECT_EQ(ws.Acc("M.ADD"), before);
   // The next scan stores every message whole.
