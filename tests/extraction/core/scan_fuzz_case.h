@@ -1,0 +1,225 @@
+// One case of the scanner fuzzer, also replayed by a core test: the
+// input's bytes become a capture log and an existing accumulation file;
+// the piece reader, the index and the three scans are checked against a
+// plain model of the rules, written for clarity rather than speed.
+//
+// Input: byte 0 chooses the store modes (bit 0 mail, bit 1 board, bit 2
+// other: set is "NEW"), bytes 1 and 2 the length of the capture log,
+// which follows; the rest is the accumulation file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extraction/core/index_file.h"
+#include "extraction/core/piece_reader.h"
+#include "extraction/core/scanners.h"
+#include "resources/core/sjis_texts.h"
+
+namespace zv::test {
+
+namespace model {
+
+// Text-mode line reads of a whole file.
+inline std::vector<std::string> Pieces(std::string_view raw, std::size_t max) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '\x1a') break;
+    if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    cur += c;
+    if (c == '\n' || cur.size() == max) {
+      out.push_back(cur);
+      cur.clear();
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+inline std::string Disk(std::string_view piece) {
+  std::string out;
+  for (char c : piece)
+    out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+inline bool Stop(char c) { return c == '\n' || c == ' ' || c == '/'; }
+
+// The index file's bytes for an accumulation file.
+inline std::string IndexBytes(std::string_view acc) {
+  std::string out;
+  for (const std::string& p : Pieces(acc, 127)) {
+    if (p[0] != '#') continue;
+    std::size_t n = 0;
+    while (n < p.size() && !Stop(p[n])) ++n;
+    out += p.substr(0, n) + "\r\n";
+  }
+  return out;
+}
+
+inline bool Stored(std::string_view line, std::string_view index_bytes) {
+  for (const std::string& p : Pieces(index_bytes, 31)) {
+    std::size_t b = 0;
+    while (b < p.size() && Stop(p[b])) ++b;
+    std::size_t e = b;
+    while (e < p.size() && !Stop(p[e])) ++e;
+    if (e > b && line.substr(0, e - b) == std::string_view(p).substr(b, e - b))
+      return true;
+  }
+  return false;
+}
+
+inline bool Greater(std::string_view l, std::string_view last) {
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    if (i == l.size()) return false;
+    const auto a = static_cast<unsigned char>(l[i]);
+    const auto b = static_cast<unsigned char>(last[i]);
+    if (a != b) return a > b;
+  }
+  return false;
+}
+
+inline bool Prompt(std::string_view l) {
+  return l.starts_with(sjis::kPromptCommand) ||
+         l.starts_with(sjis::kPromptNumberOrCommand);
+}
+
+inline std::string Token(std::string_view l) {
+  const std::size_t e = l.find_first_of(" /");
+  return std::string(e == std::string_view::npos ? l : l.substr(0, e));
+}
+
+// What a scan appends, by the rules.
+inline std::string Scan(std::string_view log, std::string_view kw,
+                        std::string_view header, bool board,
+                        const std::string* index) {
+  std::string out, last = "#0", first, second;
+  bool in = false, storing = false;
+  int line = 0;
+  for (const std::string& l : Pieces(log, 127)) {
+    if (Prompt(l)) in = storing = false;
+    const bool starts = l[0] == '#' && Greater(l, last);
+    if (board) {
+      if (starts) {
+        storing = false;
+        if (l.find(kw) != std::string::npos && !(index && Stored(l, *index))) {
+          out += Disk(header);
+          last = Token(l);
+          storing = true;
+        }
+      }
+    } else {
+      if (starts) {
+        storing = false;
+        line = 0;
+        in = true;
+      }
+      if (!in) continue;
+      ++line;
+      if (line == 1) first = l;
+      if (line == 2) second = l;
+      if (line == 3 && l.find(kw) != std::string::npos) {
+        if (index && Stored(first, *index)) {
+          in = storing = false;
+        } else {
+          out += Disk(header) + Disk(first) + Disk(second);
+          last = Token(first);
+          storing = true;
+        }
+      }
+    }
+    if (storing) out += Disk(l);
+  }
+  return out;
+}
+
+}  // namespace model
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+inline void WriteAll(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs the case in dir (short, existing); an empty answer when every
+// check held, else what failed.
+inline std::string RunScanFuzzCase(const std::uint8_t* data, std::size_t size,
+                                   const std::string& dir) {
+  if (size < 3) return "";
+  const std::string_view all(reinterpret_cast<const char*>(data), size);
+  const unsigned modes = data[0];
+  std::size_t log_size = data[1] | static_cast<std::size_t>(data[2]) << 8;
+  if (log_size > size - 3) log_size = size - 3;
+  const std::string log(all.substr(3, log_size));
+  const std::string acc(all.substr(3 + log_size));
+  const std::string log_path = dir + "/LOG";
+  const std::string acc_path = dir + "/A.ADD";
+  WriteAll(log_path, log);
+
+  // The piece reader against the model.
+  for (std::size_t max : {std::size_t{127}, std::size_t{31}}) {
+    PieceReader reader(max);
+    if (!reader.Open(log_path)) return "log not opened";
+    std::string_view piece;
+    std::size_t n = 0;
+    const std::vector<std::string> expected = model::Pieces(log, max);
+    while (reader.Next(&piece)) {
+      if (n >= expected.size() || piece != expected[n]) return "piece differs";
+      ++n;
+    }
+    if (n != expected.size()) return "pieces missing";
+  }
+
+  // The index file and the tokens in memory against the model.
+  WriteAll(acc_path, acc);
+  IndexTokens tokens;
+  if (!BuildIndexFile(acc_path, dir + "/I.IDX", &tokens)) return "no index";
+  const std::string index = model::IndexBytes(acc);
+  if (ReadAll(dir + "/I.IDX") != index) return "index file differs";
+  for (const std::string& l : model::Pieces(log, 127)) {
+    const bool stored = model::Stored(l, index);
+    if (tokens.Matches(l) != stored) return "tokens differ";
+    if (IsAlreadyStored(l, dir + "/I.IDX") != stored) return "index differs";
+  }
+
+  // The three scans against the model.
+  ScanSetup setup{dir, dir, "06/12/95", {}};
+  struct Scan {
+    int (*run)(const ScanSetup&, std::string_view, std::string_view,
+               ScanReport*);
+    const char* fields;
+    const char* prefix;
+    bool board;
+  };
+  const Scan scans[] = {
+      {&ExtractMail, "T,K,A.ADD,", "---<<Mail", false},
+      {&ExtractBoardMessages, "1,T,K,A.ADD,", "---<<Message", true},
+      {&ExtractOtherMessages, "1,T,K,A.ADD,", "---<<Other", false}};
+  for (int i = 0; i < 3; ++i) {
+    const bool fresh = (modes >> i & 1) != 0;
+    WriteAll(acc_path, acc);
+    const std::string entry =
+        std::string(scans[i].fields) + (fresh ? "NEW" : "ADD");
+    if (scans[i].run(setup, log_path, entry, nullptr) != kScanDone)
+      return "scan failed";
+    const std::string header = std::string(scans[i].prefix) + "06/12/95" +
+                               std::string(sjis::kSelectingTextMark) + "\n";
+    const std::string expected =
+        (fresh ? std::string() : acc) +
+        model::Scan(log, "K", header, scans[i].board, fresh ? nullptr : &index);
+    if (ReadAll(acc_path) != expected)
+      return std::string("accumulation differs: ") + scans[i].prefix;
+  }
+  return "";
+}
+
+}  // namespace zv::test
