@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the scanner fuzzer with clang under ASan and UBSan and runs it
-# for a bounded time (make fuzz). FUZZ_SECONDS sets the time (default
-# 60). A crash input is copied to fuzz/regressions/, where the core test
+# for a bounded time (make fuzz), starting from fuzz/seeds and
+# fuzz/regressions. FUZZ_SECONDS sets the time (default 60). A crash
+# input is copied to fuzz/regressions/, where the core test
 # FuzzRegressions replays it.
 set -e
 seconds=${FUZZ_SECONDS:-60}
@@ -14,7 +15,7 @@ CC=clang CXX=clang++ cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build $build --target scan_fuzzer -j "$(nproc)"
 corpus=$build/corpus
 mkdir -p $corpus $build/crashes
-cp fuzz/regressions/* $corpus/
+cp fuzz/seeds/* fuzz/regressions/* $corpus/
 status=0
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
   $build/fuzz/scan_fuzzer -max_total_time="$seconds" -max_len=4096 \

@@ -29,7 +29,11 @@ bool PieceReader::Open(std::string_view path) {
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the reader buffers itself
   const auto size = std::filesystem::file_size(name, ec);
   size_ = ec ? 0 : static_cast<std::uint64_t>(size);
-  buffer_.resize(kBufferSize);
+  // Small files get a small buffer; it must hold a piece and its CR LF.
+  const std::uint64_t wanted =
+      size_ + 1 < kBufferSize ? size_ + 1 : kBufferSize;
+  const std::size_t least = 2 * (max_piece_ + 2);
+  buffer_.resize(wanted < least ? least : static_cast<std::size_t>(wanted));
   pos_ = end_ = 0;
   at_end_ = false;
   failed_ = false;
