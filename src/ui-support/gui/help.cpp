@@ -79,8 +79,11 @@ class HelpProcessor : public QObject {
       case QEvent::WindowActivate:
       case QEvent::WindowDeactivate:
         if (watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow())
+            static_cast<QWidget*>(watched)->isWindow()) {
           SetHelpMode(false);
+          // A key let go in another program's window never reaches us.
+          State().escape_down = false;
+        }
         break;
       default:
         break;
@@ -97,7 +100,8 @@ class HelpProcessor : public QObject {
       State().escape_down = true;
       if (!HelpModeOn()) return false;
       SetHelpMode(false);
-      return true;  // Escape in help mode runs nothing
+      // Escape in help mode runs nothing; an open menu still closes.
+      return QApplication::activePopupWidget() == nullptr;
     }
     if (key->key() != Qt::Key_F1) return false;
     if (key->isAutoRepeat()) return true;

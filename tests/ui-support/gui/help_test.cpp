@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -87,6 +88,51 @@ TEST(Help, ShiftF1ThenAMenuCommandOpensHelpAndRunsNothing) {
   EXPECT_EQ(main.runs, 1);
 }
 
+// Through the real menu: the popup opening is no activation change, so
+// the item chosen there still opens help; F1 on a highlighted item does
+// the same without Shift+F1.
+TEST(Help, MenuItemChosenInItsOpenMenuOpensHelpInsteadOfRunning) {
+  HelpRecorder help;
+  MenuWindow main;
+  QMenu* file = main.window.menuBar()->findChildren<QMenu*>().value(0);
+  ASSERT_NE(file, nullptr);
+  const auto open_file_menu = [&] {
+    main.window.menuBar()->setActiveAction(file->menuAction());
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+    file->setActiveAction(main.exit);
+  };
+
+  QTest::keyClick(&main.window, Qt::Key_F1, Qt::ShiftModifier);
+  ASSERT_TRUE(HelpModeOn());
+  open_file_menu();
+  EXPECT_TRUE(HelpModeOn());
+  QTest::keyClick(file, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(main.runs, 0);
+  EXPECT_FALSE(HelpModeOn());
+
+  // Escape in the open menu ends help mode and closes the menu.
+  QTest::keyClick(&main.window, Qt::Key_F1, Qt::ShiftModifier);
+  open_file_menu();
+  QTest::keyClick(file, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(HelpModeOn());
+  EXPECT_FALSE(file->isVisible());
+  EXPECT_EQ(help.calls.size(), 1u);
+
+  open_file_menu();
+  QTest::keyClick(file, Qt::Key_F1);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(main.runs, 0);
+  EXPECT_FALSE(HelpModeOn());
+  EXPECT_FALSE(file->isVisible());
+  EXPECT_EQ(help.calls,
+            (std::vector<HelpCall>{{HelpCommand::Context, kHelpMainWindow},
+                                   {HelpCommand::Context, kHelpMainWindow}}));
+}
+
 TEST(Help, EscapeAndActivationChangesEndHelpModeWithoutHelp) {
   HelpRecorder help;
   MenuWindow main;
@@ -103,6 +149,25 @@ TEST(Help, EscapeAndActivationChangesEndHelpModeWithoutHelp) {
   QApplication::processEvents();
   EXPECT_TRUE(help.calls.empty());
   EXPECT_EQ(main.runs, 0);
+}
+
+// Escape pressed here and let go in another program's window: the next
+// help-mode command must still open help.
+TEST(Help, EscapeReleasedElsewhereDoesNotBlockTheNextHelpRequest) {
+  HelpRecorder help;
+  MenuWindow main;
+  QTest::keyPress(&main.window, Qt::Key_Escape);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&main.window, &deactivate);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&main.window, &activate);
+  QTest::keyClick(&main.window, Qt::Key_F1, Qt::ShiftModifier);
+  ASSERT_TRUE(HelpModeOn());
+  main.exit->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(main.runs, 0);
+  EXPECT_EQ(help.calls,
+            (std::vector<HelpCall>{{HelpCommand::Context, kHelpMainWindow}}));
 }
 
 TEST(Help, ShiftF1InAWindowWithoutAMenuBarStartsNothing) {
@@ -163,10 +228,8 @@ TEST(HelpWindow, OpensAtTheTopicAndClosesWithQuit) {
   EXPECT_TRUE(browser->toPlainText().contains("メインウィンドウ"));
   ShowHelp(nullptr, HelpCommand::HelpOnHelp);
   EXPECT_TRUE(browser->source().toLocalFile().endsWith("/usage.html"));
-  SaveGalleryShot(browser, "help_usage");
   ShowHelp(nullptr, HelpCommand::Contents);
   EXPECT_TRUE(browser->source().toLocalFile().endsWith("/contents.html"));
-  SaveGalleryShot(browser, "help_contents");
   QuitHelp();
   EXPECT_EQ(HelpWindow(), nullptr);
   SetHelpDocumentDir({});
@@ -179,6 +242,20 @@ TEST(HelpWindow, SaysSoWhenTheDocumentIsMissing) {
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->isVisible());
   EXPECT_TRUE(browser->toPlainText().contains("ヘルプ文書が見つかりません"));
+  QuitHelp();
+  SetHelpDocumentDir({});
+}
+
+// Gallery: the help window at the contents, at a window's topic and at
+// the how-to-use-help topic.
+TEST(Gallery, HelpWindow) {
+  SetHelpDocumentDir(QStringLiteral(ZORVIK_SOURCE_DIR "/src/resources/help"));
+  ShowHelp(nullptr, HelpCommand::Contents);
+  SaveGalleryShot(HelpWindow(), "help-contents");
+  ShowHelpContext(nullptr, kHelpMainWindow);
+  SaveGalleryShot(HelpWindow(), "help-20017");
+  ShowHelp(nullptr, HelpCommand::HelpOnHelp);
+  SaveGalleryShot(HelpWindow(), "help-usage");
   QuitHelp();
   SetHelpDocumentDir({});
 }
