@@ -100,6 +100,25 @@ TEST(Panels, ResizeAndMaximizeStretchBarsAndRestoreReturns) {
   EXPECT_EQ(f.panel->geometry(), QRect(0, 28, 600, 240));
 }
 
+// The client panel takes the keyboard focus when it is made, and keeps it
+// when the frame is focused or moved (the focus passes through the bars
+// and ends on the last coded child, the panel).
+TEST(Panels, ClientPanelHasTheFocusAfterFocusAndMove) {
+  Frame f;
+  f.window.show();
+  QApplication::setActiveWindow(&f.window);
+  QApplication::processEvents();
+  ASSERT_TRUE(f.window.isActiveWindow());
+  EXPECT_EQ(QApplication::focusWidget(), f.panel);
+  f.toolbar->setFocus();
+  f.dock->FocusClientPanel();
+  EXPECT_EQ(QApplication::focusWidget(), f.panel);
+  f.toolbar->setFocus();
+  f.window.move(f.window.pos() + QPoint(10, 10));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), f.panel);
+}
+
 TEST(Panels, SecondPanelOfACodeReplacesTheFirstAndTheTableFollows) {
   Frame f;
   const auto before = PanelTable();
