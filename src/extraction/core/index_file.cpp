@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "extraction/core/piece_reader.h"
+#include "extraction/core/text_writer.h"
 #include "settings/core/date_templates.h"
 
 namespace zv {
@@ -93,9 +94,8 @@ bool BuildIndexFile(std::string_view accumulation_path,
   PieceReader accumulation(kTextPieceLength);
   const bool has_content =
       PathFits(accumulation_path) && accumulation.Open(accumulation_path);
-  DosTextWriter index;
-  const bool index_open =
-      PathFits(index_path) && index.Open(index_path, WriteMode::kCreate);
+  TextWriter index;
+  const bool index_open = PathFits(index_path) && index.Open(index_path, false);
   // No accumulation file yet: nothing is stored, whatever the index.
   if (!has_content) return true;
   if (!index_open) return false;
@@ -103,7 +103,8 @@ bool BuildIndexFile(std::string_view accumulation_path,
   while (accumulation.Next(&piece)) {
     if (piece[0] != '#') continue;
     const std::string_view text = IndexLineText(piece);
-    index.WriteLine(text);
+    index.Write(text);
+    index.Write("\n");
     if (tokens) tokens->AddIndexLine(text);
   }
   const bool read_whole = !accumulation.failed();
