@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "resources/gui/pictures.h"
 #include "support/gui/gallery.h"
+#include "ui-support/gui/owner_drawn_buttons.h"
 
 namespace zv::gui {
 namespace {
@@ -74,9 +76,13 @@ TEST(Help, F1OpensTheActiveWindowsContextWhicheverChildHasTheFocus) {
 TEST(Help, ShiftF1ThenAMenuCommandOpensHelpAndRunsNothing) {
   HelpRecorder help;
   MenuWindow main;
+  InstallOwnerDrawnButtons();  // also sets the "HELP" cursor
   QTest::keyClick(&main.window, Qt::Key_F1, Qt::ShiftModifier);
   ASSERT_TRUE(HelpModeOn());
-  EXPECT_EQ(QApplication::overrideCursor() != nullptr, true);
+  const QCursor* cursor = QApplication::overrideCursor();
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->pixmap().toImage(), LoadHelpCursor().pixmap().toImage());
+  EXPECT_EQ(cursor->hotSpot(), QPoint(0, 0));
   main.exit->trigger();
   EXPECT_FALSE(HelpModeOn());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
