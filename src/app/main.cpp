@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zv::gui::SetUpApplication(app);
+  zv::gui::FindInstalledHelp(QCoreApplication::applicationDirPath());
 
   const zv::SystemClock clock;
   zv::gui::LoadStartupSettings(clock);

@@ -1,11 +1,15 @@
 #include "shell/gui/shell_startup.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "extraction/core/work_files.h"
 #include "settings/core/settings.h"
 #include "shell/gui/command_dispatcher.h"
 #include "shell/gui/info_panel.h"
 #include "shell/gui/toolbar.h"
 #include "ui-support/gui/app_context.h"
+#include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 
@@ -29,6 +33,21 @@ Shell::Shell() {
 Shell::~Shell() {
   window_.reset();
   if (&AppUi() == &ui_) SetAppUi(nullptr);
+}
+
+void FindInstalledHelp(const QString& program_dir) {
+#ifdef ZORVIK_DATADIR_FROM_BINDIR
+  auto has_document = [](const QString& dir) {
+    return QFileInfo(QDir(dir).filePath("contents.html")).isFile();
+  };
+  if (has_document(QDir(program_dir).filePath("help"))) return;
+  const QString installed = QDir::cleanPath(
+      QDir(program_dir)
+          .filePath(QStringLiteral(ZORVIK_DATADIR_FROM_BINDIR "/help")));
+  if (has_document(installed)) SetHelpDocumentDir(installed);
+#else
+  (void)program_dir;
+#endif
 }
 
 void RemoveWorkFilesAtExit() { RemoveWorkFiles(AppSettings().work_directory); }

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <QString>
+
 #include "shell/gui/desktop_ui.h"
 #include "shell/gui/shell_window.h"
 
@@ -33,6 +35,11 @@ class Shell {
   DesktopUi ui_;
   std::unique_ptr<ShellWindow> window_;
 };
+
+// The help document of a program installed under any prefix: when the
+// program's folder holds none, the data directory at its place relative
+// to `program_dir` is used if it holds one.
+void FindInstalledHelp(const QString& program_dir);
 
 // At exit: the index files and the display file leave the work directory.
 void RemoveWorkFilesAtExit();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "shell_fixture.h"
+#include "ui-support/gui/help.h"
 
 namespace zv::test {
 namespace {
@@ -57,6 +58,27 @@ TEST_F(ShellTest, WorkFilesLeaveAtExitAndOthersStay) {
   boxes.clear();
   gui::RemoveWorkFilesAtExit();
   EXPECT_TRUE(boxes.empty());
+}
+
+// Installed under a prefix other than the configured one (the default
+// layout bin/ and share/zorvik/), the program still finds its help.
+TEST_F(ShellTest, InstalledProgramFindsItsHelpUnderAnyPrefix) {
+  namespace fs = std::filesystem;
+  const std::string installed = dir.File("share/zorvik/help");
+  fs::create_directories(installed);
+  fs::create_directories(dir.File("bin"));
+  dir.Write("share/zorvik/help/contents.html", "<html></html>");
+  gui::SetHelpDocumentDir({});
+  gui::FindInstalledHelp(QString::fromStdString(dir.File("bin")));
+  EXPECT_EQ(gui::HelpDocumentDir(), QString::fromStdString(installed));
+
+  // A document beside the program is kept first.
+  gui::SetHelpDocumentDir({});
+  fs::create_directories(dir.File("bin/help"));
+  dir.Write("bin/help/contents.html", "<html></html>");
+  gui::FindInstalledHelp(QString::fromStdString(dir.File("bin")));
+  EXPECT_NE(gui::HelpDocumentDir(), QString::fromStdString(installed));
+  gui::SetHelpDocumentDir({});
 }
 
 }  // namespace
