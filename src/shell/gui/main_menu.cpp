@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -39,6 +40,24 @@ void ShowMenuStatus(QAction* action) {
   ShowStatus(MenuSelectionStatus(action->data().toInt(), 0, true));
 }
 
+// Qt highlights no separator and reports none as hovered; the mouse on
+// one empties the status line all the same.
+class SeparatorHoverFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove) {
+      auto* menu = static_cast<QMenu*>(watched);
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      if (QAction* action = menu->actionAt(at); action && action->isSeparator())
+        ShowStatus(MenuSelectionStatus(0, kMenuFlagSeparator, true));
+    }
+    return false;
+  }
+};
+
 // A closed menu shows "Ready" once no other popup has taken its place.
 void ShowClosedStatus(QMenuBar* bar) {
   QTimer::singleShot(0, bar, [] {
@@ -69,6 +88,7 @@ void BuildMainMenu(QMenuBar* bar, QWidget* receiver) {
       ShowStatus(MenuSelectionStatus(0, kMenuFlagPopup, true));
     });
     QObject::connect(menu, &QMenu::hovered, bar, ShowMenuStatus);
+    menu->installEventFilter(new SeparatorHoverFilter(menu));
     QObject::connect(menu, &QMenu::aboutToHide, bar,
                      [bar] { ShowClosedStatus(bar); });
   }

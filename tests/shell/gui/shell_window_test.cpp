@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include "shell/core/commands.h"
@@ -190,6 +191,28 @@ TEST_F(ShellTest, MenuHighlightSetsTheStatusLine) {
   Q_EMIT file->hovered(MenuAction(kCmdBaseDate));
   EXPECT_EQ(StatusText(), "処理ベース年月の変更");
   Q_EMIT file->aboutToHide();
+  QApplication::processEvents();
+  EXPECT_EQ(StatusText(), "Ready");
+}
+
+// The real mouse over an open menu: an item shows its text, a separator
+// (which Qt neither highlights nor reports) empties the line.
+TEST_F(ShellTest, MouseOverAMenuSeparatorEmptiesTheStatusLine) {
+  Start(true);
+  QMenu* file = MenuOf(kCmdSelectLog);
+  ASSERT_NE(file, nullptr);
+  file->popup(window().mapToGlobal(QPoint(0, 0)));
+  QApplication::processEvents();
+  QAction* separator = nullptr;
+  for (QAction* a : file->actions())
+    if (a->isSeparator()) separator = a;
+  ASSERT_NE(separator, nullptr);
+  QTest::mouseMove(file,
+                   file->actionGeometry(MenuAction(kCmdBaseDate)).center());
+  EXPECT_EQ(StatusText(), "処理ベース年月の変更");
+  QTest::mouseMove(file, file->actionGeometry(separator).center());
+  EXPECT_EQ(StatusText(), "");
+  file->hide();
   QApplication::processEvents();
   EXPECT_EQ(StatusText(), "Ready");
 }
