@@ -1,5 +1,6 @@
 // The modal dialog convention and the command dispatcher hook.
 #include <QKeyEvent>
+#include <QMainWindow>
 
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/help.h"
@@ -44,10 +45,15 @@ bool TemplateDialog::Prepare() {
   built_ = controls_.ok;
   if (!built_) return false;
   ConnectCommands(template_, controls_, this, [this](int id) { Command(id); });
-  // The template's place counts from the owner's client corner.
+  // The template's place counts from the owner's client corner: for a
+  // main window that is below its menu bar, where its panels start.
   const QPoint offset(DuToPx(template_.x, this), DuToPx(template_.y, this));
-  if (QWidget* owner = parentWidget())
-    move(owner->mapToGlobal(QPoint(0, 0)) + offset);
+  QWidget* corner = parentWidget();
+  if (auto* main = qobject_cast<QMainWindow*>(corner);
+      main != nullptr && main->centralWidget() != nullptr)
+    corner = main->centralWidget();
+  if (corner != nullptr)
+    move(corner->mapToGlobal(QPoint(0, 0)) + offset);
   else
     move(offset);
   OnInit();

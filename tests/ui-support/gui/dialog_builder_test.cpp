@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -198,6 +200,29 @@ TEST(DialogBuilder, ControlFontsAndColoursBelongToTheControl) {
   const QImage shot = d.Control(104)->grab().toImage();
   EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() - 1)),
             QColor(192, 192, 192));
+}
+
+// A dialog stands at its template's place from the owner's client
+// corner; a main window's client area starts below its menu bar.
+TEST(ModalDialog, PlacedFromTheOwnersClientCorner) {
+  QMainWindow main;
+  main.menuBar()->addMenu("ﾌｧｲﾙ");
+  main.setCentralWidget(new QWidget);
+  main.move(30, 20);
+  main.resize(400, 300);
+  main.show();
+  QApplication::processEvents();
+  ASSERT_GT(main.centralWidget()->y(), 0);
+  TemplateDialog over_main(kDialog, &main, 20003);
+  ASSERT_TRUE(over_main.Prepare());
+  EXPECT_EQ(over_main.pos(),
+            main.centralWidget()->mapToGlobal(QPoint(0, 0)) + QPoint(68, 38));
+  QWidget plain;
+  plain.move(50, 60);
+  plain.show();
+  TemplateDialog over_plain(kDialog, &plain, 20003);
+  ASSERT_TRUE(over_plain.Prepare());
+  EXPECT_EQ(over_plain.pos(), plain.mapToGlobal(QPoint(68, 38)));
 }
 
 TEST(ModalDialog, ResultsOfOkCancelEscapeAndTheCloseButton) {
