@@ -32,11 +32,12 @@ test-main:
 	cmake --build build-test -j $(JOBS)
 	cd build-test && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 120
 
-# The core alone (no Qt) under the sanitizers.
+# The core alone under the sanitizers, leak detection included. Qt is
+# barred from this configure, which proves the core needs none of it.
 test-sanitize:
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIK_GUI=OFF -DZORVIK_SANITIZE=ON -DZORVIK_WERROR=$(WERROR)
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIK_GUI=OFF -DZORVIK_SANITIZE=ON -DZORVIK_WERROR=$(WERROR) -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 300
+	cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 300
 
 gallery: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target zorvik_gui_tests
