@@ -20,8 +20,10 @@ QLineEdit* Edit(TemplateDialog* d, int id) {
 }  // namespace
 
 void LimitEntryForm(TemplateDialog* dialog, const EntryFormIds& ids) {
-  if (ids.seq)
+  if (ids.seq) {
+    DropWidthRule(Edit(dialog, ids.seq));
     LimitFieldBytes(Edit(dialog, ids.seq), kSeqLimit, FieldBytes::kShiftJis);
+  }
   LimitFieldBytes(Edit(dialog, ids.title), kEntryFieldLimit,
                   FieldBytes::kShiftJis);
   LimitFieldBytes(Edit(dialog, ids.keyword), kEntryFieldLimit,

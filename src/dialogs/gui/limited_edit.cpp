@@ -53,6 +53,13 @@ void LimitFieldBytes(QLineEdit* edit, int limit, FieldBytes kind) {
       new ByteLimitValidator(limit, kind, edit->validator(), edit));
 }
 
+void DropWidthRule(QLineEdit* edit) {
+  if (edit == nullptr) return;
+  const QValidator* rule = edit->validator();
+  edit->setValidator(nullptr);
+  if (rule != nullptr && rule->parent() == edit) delete rule;
+}
+
 void ShowInputError(QWidget* dialog, const char* text) {
   MessageBoxRequest r;
   r.caption = "入力エラー";

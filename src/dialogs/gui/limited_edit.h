@@ -25,6 +25,12 @@ inline constexpr int kEntryFieldLimit = 127;
 // Installs the limit on `edit` (owned by the edit).
 void LimitFieldBytes(QLineEdit* edit, int limit, FieldBytes kind);
 
+// Lifts the width rule of a field that does not scroll. Qt's frame and
+// margins take more room than the old edit's did, so the narrowest
+// fields (two-digit dates, the four-digit No.) would refuse the very
+// text they were sized for; their byte or length limit still holds.
+void DropWidthRule(QLineEdit* edit);
+
 // Byte length of `text` as `kind` counts it; a character without a
 // Shift-JIS form counts two, so that a limit still holds while it is
 // being typed.

@@ -32,8 +32,12 @@ BaseDateDialog::BaseDateDialog(Settings& settings, QWidget* owner)
       settings_(settings) {}
 
 void BaseDateDialog::OnInit() {
-  for (int id : {kYearField, kMonthField, kDayField})
-    if (auto* edit = ControlAs<QLineEdit>(id)) edit->setMaxLength(2);
+  for (int id : {kYearField, kMonthField, kDayField}) {
+    if (auto* edit = ControlAs<QLineEdit>(id)) {
+      DropWidthRule(edit);
+      edit->setMaxLength(2);
+    }
+  }
   SetButtonIcon(this, kFishButton, FishIconName(FishKind::Yamame));
   Fill(settings_.base_date);
 }

@@ -65,6 +65,84 @@ TEST(SettingsTemplates, NamesCaptionsSizesAndTheirButtons) {
   }
 }
 
+// The controls the dialogs' tables name: id, kind, text and, where the
+// table gives one, the width.
+struct Named {
+  const DialogTemplate& (*get)();
+  int id;
+  ControlKind kind;
+  const char* text;
+  int w;  // 0: not given
+};
+
+const Named kNamed[] = {
+    {DefaultLogTemplate, 10018, ControlKind::Edit, "", 230},
+    {DefaultLogTemplate, 10019, ControlKind::Edit, "", 80},
+    {DefaultLogTemplate, 10021, ControlKind::Edit, "", 80},
+    {DefaultLogTemplate, 102, ControlKind::StaticLeft, "ﾛｸﾞﾌｧｲﾙ", 0},
+    {DefaultLogTemplate, 107, ControlKind::StaticLeft, "ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙ", 0},
+    {DefaultLogTemplate, 112, ControlKind::GroupBox, "抽出後の処理", 0},
+    {DefaultLogTemplate, 10082, ControlKind::RadioButton, "変名する", 0},
+    {DefaultLogTemplate, 10083, ControlKind::RadioButton, "変名しない", 0},
+    {DefaultLogTemplate, 10084, ControlKind::RadioButton, "削除する", 0},
+    {DefaultLogTemplate, 1, ControlKind::DefPushButton, "設定", 0},
+    {DefaultLogTemplate, 2, ControlKind::PushButton, "取消", 0},
+    {DefaultLogTemplate, 10015, ControlKind::PushButton, "参照", 0},
+    {DefaultLogTemplate, 10016, ControlKind::PushButton, "既定値", 0},
+    {AccumulationDirTemplate, 10025, ControlKind::Edit, "", 230},
+    {AccumulationDirTemplate, 10022, ControlKind::PushButton, "参照", 0},
+    {AccumulationDirTemplate, 10023, ControlKind::PushButton, "既定値", 0},
+    {WorkDirTemplate, 10026, ControlKind::Edit, "", 230},
+    {WorkDirTemplate, 10027, ControlKind::PushButton, "参照", 0},
+    {WorkDirTemplate, 10028, ControlKind::PushButton, "既定値", 0},
+    {MailKeywordTemplate, 10031, ControlKind::Edit, "", 150},
+    {MailKeywordTemplate, 10036, ControlKind::Edit, "", 220},
+    {MailKeywordTemplate, 10037, ControlKind::Edit, "", 80},
+    {MailKeywordTemplate, 101, ControlKind::StaticLeft, "表示ﾀｲﾄﾙ", 0},
+    {MailKeywordTemplate, 103, ControlKind::StaticLeft, "抽出ｷｰﾜｰﾄﾞ", 0},
+    {MailKeywordTemplate, 105, ControlKind::StaticLeft, "累積ﾌｧｲﾙ", 0},
+    {MailKeywordTemplate, 107, ControlKind::GroupBox, "", 0},
+    {MailKeywordTemplate, 10038, ControlKind::RadioButton, "追加格納", 0},
+    {MailKeywordTemplate, 10039, ControlKind::RadioButton, "新規格納", 0},
+    {BoardListTemplate, 10043, ControlKind::PushButton, "追加", 0},
+    {BoardListTemplate, 10042, ControlKind::PushButton, "変更", 0},
+    {BoardListTemplate, 10044, ControlKind::PushButton, "削除", 0},
+    {OtherListTemplate, 10047, ControlKind::PushButton, "追加", 0},
+    {OtherListTemplate, 10048, ControlKind::PushButton, "変更", 0},
+    {OtherListTemplate, 10049, ControlKind::PushButton, "削除", 0},
+    {BoardDetailTemplate, 10077, ControlKind::Edit, "", 20},
+    {BoardDetailTemplate, 10051, ControlKind::Edit, "", 150},
+    {BoardDetailTemplate, 10032, ControlKind::Edit, "", 220},
+    {BoardDetailTemplate, 10033, ControlKind::Edit, "", 80},
+    {BoardDetailTemplate, 10034, ControlKind::RadioButton, "追加格納", 0},
+    {BoardDetailTemplate, 10035, ControlKind::RadioButton, "新規格納", 0},
+    {OtherDetailTemplate, 10078, ControlKind::Edit, "", 20},
+    {OtherDetailTemplate, 10052, ControlKind::Edit, "", 150},
+    {OtherDetailTemplate, 10053, ControlKind::Edit, "", 220},
+    {OtherDetailTemplate, 10054, ControlKind::Edit, "", 80},
+    {OtherDetailTemplate, 10055, ControlKind::RadioButton, "追加格納", 0},
+    {OtherDetailTemplate, 10056, ControlKind::RadioButton, "新規格納", 0},
+};
+
+TEST(SettingsTemplates, ControlsOfTheTablesWithTheirTextsAndWidths) {
+  for (const Named& n : kNamed) {
+    const DialogTemplate& t = n.get();
+    SCOPED_TRACE(std::string(t.name) + " " + std::to_string(n.id));
+    const ControlTemplate* c = FindControl(t, n.id);
+    ASSERT_NE(nullptr, c);
+    EXPECT_EQ(n.kind, c->kind);
+    EXPECT_EQ(std::string(n.text), c->text);
+    if (n.w) {
+      EXPECT_EQ(n.w, c->w);
+    }
+    // Fields have a border and do not scroll sideways.
+    if (n.kind == ControlKind::Edit) {
+      EXPECT_EQ(kBorder | kEditNoHScroll,
+                c->style & (kBorder | kEditNoHScroll));
+    }
+  }
+}
+
 TEST(SettingsTemplates, BaseDateDialogFollowsItsTableExactly) {
   const DialogTemplate& t = BaseDateTemplate();
   const int order[] = {10007, 10008, 10076, 1,   2,  10006,

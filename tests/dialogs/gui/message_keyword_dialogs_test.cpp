@@ -10,6 +10,7 @@ namespace zv::test {
 namespace {
 
 using gui::KeywordListDialog;
+using gui::MessageSetKind;
 
 // Ids of the board pair.
 constexpr int kList = 10045, kAdd = 10043, kChange = 10042, kDelete = 10044;
@@ -215,6 +216,27 @@ TEST_F(MessageKeywordDialogsTest, ACountBeyondTheFileListsWhatIsThere) {
   Click(d, 1);
   EXPECT_EQ("2", settings.board_count);
   EXPECT_EQ("2", MsgCount());
+}
+
+TEST_F(MessageKeywordDialogsTest, TypedNoTakesFourDigitsAndAtMost7Bytes) {
+  for (const MessageSetKind* kind :
+       {&gui::BoardSetKind(), &gui::OtherSetKind()}) {
+    KeywordListModel model({});
+    gui::KeywordDetailDialog d(*kind, model, false, nullptr);
+    ASSERT_TRUE(d.Prepare());
+    d.show();
+    const int no = kind->form.seq;
+    TypeKeys(d, no, "0001");
+    EXPECT_EQ("0001", Text(d, no).toStdString());
+    TypeKeys(d, no, "12345678");
+    EXPECT_EQ("1234567", Text(d, no).toStdString());
+    TypeKeys(d, no, QString::fromUtf8("一二三四"));  // 2 bytes each
+    EXPECT_EQ("一二三", Text(d, no).toStdString());
+    // The keyword field still takes only what its width shows.
+    TypeKeys(d, kind->form.keyword, QString(200, QChar(0x3042)));
+    EXPECT_GT(Text(d, kind->form.keyword).size(), 10);
+    EXPECT_LT(Text(d, kind->form.keyword).size(), 63);
+  }
 }
 
 TEST_F(MessageKeywordDialogsTest, RefusedDetailInputKeepsTheDetailOpen) {

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -74,6 +75,17 @@ class SettingsDialogTest : public ::testing::Test {
   }
   static void Type(const gui::TemplateDialog& d, int id, const QString& s) {
     d.ControlAs<QLineEdit>(id)->setText(s);
+  }
+  // Clears the field and types `s` key by key, so that the field's own
+  // rules (width, length, byte limit) decide what it takes.
+  static void TypeKeys(const gui::TemplateDialog& d, int id, const QString& s) {
+    QLineEdit* edit = d.ControlAs<QLineEdit>(id);
+    ASSERT_NE(nullptr, edit) << id;
+    edit->clear();
+    for (QChar c : s) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(edit, &press);
+    }
   }
   static bool Checked(const gui::TemplateDialog& d, int id) {
     return d.ControlAs<QAbstractButton>(id)->isChecked();

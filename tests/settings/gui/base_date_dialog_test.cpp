@@ -77,6 +77,20 @@ TEST_F(BaseDateDialogTest, RefusesFieldsThatAreNotOneOrTwoDigits) {
   EXPECT_EQ(2, d.ControlAs<QLineEdit>(10007)->maxLength());
 }
 
+TEST_F(BaseDateDialogTest, TypedFieldsTakeTwoDigits) {
+  BaseDateDialog d(settings, nullptr);
+  ASSERT_TRUE(d.Prepare());
+  d.show();
+  TypeKeys(d, 10007, "96");
+  TypeKeys(d, 10008, "123");  // a third character is not taken
+  TypeKeys(d, 10076, "7");
+  EXPECT_EQ("96", Text(d, 10007).toStdString());
+  EXPECT_EQ("12", Text(d, 10008).toStdString());
+  Click(d, 1);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ("12/07/96", settings.base_date);
+}
+
 TEST_F(BaseDateDialogTest, HelpAndFishButtons) {
   BaseDateDialog d(settings, nullptr);
   ASSERT_TRUE(d.Prepare());
