@@ -55,6 +55,10 @@ bool ParseKeyLine(std::string_view line, KeyLine* out) {
   return !out->key.empty();
 }
 
+bool HoldsLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::string Cut(std::string_view value, std::size_t buffer_size) {
   if (buffer_size == 0) return {};
   return std::string(value.substr(0, buffer_size - 1));
@@ -234,6 +238,10 @@ std::vector<std::string> ProfileBatch::Keys(std::string_view section) const {
 
 void ProfileBatch::Set(std::string_view section, std::string_view key,
                        std::string_view value) {
+  if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) {
+    refused_ = true;
+    return;
+  }
   const Section* found = FindSection(section);
   if (!found) {
     Section added;
@@ -281,6 +289,7 @@ void ProfileBatch::RemoveSection(std::string_view section) {
 }
 
 bool ProfileBatch::Commit() {
+  if (refused_) return false;
   if (!changed_) return true;
   if (!loaded_) return false;
   std::string bytes;

@@ -16,7 +16,10 @@
 // in the directory of the file that a symbolic link points to, flushed
 // to disk, then renamed over it, so a crash never leaves half a file.
 // A file that exists but cannot be read is never overwritten: the write
-// fails. Every write reports success (true) or failure (false).
+// fails. A section, key or value holding CR or LF cannot be one line of
+// the file (it would end the line and forge others): the write fails and
+// the file stays as it was. Every write reports success (true) or
+// failure (false).
 #pragma once
 
 #include <cstddef>
@@ -64,6 +67,8 @@ class ProfileBatch {
   // The key names of a section in file order (empty when it is absent).
   std::vector<std::string> Keys(std::string_view section) const;
 
+  // A line break in section, key or value refuses the change, and
+  // Commit then fails without writing.
   void Set(std::string_view section, std::string_view key,
            std::string_view value);
   void RemoveSection(std::string_view section);
@@ -89,6 +94,7 @@ class ProfileBatch {
   std::unordered_map<std::string, std::size_t> first_section_;
   bool loaded_ = true;
   bool changed_ = false;
+  bool refused_ = false;  // a Set held a line break
 };
 
 }  // namespace zv

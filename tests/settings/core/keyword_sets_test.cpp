@@ -154,5 +154,23 @@ TEST_F(KeywordSets, FailedWritesNameTheFileAndKeepTheCount) {
   EXPECT_FALSE(StoreSetCount(Settings(), KeywordSet::kMail, 1));
 }
 
+TEST_F(KeywordSets, EntryWithALineBreakIsRefusedWhole) {
+  const std::vector<std::string> stored = {"0001,t1,k1,MSG0yymm.ADD,ADD"};
+  ASSERT_TRUE(
+      StoreKeywordSet(Settings(), Keywords(), KeywordSet::kBoard, stored));
+  const std::string keywords = dir_.Read("ZVWORD.INI");
+  // A pasted keyword with a line break must not forge keys of the file.
+  const KeywordWrite result =
+      StoreKeywordSet(Settings(), Keywords(), KeywordSet::kBoard,
+                      {"0001,t1,k1,MSG0yymm.ADD,ADD",
+                       "0002,t2,k\r\nSEQ9=0009\r\nTTL9=x,f,ADD"});
+  EXPECT_FALSE(result);
+  EXPECT_EQ(Keywords(), result.failed_file);
+  EXPECT_EQ(keywords, dir_.Read("ZVWORD.INI"));
+  EXPECT_EQ("1", ReadProfileString(Settings(), "Count", "Msg", "", 4));
+  EXPECT_FALSE(WriteMailEntry("t,k\n,f,ADD", Settings(), Keywords(), 1));
+  EXPECT_FALSE(ReadMailEntry(Keywords(), 1));
+}
+
 }  // namespace
 }  // namespace zv

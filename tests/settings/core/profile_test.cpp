@@ -150,5 +150,27 @@ TEST(ProfileBatch, FailedWritesAreReportedAndLeaveTheFileAlone) {
   EXPECT_TRUE(untouched.Commit());
 }
 
+TEST(ProfileBatch, LineBreaksInNamesOrValuesAreRefusedNotWritten) {
+  test::TempDir dir;
+  const std::string before = "[Count]\r\nMsg=2\r\n";
+  dir.Write("Z.INI", before);
+  const std::string f = dir.File("Z.INI");
+  // A value with a line break would end its line and forge other keys.
+  const char* forged[] = {"a\r\n[Count]\r\nMsg=999", "a\nMsg=999", "a\rb"};
+  for (const char* value : forged) {
+    EXPECT_FALSE(WriteProfileString(f, "Mail", "TTL1", value)) << value;
+    EXPECT_FALSE(WriteProfileString(f, "Mail", value, "v")) << value;
+    EXPECT_FALSE(WriteProfileString(f, value, "TTL1", "v")) << value;
+  }
+  // One refused change fails the whole batch; nothing of it is written.
+  ProfileBatch batch(f);
+  batch.Set("Mail", "TTL1", "fine");
+  batch.Set("Mail", "KEY1", "bad\n");
+  batch.Set("Count", "Msg", "3");
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(before, dir.Read("Z.INI"));
+  EXPECT_EQ("2", ReadProfileString(f, "Count", "Msg", "", 4));
+}
+
 }  // namespace
 }  // namespace zv
