@@ -2,7 +2,10 @@
 // each menu open with its first item highlighted, the toolbar's button
 // states. Written only under make gallery.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QPainter>
+#include <QTest>
+#include <QTimer>
 
 #include "shell/core/commands.h"
 #include "shell_fixture.h"
@@ -71,6 +74,60 @@ TEST_F(GalleryShell, EachMenuOpen) {
     SaveMenuShot(top->menu(), names[i++]);
   }
   EXPECT_EQ(i, 5);
+}
+
+// The dialog that `open` runs modally, saved (once `ready`, when given)
+// and then cancelled.
+void SaveModalShot(const std::function<void()>& open, const char* name,
+                   const std::function<bool(QWidget*)>& ready = {}) {
+  bool saved = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      // A picture only: it is taken filled or not.
+      if (ready) (void)QTest::qWaitFor([&] { return ready(modal); }, 5000);
+      saved = SaveGalleryShot(modal, name);
+      modal->close();
+    }
+  });
+  open();
+  QApplication::processEvents();
+  if (!qEnvironmentVariable("ZORVIK_GALLERY_DIR").isEmpty()) {
+    EXPECT_TRUE(saved) << name;
+  }
+}
+
+// The real boxes and Qt's file dialog, as the user meets them.
+TEST_F(GalleryShell, BoxesAndTheLogFileDialog) {
+  Start(true);
+  gui::SetMessageBoxHook({});
+  gui::SetFileDialogHook({});
+  SaveModalShot([&] { window().close(); }, "box-exit-confirmation");
+  EXPECT_TRUE(window().isVisible());  // the box was cancelled
+  SaveModalShot([&] { MenuAction(kCmdExtract)->trigger(); },
+                "box-extraction-start");
+  EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+  // Qt's file list fills from a thread of its own.
+  SaveModalShot([&] { MenuAction(kCmdSelectLog)->trigger(); },
+                "dialog-select-capture-log",
+                [](QWidget* dialog) {
+                  auto* list =
+                      dialog->findChild<QAbstractItemView*>("treeView");
+                  return list && list->model() &&
+                         list->model()->rowCount(list->rootIndex()) > 0;
+                });
+}
+
+TEST_F(GalleryShell, HelpWindow) {
+  Start(true);
+  gui::SetHelpHook({});
+  gui::SetHelpDocumentDir(
+      QStringLiteral(ZORVIK_SOURCE_DIR "/src/resources/help"));
+  gui::ShowHelp(&window(), gui::HelpCommand::Contents);
+  SaveGalleryShot(gui::HelpWindow(), "help-window-contents");
+  gui::ShowHelpContext(&window(), gui::kHelpMainWindow);
+  SaveGalleryShot(gui::HelpWindow(), "help-window-main-window");
+  gui::QuitHelp();
+  gui::SetHelpDocumentDir({});
 }
 
 }  // namespace
