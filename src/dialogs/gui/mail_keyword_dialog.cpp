@@ -1,6 +1,7 @@
 #include "dialogs/gui/mail_keyword_dialog.h"
 
 #include "dialogs/core/keyword_list_model.h"
+#include "dialogs/core/set_store.h"
 #include "dialogs/core/settings_templates.h"
 #include "dialogs/gui/entry_form.h"
 #include "dialogs/gui/info_dialogs.h"
@@ -51,9 +52,9 @@ void MailKeywordDialog::OnInit() {
 bool MailKeywordDialog::Store() {
   const auto line = ReadEntryForm(this, kMailForm, 0);
   if (!line) return false;
-  const KeywordWrite written =
-      StoreKeywordSet(settings_.settings_file, settings_.keyword_file,
-                      KeywordSet::kMail, {*line});
+  const KeywordWrite written = StoreSetKeepingFilesAgreed(
+      settings_.settings_file, settings_.keyword_file, KeywordSet::kMail,
+      {*line});
   if (!written) {
     ShowMessageBox(this, SettingsWriteErrorBox(written.failed_file));
     return false;

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "dialogs/core/set_store.h"
 #include "dialogs/core/settings_templates.h"
 #include "dialogs/gui/limited_edit.h"
 #include "resources/core/sjis_texts.h"
@@ -174,9 +175,9 @@ void KeywordListDialog::OpenDetail(bool change_mode) {
 }
 
 bool KeywordListDialog::Store() {
-  const KeywordWrite written =
-      StoreKeywordSet(settings_.settings_file, settings_.keyword_file,
-                      kind_.set, model_->lines());
+  const KeywordWrite written = StoreSetKeepingFilesAgreed(
+      settings_.settings_file, settings_.keyword_file, kind_.set,
+      model_->lines());
   if (!written) {
     ShowMessageBox(this, SettingsWriteErrorBox(written.failed_file));
     return false;

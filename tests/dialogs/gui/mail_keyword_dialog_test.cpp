@@ -149,6 +149,20 @@ TEST_F(MailKeywordDialogTest, AFailedStoreKeepsTheCountAndTheDialog) {
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ("0", settings.mail_count);
   EXPECT_EQ("0", MailCount());
+
+  // The count cannot be written: the entry is taken back out of the
+  // keyword file, which goes on agreeing with the count.
+  boxes.clear();
+  settings.keyword_file = dir.File("ZVWORD.INI");
+  settings.settings_file = dir.File("missing/ZVFILE.INI");
+  MailKeywordDialog again(settings, nullptr);
+  ASSERT_TRUE(again.Prepare());
+  again.show();
+  Click(again, 1);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_TRUE(again.isVisible());
+  EXPECT_EQ("0", settings.mail_count);
+  EXPECT_FALSE(ReadMailEntry(settings.keyword_file, 1));
 }
 
 TEST_F(MailKeywordDialogTest, FieldsCountShiftJisBytes) {

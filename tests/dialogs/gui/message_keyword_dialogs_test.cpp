@@ -290,6 +290,9 @@ TEST_F(MessageKeywordDialogsTest, AFailedStoreKeepsTheCountAndTheList) {
   EXPECT_EQ("設定エラー", boxes[0].caption);
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ("1", settings.board_count);
+  // The keyword file still holds the set the count names.
+  EXPECT_EQ("1,a,k,F,ADD",
+            ReadBoardEntry(settings.keyword_file, 1).value_or("-"));
 }
 
 TEST_F(MessageKeywordDialogsTest, TheOtherSetHasItsOwnIdsDefaultsAndFiles) {
