@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +113,31 @@ TEST_F(ShellTest, FieldsShowTheSettingsAtStart) {
   EXPECT_EQ(panel->Field(10001), d);
   EXPECT_EQ(panel->Field(10002), "06/12/95");
   EXPECT_EQ(panel->Field(10003), "06/12/95");
+}
+
+// A new base date from "日付指定" reaches field 10003 of the real panel
+// at once; the system date stays.
+TEST_F(ShellTest, BaseDateDialogUpdatesItsField) {
+  Start(true);
+  bool confirmed = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog->objectName() != "SETTINGDATE") return;
+    auto* month = qobject_cast<QLineEdit*>(Control(dialog, 10008));
+    auto* ok = qobject_cast<QAbstractButton*>(Control(dialog, 1));
+    if (!month || !ok) {
+      dialog->close();
+      return;
+    }
+    month->setText("05");
+    ok->click();
+    confirmed = true;
+  });
+  MenuAction(kCmdBaseDate)->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(confirmed);
+  EXPECT_EQ(window().info_panel()->Field(10003), "05/12/95");
+  EXPECT_EQ(window().info_panel()->Field(10002), "06/12/95");
 }
 
 // The log commands follow the capture-log-present flag: greyed while
