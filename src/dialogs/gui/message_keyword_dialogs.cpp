@@ -19,6 +19,29 @@ namespace zv::gui {
 namespace {
 constexpr int kFishButton = 109;
 constexpr std::string_view kDefaultSeq = "0000";
+// The accumulation file is the fourth field of a board or other line.
+constexpr std::size_t kFileField = 3;
+
+// The entry line as the list shows it: unchanged, but the accumulation
+// file is a file name (file-system bytes) and is decoded as one, the
+// other fields as Shift-JIS. Splitting at commas is safe in both.
+QString ShownLine(std::string_view line) {
+  QString shown;
+  std::size_t field = 0;
+  std::size_t start = 0;
+  while (start <= line.size()) {
+    std::size_t end = line.find(',', start);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view piece = line.substr(start, end - start);
+    // Runs of commas are one separator, so empty pieces count no field.
+    if (!piece.empty())
+      shown +=
+          field++ == kFileField ? FsToQString(piece) : SjisToQString(piece);
+    if (end < line.size()) shown += QLatin1Char(',');
+    start = end + 1;
+  }
+  return shown;
+}
 }  // namespace
 
 const MessageSetKind& BoardSetKind() {
@@ -155,7 +178,7 @@ void KeywordListDialog::Refresh() {
     const QSignalBlocker block(list_);
     list_->clear();
     for (const std::string& line : model_->lines())
-      list_->addItem(SjisToQString(line));
+      list_->addItem(ShownLine(line));
     list_->setCurrentRow(model_->selected());
   }
   const bool any = model_->can_change();

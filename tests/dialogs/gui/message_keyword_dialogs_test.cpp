@@ -115,6 +115,27 @@ TEST_F(MessageKeywordDialogsTest, ListsInByteOrderAndStoresInListOrder) {
   EXPECT_EQ(sorted, StoredBoard());
 }
 
+TEST_F(MessageKeywordDialogsTest, ListShowsFileNamesInTheirOwnEncoding) {
+  // Titles and keywords are Shift-JIS, the accumulation file a UTF-8
+  // file name.
+  StoreBoard({"1," + Sjis("雑談") + "," + Sjis("釣り") + ",受信yymm.ADD,NEW"});
+  KeywordListDialog d(gui::BoardSetKind(), settings, nullptr);
+  ASSERT_TRUE(d.Prepare());
+  EXPECT_EQ(Lines{"1,雑談,釣り,受信yymm.ADD,NEW"}, Shown(d));
+  WhenModal("SETMSGDTL", [](QDialog* detail) {
+    EXPECT_EQ(
+        "受信yymm.ADD",
+        gui::FindControlAs<QLineEdit>(detail, 10033)->text().toStdString());
+    ClickIn(detail, 1);
+  });
+  Click(d, kChange);
+  EXPECT_EQ(Lines{"1,雑談,釣り,受信yymm.ADD,NEW"}, Shown(d));
+  Click(d, 1);
+  EXPECT_EQ(
+      Lines{"1," + Sjis("雑談") + "," + Sjis("釣り") + ",受信yymm.ADD,NEW"},
+      StoredBoard());
+}
+
 TEST_F(MessageKeywordDialogsTest, DeletingTheBottomAndAMiddleLine) {
   StoreBoard({"1,a,k,F,ADD", "2,b,k,F,ADD", "3,c,k,F,ADD", "4,d,k,F,ADD"});
   KeywordListDialog d(gui::BoardSetKind(), settings, nullptr);
