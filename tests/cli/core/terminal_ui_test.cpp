@@ -75,6 +75,51 @@ TEST(TerminalQuestion, AnsweredByYesPromptOrCancel) {
       << "an answer cut off by the end of input is no consent";
 }
 
+std::string ReadBack(std::FILE* f) {
+  std::rewind(f);
+  std::string out;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) out += static_cast<char>(c);
+  return out;
+}
+
+TEST(TerminalProgress, DrawnOnATerminalOnlyAndErasedBeforeABox) {
+  MessageBoxRequest box;
+  box.caption = "抽出エラー";
+  box.text = "累積ファイルが開けません";
+
+  // A redirected standard error gets the box lines and nothing else.
+  std::FILE* file = std::tmpfile();
+  {
+    TerminalUi ui(true, TerminalStreams{file, stdin, false, false});
+    ui.ShowProgress("mail 1", 40);
+    ui.ShowMessage(box);
+  }
+  EXPECT_EQ(ReadBack(file), "抽出エラー: 累積ファイルが開けません\n");
+  std::fclose(file);
+
+  // On a terminal: drawn once per change, erased before the box line,
+  // after the last entry, and when the interface goes away.
+  std::FILE* tty = std::tmpfile();
+  {
+    TerminalUi ui(true, TerminalStreams{tty, stdin, true, false});
+    ui.ShowProgress("mail 1", 40);
+    ui.ShowProgress("mail 1", 40);
+    ui.ShowProgress("mail 1", 41);
+    ui.ShowMessage(box);
+    ui.ShowProgress("board 2", 0);
+    ui.EndProgress();
+    ui.EndProgress();
+    ui.ShowProgress("other 1", 100);
+  }
+  EXPECT_EQ(ReadBack(tty),
+            "\r\033[Kmail 1 40%\r\033[Kmail 1 41%\r\033[K"
+            "抽出エラー: 累積ファイルが開けません\n"
+            "\r\033[Kboard 2 0%\r\033[K"
+            "\r\033[Kother 1 100%\r\033[K");
+  std::fclose(tty);
+}
+
 TEST(NowOption, ExactFormOnly) {
   const auto ok = ParseNowOption("06/12/95 14:30:05");
   ASSERT_TRUE(ok);
