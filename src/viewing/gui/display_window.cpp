@@ -12,12 +12,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "settings/core/settings.h"
 #include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/sjis_codec.h"
+#include "ui-support/gui/string_message.h"
 #include "viewing/core/browse.h"
 #include "viewing/core/display_file.h"
 
@@ -80,7 +82,16 @@ QString Caption(DisplayKind kind) {
              : QStringLiteral("メッセージ表示");
 }
 
+bool& CreationFailsForTest() {
+  static bool fails = false;
+  return fails;
+}
+
 }  // namespace
+
+void SetDisplayWindowCreationFailsForTest(bool fail) {
+  CreationFailsForTest() = fail;
+}
 
 DisplayWindow::DisplayWindow(DisplayKind kind, QString path, QWidget* owner)
     : QMainWindow(owner, Qt::Window), kind_(kind), path_(std::move(path)) {
@@ -197,6 +208,15 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
   QWidget* top = owner ? owner->window() : nullptr;
   auto* window =
       new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
+  // The platform window is made here, so that a failure is reported
+  // instead of leaving a window that never shows.
+  (void)window->winId();
+  if (CreationFailsForTest() || window->windowHandle() == nullptr ||
+      window->windowHandle()->handle() == nullptr) {
+    delete window;
+    ReportCannotCreateWindow(Caption(kind).toStdString());
+    return nullptr;
+  }
   // Maximized as asked; the screen's size also stands as its normal size,
   // for a desktop whose window manager does not maximize.
   if (QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen())

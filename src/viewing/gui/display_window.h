@@ -45,10 +45,15 @@ class DisplayWindow : public QMainWindow {
 };
 
 // Creates, shows maximized and paints one display window owned by the
-// top-level window of `owner`.
+// top-level window of `owner`; null after message 4005 with the caption
+// when the platform cannot make the window.
 DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner);
 
-// The message-display window on the display file (built just before).
+// Test seam: while set, display windows cannot be created.
+void SetDisplayWindowCreationFailsForTest(bool fail);
+
+// The message-display window on the display file (built just before);
+// null when it cannot be created.
 DisplayWindow* OpenMessageDisplay(QWidget* owner);
 
 }  // namespace zv::gui

@@ -49,6 +49,9 @@ void MessageListDialog::OnInit() {
   });
   connect(list, &QListWidget::itemDoubleClicked, this,
           [this] { Command(1, false); });
+  // No control takes the focus when the dialog opens: the first focus
+  // comes with a click or the Tab key; Enter still runs "表示".
+  setFocus();
 }
 
 bool MessageListDialog::OnCommand(int id) {

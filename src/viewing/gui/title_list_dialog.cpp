@@ -48,6 +48,8 @@ void TitleListDialog::OnInit() {
   });
   connect(list, &QListWidget::itemDoubleClicked, this,
           [this] { Command(1, false); });
+  // No control takes the focus when the dialog opens, as in the lists.
+  setFocus();
 }
 
 bool TitleListDialog::OnCommand(int id) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -12,7 +17,9 @@
 #include "settings/core/settings.h"
 #include "support/core/temp_dir.h"
 #include "support/gui/gallery.h"
+#include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
+#include "ui-support/gui/owner_drawn_buttons.h"
 #include "viewing/core/display_file.h"
 #include "viewing/core/list_lines.h"
 #include "viewing/gui/display_window.h"
@@ -77,6 +84,7 @@ class ViewingGui : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpWorkspace(dir);
+    InstallOwnerDrawnButtons();
     SetMessageBoxHook([this](const MessageBoxRequest& r) {
       boxes.push_back(r);
       return MessageAnswer::Ok;
@@ -293,9 +301,195 @@ TEST_F(ViewingGui, CloseCommandClosesTheWindow) {
   EXPECT_TRUE(window.isNull());
 }
 
+// Runs `open`; once its modal dialog is up, `work` gets it and must end
+// it.
+void WhileOpen(const std::function<void()>& open,
+               const std::function<void(TemplateDialog*)>& work) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog =
+        qobject_cast<TemplateDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    work(dialog);
+  });
+  open();
+  EXPECT_TRUE(seen);
+}
+
+void ChooseMailEntry(ListMode mode) {
+  SharedViewingValues().mode = mode;
+  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+}
+
+TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
+  ChooseMailEntry(ListMode::Accumulated);
+  const std::vector<std::pair<std::function<void()>, QString>> cases = {
+      {[] { OpenExtractedList(nullptr); }, "SELLIST"},
+      {[] { OpenAccumulatedList(nullptr); }, "SMRYLIST"},
+      {[] { OpenTitleList(nullptr); }, "TITLELIST"},
+  };
+  for (const auto& [open, name] : cases) {
+    SCOPED_TRACE(name.toStdString());
+    WhileOpen(open, [&](TemplateDialog* d) {
+      QApplication::processEvents();
+      EXPECT_EQ(d->objectName(), name);
+      const QWidget* focus = d->focusWidget();
+      EXPECT_TRUE(focus == nullptr || focus == d)
+          << focus->objectName().toStdString();
+      // The list box is skipped: the Tab key reaches "表示" first.
+      Key(d, Qt::Key_Tab);
+      ASSERT_NE(d->focusWidget(), nullptr);
+      EXPECT_EQ(d->focusWidget()->objectName(), "ctl1");
+      d->Command(2);
+    });
+  }
+}
+
+TEST_F(ViewingGui, EnterWithNoFocusShowsTheChosenMessage) {
+  ChooseMailEntry(ListMode::Accumulated);
+  WhileOpen([] { OpenTitleList(nullptr); },
+            [&](TemplateDialog* d) {
+              QApplication::processEvents();
+              Key(d, Qt::Key_Return);
+              EXPECT_EQ(DisplayWindows().size(), 1u);
+              d->Command(2);
+            });
+  EXPECT_TRUE(DisplayWindows().empty());
+}
+
+TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
+  std::vector<int> help;
+  SetHelpHook([&help](HelpCommand, int context) { help.push_back(context); });
+  ChooseMailEntry(ListMode::Extracted);
+  struct Case {
+    std::function<TemplateDialog*()> make;
+    int help_context;
+    int help_button;  // 0: none
+    int button_context;
+    int fish_button;
+    const char* icon;
+    const char* fish;
+  };
+  const Case cases[] = {
+      {[] { return new MessageListDialog(ListMode::Extracted, nullptr); },
+       20006, 10009, 8, 100, "ZV4", "AMAGO"},
+      {[] { return new MessageListDialog(ListMode::Accumulated, nullptr); },
+       20007, 10011, 9, 100, "ZV5", "RAINBOW"},
+      {[] { return new TitleListDialog(nullptr); }, 20016, 0, 0, 104, "ZV6",
+       "BULCK"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TemplateDialog> d(c.make());
+    ASSERT_TRUE(d->Prepare());
+    SCOPED_TRACE(d->objectName().toStdString());
+    EXPECT_EQ(HelpContextOf(d.get()), c.help_context);
+    help.clear();
+    if (c.help_button != 0) {
+      auto* button = d->ControlAs<QPushButton>(c.help_button);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->text(), "ﾍﾙﾌﾟ");
+      button->click();
+      EXPECT_EQ(help, std::vector<int>{c.button_context});
+    }
+    auto* fish = d->ControlAs<GraphicButton>(c.fish_button);
+    ASSERT_NE(fish, nullptr);
+    EXPECT_EQ(fish->icon_name(), c.icon);
+    QString opened;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+      auto* f = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(f, nullptr);
+      opened = f->objectName();
+      owner = f->parentWidget();
+      f->reject();
+    });
+    fish->click();
+    EXPECT_EQ(opened, c.fish);
+    EXPECT_EQ(owner, d.get());
+  }
+  SetHelpHook({});
+}
+
+TEST_F(ViewingGui, DisplayWindowsDeclareTheirHelpContexts) {
+  dir.Write("KZ.LOG", Log(3));
+  AppSettings().capture_log = dir.File("KZ.LOG");
+  QWidget* dump = OpenLogDump(nullptr);
+  ASSERT_NE(dump, nullptr);
+  EXPECT_EQ(HelpContextOf(dump), 20018);
+  DisplayWindow* message = OpenMessageDisplay(nullptr);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(HelpContextOf(message), 20019);
+  EXPECT_EQ(message->findChild<QAction*>("ctl4001")->text(), "表示終了");
+}
+
+// Rows of the view from y0 to y1 (exclusive) that hold a dark pixel.
+bool HasInk(const QImage& image, int y0, int y1) {
+  for (int y = std::max(y0, 0); y < std::min(y1, image.height()); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+TEST_F(ViewingGui, PaintDrawsTheLastLineAndAtMost32Lines) {
+  // A one-line display shows its line.
+  dir.Write("KZ.LOG", "MMMMMMMM\r\n");
+  AppSettings().capture_log = dir.File("KZ.LOG");
+  auto* one = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  ASSERT_NE(one, nullptr);
+  const int h = static_cast<int>(SharedDisplayScroll().line_height);
+  ASSERT_GT(h, 0);
+  EXPECT_TRUE(HasInk(one->view()->grab().toImage(), 0, h));
+  delete one;
+
+  // 60 lines on a page of more than 32: the 32nd is drawn, none below.
+  dir.Write("KZ.LOG", Log(60));
+  auto* many = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  ASSERT_NE(many, nullptr);
+  ASSERT_GT(SharedDisplayScroll().page_lines, 33);
+  const QImage page = many->view()->grab().toImage();
+  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h));
+  EXPECT_FALSE(HasInk(page, 32 * h, page.height()));
+}
+
+TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
+  dir.Write("KZ.LOG", Log(500));
+  AppSettings().capture_log = dir.File("KZ.LOG");
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  ASSERT_NE(window, nullptr);
+  QScrollBar* bar = window->scrollBar();
+  bar->setSliderDown(true);
+  bar->setSliderPosition(123);
+  bar->triggerAction(QAbstractSlider::SliderMove);
+  EXPECT_EQ(SharedDisplayScroll().top, 0) << "tracking does nothing";
+  bar->setSliderDown(false);  // released
+  EXPECT_EQ(SharedDisplayScroll().top, 123);
+  EXPECT_EQ(bar->value(), 123);
+}
+
+TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
+  dir.Write("KZ.LOG", Log(3));
+  AppSettings().capture_log = dir.File("KZ.LOG");
+  SetDisplayWindowCreationFailsForTest(true);
+  QWidget* dump = OpenLogDump(nullptr);
+  DisplayWindow* message = OpenMessageDisplay(nullptr);
+  SetDisplayWindowCreationFailsForTest(false);
+  EXPECT_EQ(dump, nullptr);
+  EXPECT_EQ(message, nullptr);
+  EXPECT_TRUE(DisplayWindows().empty());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].caption, "ZORVIK");
+  EXPECT_EQ(boxes[0].text + boxes[0].appended,
+            "Cannot create window  ログファイル　ダンプ表示");
+  EXPECT_EQ(boxes[0].icon, MessageIcon::Information);
+  EXPECT_EQ(boxes[1].text + boxes[1].appended,
+            "Cannot create window  メッセージ表示");
+}
+
 TEST(Gallery, ViewingDialogsAndWindows) {
   TempDir dir;
   SetUpWorkspace(dir);
+  InstallOwnerDrawnButtons();
   {
     MessageListDialog extracted(ListMode::Extracted, nullptr);
     ASSERT_TRUE(extracted.Prepare());
