@@ -39,7 +39,11 @@ void FillEntryForm(TemplateDialog* dialog, const EntryFormIds& ids,
     static const std::string kNone;
     return i < fields.size() ? fields[i++] : kNone;
   };
-  if (ids.seq) Edit(dialog, ids.seq)->setText(SjisToQString(next()));
+  if (ids.seq) {
+    // Shown from its start: the narrow field may scroll by a pixel.
+    Edit(dialog, ids.seq)->setText(SjisToQString(next()));
+    Edit(dialog, ids.seq)->setCursorPosition(0);
+  }
   Edit(dialog, ids.title)->setText(SjisToQString(next()));
   Edit(dialog, ids.keyword)->setText(SjisToQString(next()));
   Edit(dialog, ids.file)->setText(FsToQString(next()));

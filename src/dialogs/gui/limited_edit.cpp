@@ -58,6 +58,9 @@ void DropWidthRule(QLineEdit* edit) {
   const QValidator* rule = edit->validator();
   edit->setValidator(nullptr);
   if (rule != nullptr && rule->parent() == edit) delete rule;
+  // Qt's inner margin beside the frame, given back to the text so that
+  // it shows whole in a field only a few characters wide.
+  edit->setTextMargins(-2, 0, -2, 0);
 }
 
 void ShowInputError(QWidget* dialog, const char* text) {
