@@ -137,9 +137,12 @@ Settings& LoadForBrowse(const BrowseOptions& options) {
   return settings;
 }
 
-// One list line: the bytes and a LF, or UTF-8 for the terminal.
+// One list line: the bytes and a LF, or UTF-8 for the terminal. A
+// number token may carry its line end; the terminal, like the list box,
+// does not show it, so each title stays on one line.
 void PrintLine(const std::string& line, bool raw) {
-  const std::string text = raw ? line : SjisToUtf8(line);
+  std::string text = raw ? line : SjisToUtf8(line);
+  if (!raw) std::erase(text, '\n');
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
 }

@@ -142,6 +142,24 @@ TEST_F(BrowseCli, ShowPrintsTheDisplayAndWritesNoFile) {
                           Sjis("文書名：") + Sjis("今日") + "\nnew body\n"));
 }
 
+TEST_F(BrowseCli, NumberTokenWithItsLineEndStaysOnOneLine) {
+  // "#7" has neither blank nor "/": its token keeps the line end.
+  dir.Write("OTH9506.ADD",
+            Dos(Header("Other", "06/12/95") + "#7\n" + Sjis("★タイトル") +
+                "(W)\n" + Sjis("件名") + "\n"));
+  const CliResult r = RunCli(dir, std::string("titles ") + kNow + " other 1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "任意指定：お知らせ　【抽出】\n#7\tW\t件名\n");
+  // The bytes stay as the list holds them.
+  const CliResult raw =
+      RunCli(dir, std::string("titles --raw ") + kNow + " other 1");
+  EXPECT_EQ(raw.out, Sjis("任意指定：お知らせ　【抽出】\n#7\n\tW\t件名\n"));
+  // The token, line end and all, is the key that "表示" uses.
+  const CliResult show =
+      RunCli(dir, std::string("show ") + kNow + " other 1 7");
+  EXPECT_EQ(show.out, "#7\n★タイトル(W)\n件名\n");
+}
+
 TEST_F(BrowseCli, ErrorsAndUsage) {
   struct Case {
     const char* args;
