@@ -222,6 +222,38 @@ TEST_F(DirectoryDialogsTest, AccumulationAndWorkDirectoriesAndTheirFields) {
   EXPECT_EQ((std::vector<int>{13, 12}), help);
 }
 
+TEST_F(DirectoryDialogsTest, HelpContextsAndFishButtons) {
+  struct Case {
+    const gui::DirectoryDialogKind& kind;
+    int help_button, help_context, dialog_context, fish_button;
+    const char *icon, *fish;
+  } cases[] = {
+      {gui::DefaultLogKind(), 10017, 11, 20008, 108, "ZV6", "BULCK"},
+      {gui::AccumulationDirKind(), 10024, 12, 20009, 101, "ZV4", "AMAGO"},
+      {gui::WorkDirKind(), 10029, 13, 20010, 101, "ZV5", "RAINBOW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fish);
+    help.clear();
+    DirectoryDialog d(c.kind, settings, nullptr);
+    ASSERT_TRUE(d.Prepare());
+    EXPECT_EQ(c.dialog_context, gui::HelpContextOf(&d));
+    Click(d, c.help_button);
+    EXPECT_EQ(std::vector<int>{c.help_context}, help);
+    auto* fish = d.ControlAs<gui::GraphicButton>(c.fish_button);
+    ASSERT_NE(nullptr, fish);
+    EXPECT_EQ(c.icon, fish->icon_name());
+    bool opened = false;
+    WhenModal(c.fish, [&](QDialog* f) {
+      opened = true;
+      EXPECT_EQ(&d, f->parentWidget());
+      f->reject();
+    });
+    fish->click();
+    EXPECT_TRUE(opened);
+  }
+}
+
 TEST_F(DirectoryDialogsTest, AFailedWriteIsReportedAndChangesNothing) {
   settings.settings_file = dir.File("missing/ZVFILE.INI");
   DirectoryDialog d(gui::AccumulationDirKind(), settings, nullptr);

@@ -353,6 +353,42 @@ TEST_F(MessageKeywordDialogsTest, TheOtherSetHasItsOwnIdsDefaultsAndFiles) {
   EXPECT_EQ("0", MsgCount());  // the board set is untouched
 }
 
+TEST_F(MessageKeywordDialogsTest, HelpContextsAndFishButtonsOfBothPairs) {
+  struct Case {
+    const MessageSetKind& kind;
+    int list_context, detail_context;
+    const char *icon, *fish;
+  } cases[] = {
+      {gui::BoardSetKind(), 20012, 20014, "ZV7", "IWANA"},
+      {gui::OtherSetKind(), 20013, 20015, "ZV3", "YAMAME"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fish);
+    help.clear();
+    KeywordListDialog list(c.kind, settings, nullptr);
+    ASSERT_TRUE(list.Prepare());
+    EXPECT_EQ(c.list_context, gui::HelpContextOf(&list));
+    Click(list, c.kind.help);
+    KeywordListModel model({});
+    gui::KeywordDetailDialog d(c.kind, model, false, nullptr);
+    ASSERT_TRUE(d.Prepare());
+    EXPECT_EQ(c.detail_context, gui::HelpContextOf(&d));
+    Click(d, c.kind.detail_help);
+    EXPECT_EQ((std::vector<int>{15, 15}), help);
+    auto* fish = d.ControlAs<gui::GraphicButton>(109);
+    ASSERT_NE(nullptr, fish);
+    EXPECT_EQ(c.icon, fish->icon_name());
+    bool opened = false;
+    WhenModal(c.fish, [&](QDialog* f) {
+      opened = true;
+      EXPECT_EQ(&d, f->parentWidget());
+      f->reject();
+    });
+    fish->click();
+    EXPECT_TRUE(opened);
+  }
+}
+
 TEST_F(MessageKeywordDialogsTest, EntryPointsRunOnTheProgramsSettings) {
   Settings saved = AppSettings();
   AppSettings() = settings;
