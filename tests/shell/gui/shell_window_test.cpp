@@ -115,6 +115,43 @@ TEST_F(ShellTest, FieldsShowTheSettingsAtStart) {
   EXPECT_EQ(panel->Field(10003), "06/12/95");
 }
 
+// The panel's look: serif bold italic labels of the stated pixel
+// heights, and every coloured static on light grey.
+TEST_F(ShellTest, PanelStaticsHaveTheirFontsAndColours) {
+  Start(true);
+  QWidget* panel = window().info_panel();
+  const QColor grey(192, 192, 192);
+  struct Look {
+    int id;
+    QColor text;
+    int pixel_height;  // 0: the panel's own font
+  } looks[] = {
+      {103, QColor(128, 0, 0), 13},   {107, QColor(128, 0, 0), 13},
+      {108, QColor(128, 0, 0), 13},   {109, QColor(128, 0, 0), 13},
+      {10000, QColor(0, 0, 128), 0},  {10001, QColor(0, 0, 128), 0},
+      {10002, QColor(0, 0, 128), 0},  {10003, QColor(0, 0, 128), 0},
+      {118, QColor(0, 128, 128), 16},
+  };
+  for (const Look& look : looks) {
+    QWidget* w = Control(panel, look.id);
+    ASSERT_NE(w, nullptr) << look.id;
+    EXPECT_EQ(w->palette().color(QPalette::WindowText), look.text) << look.id;
+    EXPECT_EQ(w->palette().color(QPalette::Window), grey) << look.id;
+    const QFontInfo font(w->font());
+    if (look.pixel_height == 0) {
+      EXPECT_EQ(w->font(), panel->font()) << look.id;
+      continue;
+    }
+    EXPECT_EQ(font.pixelSize(), look.pixel_height) << look.id;
+    EXPECT_TRUE(font.italic()) << look.id;
+    EXPECT_GE(font.weight(), QFont::Bold) << look.id;
+    // "Bookman Old Style" and "Book Antiqua" fall back to a serif face.
+    EXPECT_TRUE(font.family().contains("Serif") ||
+                font.family().contains("Mincho"))
+        << look.id << " " << font.family().toStdString();
+  }
+}
+
 // A new base date from "日付指定" reaches field 10003 of the real panel
 // at once; the system date stays.
 TEST_F(ShellTest, BaseDateDialogUpdatesItsField) {
