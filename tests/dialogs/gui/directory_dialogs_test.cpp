@@ -240,17 +240,7 @@ TEST_F(DirectoryDialogsTest, HelpContextsAndFishButtons) {
     EXPECT_EQ(c.dialog_context, gui::HelpContextOf(&d));
     Click(d, c.help_button);
     EXPECT_EQ(std::vector<int>{c.help_context}, help);
-    auto* fish = d.ControlAs<gui::GraphicButton>(c.fish_button);
-    ASSERT_NE(nullptr, fish);
-    EXPECT_EQ(c.icon, fish->icon_name());
-    bool opened = false;
-    WhenModal(c.fish, [&](QDialog* f) {
-      opened = true;
-      EXPECT_EQ(&d, f->parentWidget());
-      f->reject();
-    });
-    fish->click();
-    EXPECT_TRUE(opened);
+    ExpectFishDialog(d, c.fish_button, c.icon, c.fish);
   }
 }
 

@@ -375,17 +375,7 @@ TEST_F(MessageKeywordDialogsTest, HelpContextsAndFishButtonsOfBothPairs) {
     EXPECT_EQ(c.detail_context, gui::HelpContextOf(&d));
     Click(d, c.kind.detail_help);
     EXPECT_EQ((std::vector<int>{15, 15}), help);
-    auto* fish = d.ControlAs<gui::GraphicButton>(109);
-    ASSERT_NE(nullptr, fish);
-    EXPECT_EQ(c.icon, fish->icon_name());
-    bool opened = false;
-    WhenModal(c.fish, [&](QDialog* f) {
-      opened = true;
-      EXPECT_EQ(&d, f->parentWidget());
-      f->reject();
-    });
-    fish->click();
-    EXPECT_TRUE(opened);
+    ExpectFishDialog(d, 109, c.icon, c.fish);
   }
 }
 

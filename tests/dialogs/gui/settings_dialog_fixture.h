@@ -33,6 +33,9 @@
 
 namespace zv::test {
 
+inline void WhenModal(const QString& name, std::function<void(QDialog*)> act,
+                      int tries = 10000);
+
 class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,6 +93,22 @@ class SettingsDialogTest : public ::testing::Test {
   static bool Checked(const gui::TemplateDialog& d, int id) {
     return d.ControlAs<QAbstractButton>(id)->isChecked();
   }
+  // The graphic button `id` shows `icon` and opens the fish dialog
+  // `fish` with `d` as owner.
+  static void ExpectFishDialog(gui::TemplateDialog& d, int id, const char* icon,
+                               const char* fish) {
+    auto* button = d.ControlAs<gui::GraphicButton>(id);
+    ASSERT_NE(nullptr, button) << id;
+    EXPECT_EQ(icon, button->icon_name());
+    bool opened = false;
+    WhenModal(fish, [&](QDialog* f) {
+      opened = true;
+      EXPECT_EQ(&d, f->parentWidget());
+      f->reject();
+    });
+    button->click();
+    EXPECT_TRUE(opened) << fish;
+  }
   // The last box's text, or "" when none was shown.
   std::string LastBox() const { return boxes.empty() ? "" : boxes.back().text; }
 
@@ -106,7 +125,7 @@ class SettingsDialogTest : public ::testing::Test {
 // own modal loop runs the call), so that a test can work a dialog that
 // another one opens.
 inline void WhenModal(const QString& name, std::function<void(QDialog*)> act,
-                      int tries = 10000) {
+                      int tries) {
   QTimer::singleShot(0, [=] {
     auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (w && w->objectName() == name && w->isVisible()) {
