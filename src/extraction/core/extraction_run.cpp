@@ -7,6 +7,7 @@
 #include "settings/core/date_templates.h"
 #include "settings/core/file_system.h"
 #include "settings/core/keyword_sets.h"
+#include "settings/core/profile.h"
 #include "settings/core/settings.h"
 
 namespace zv {
@@ -37,7 +38,6 @@ struct SetPlan {
   EntrySet set;
   int count;
   Scanner scan;
-  std::optional<std::string> (*read)(std::string_view keyword_file, int n);
   KeywordSet keyword_set;
 };
 
@@ -69,14 +69,17 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
   }
 
   ui.SetWaitCursor(true);
+  // Read once for the whole run: reading the file again for each of up
+  // to 999 entries of a set took longer than the scans of a short log.
+  const ProfileBatch keyword_file(settings.keyword_file);
   // Only mail entry 1 is read, whatever the count.
   const SetPlan plans[] = {
       {EntrySet::kMail, CountValue(settings.mail_count) > 0 ? 1 : 0,
-       &ExtractMail, &ReadMailEntry, KeywordSet::kMail},
+       &ExtractMail, KeywordSet::kMail},
       {EntrySet::kBoard, CountValue(settings.board_count),
-       &ExtractBoardMessages, &ReadBoardEntry, KeywordSet::kBoard},
+       &ExtractBoardMessages, KeywordSet::kBoard},
       {EntrySet::kOther, CountValue(settings.other_count),
-       &ExtractOtherMessages, &ReadOtherEntry, KeywordSet::kOther},
+       &ExtractOtherMessages, KeywordSet::kOther},
   };
   for (const SetPlan& plan : plans) {
     for (int n = 1; n <= plan.count; ++n) {
@@ -84,7 +87,7 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
       scan.set = plan.set;
       scan.number = n;
       const std::optional<std::string> entry =
-          plan.read(settings.keyword_file, n);
+          ReadEntry(keyword_file, plan.keyword_set, n);
       if (!entry) {
         // A count beyond the entries the file holds: pass them over.
         scan.absent = true;

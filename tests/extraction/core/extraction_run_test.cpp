@@ -158,6 +158,25 @@ TEST_F(RunTest, SecondRunOnTheSameDayAddsNothing) {
   EXPECT_EQ(entries[3].report.skipped, 1u);
 }
 
+TEST_F(RunTest, KeywordFileIsReadOnceForTheWholeRun) {
+  // The entries are those of the file when the run began, however many
+  // there are: a file changed or gone after the first scan changes none.
+  RunHooks hooks;
+  hooks.entry_done = [this](const EntryScan& e) {
+    entries.push_back(e);
+    std::filesystem::remove(dir.File("ZVWORD.INI"));
+  };
+  EXPECT_EQ(RunExtraction(s, ui, clock, hooks), RunOutcome::kLogHandled);
+  ASSERT_EQ(entries.size(), 4u);
+  for (const EntryScan& e : entries) {
+    SCOPED_TRACE(e.number);
+    EXPECT_FALSE(e.absent);
+    EXPECT_EQ(e.result, kScanDone);
+  }
+  EXPECT_EQ(entries[3].title, "Other1");
+  EXPECT_EQ(entries[3].report.stored, 1u);
+}
+
 TEST_F(RunTest, CountsAllZeroShowOnlyTheKeywordBox) {
   s.mail_count = s.board_count = s.other_count = "0";
   s.capture_log = dir.File("GONE.LOG");  // not even tested
