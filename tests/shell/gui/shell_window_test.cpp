@@ -222,6 +222,7 @@ TEST_F(ShellTest, LogCommandsFollowTheCaptureLog) {
   EXPECT_EQ(boxes[0].text, "抽出処理を開始します");
   EXPECT_FALSE(dir.Exists("OTHER.LOG"));
   EXPECT_TRUE(dir.Exists("KZ950612.BAK"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // wait cursor gone
   for (int id : {kCmdExtract, kCmdLogDump}) {
     EXPECT_FALSE(Control(toolbar, id)->isEnabled()) << id;
     EXPECT_FALSE(menu_enabled(id)) << id;
