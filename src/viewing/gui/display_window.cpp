@@ -157,10 +157,17 @@ void DisplayWindow::ApplyInput(ScrollInput input, std::int64_t thumb) {
   if (step.moved) {
     scroll.top = step.top;
     const std::int64_t pixels = step.lines * scroll.line_height;
+    // Only the band of the 32 drawn lines moves: moving the whole area
+    // would push a 33rd line into view, or pull the blank below the band
+    // into the 32nd line.
+    const QRect band = view_->rect().intersected(
+        QRect(0, 0, view_->width(),
+              static_cast<int>(std::min<std::int64_t>(
+                  kMaxPaintLines * scroll.line_height, view_->height()))));
     // A jump of more than a page repaints the whole area.
     if (step.lines != 0 && std::abs(step.lines) <= scroll.page_lines &&
-        std::abs(pixels) < view_->height())
-      view_->scroll(0, static_cast<int>(pixels));
+        std::abs(pixels) < band.height())
+      view_->scroll(0, static_cast<int>(pixels), band);
     else
       view_->update();
   }

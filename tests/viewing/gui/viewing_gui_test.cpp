@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -465,6 +466,35 @@ TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
   bar->setSliderDown(false);  // released
   EXPECT_EQ(SharedDisplayScroll().top, 123);
   EXPECT_EQ(bar->value(), 123);
+}
+
+TEST_F(ViewingGui, ScrollingKeepsThe32LineBand) {
+  dir.Write("KZ.LOG", Log(200));
+  AppSettings().capture_log = dir.File("KZ.LOG");
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  ASSERT_NE(window, nullptr);
+  ASSERT_GT(SharedDisplayScroll().page_lines, 33);
+  const int h = static_cast<int>(SharedDisplayScroll().line_height);
+  // What the screen shows: the window's pixels as they were left, moved
+  // by a scroll and repainted only where uncovered.
+  const auto shown = [&] {
+    QApplication::processEvents();
+    const QPoint at = window->view()->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), window->view()->width(),
+                     window->view()->height())
+        .toImage();
+  };
+  ASSERT_TRUE(HasInk(shown(), 31 * h, 32 * h));
+  Key(window, Qt::Key_Down);
+  Key(window, Qt::Key_Down);
+  QImage page = shown();
+  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h)) << "the 32nd line after Down";
+  EXPECT_FALSE(HasInk(page, 32 * h, page.height()));
+  Key(window, Qt::Key_Up);
+  page = shown();
+  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h));
+  EXPECT_FALSE(HasInk(page, 32 * h, page.height())) << "no 33rd line after Up";
 }
 
 TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
