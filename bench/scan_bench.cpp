@@ -18,7 +18,6 @@
 #include <functional>
 #include <string>
 
-#include "extraction/core/piece_reader.h"
 #include "extraction/core/scanners.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/dos_text.h"
@@ -231,7 +230,7 @@ int main(int argc, char** argv) {
         std::filesystem::copy_options::overwrite_existing);
   });
   const double read_once = Seconds([&] {
-    zv::PieceReader reader(zv::kTextPieceLength);
+    zv::DosTextReader reader(zv::kTextPieceLength);
     reader.Open(b.File("FULL.SRC"));
     std::string_view piece;
     std::uint64_t n = 0;

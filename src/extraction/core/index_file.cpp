@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "extraction/core/piece_reader.h"
-#include "extraction/core/text_writer.h"
 #include "settings/core/date_templates.h"
 
 namespace zv {
@@ -91,11 +89,12 @@ std::string_view NumberToken(std::string_view piece) {
 bool BuildIndexFile(std::string_view accumulation_path,
                     std::string_view index_path, IndexTokens* tokens) {
   if (tokens) tokens->clear();
-  PieceReader accumulation(kTextPieceLength);
+  DosTextReader accumulation(kTextPieceLength);
   const bool has_content =
       PathFits(accumulation_path) && accumulation.Open(accumulation_path);
-  TextWriter index;
-  const bool index_open = PathFits(index_path) && index.Open(index_path, false);
+  DosTextWriter index;
+  const bool index_open =
+      PathFits(index_path) && index.Open(index_path, WriteMode::kCreate);
   // No accumulation file yet: nothing is stored, whatever the index.
   if (!has_content) return true;
   if (!index_open) return false;
@@ -113,7 +112,7 @@ bool BuildIndexFile(std::string_view accumulation_path,
 
 bool IsAlreadyStored(std::string_view number_line,
                      std::string_view index_path) {
-  PieceReader index(kIndexPieceLength);
+  DosTextReader index(kIndexPieceLength);
   if (!PathFits(index_path) || !index.Open(index_path)) return false;
   std::string_view piece;
   while (index.Next(&piece)) {

@@ -52,7 +52,8 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     check_index_ = true;
   }
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
-  if (!PathFits(accumulation_path_) || !out_.Open(accumulation_path_, !fresh)) {
+  const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
+  if (!PathFits(accumulation_path_) || !out_.Open(accumulation_path_, mode)) {
     log_.Close();
     return kScanAccumulationError;
   }

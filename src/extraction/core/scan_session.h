@@ -9,9 +9,7 @@
 #include <string_view>
 
 #include "extraction/core/index_file.h"
-#include "extraction/core/piece_reader.h"
 #include "extraction/core/scanners.h"
-#include "extraction/core/text_writer.h"
 #include "settings/core/dos_text.h"
 
 namespace zv {
@@ -79,8 +77,8 @@ class ScanSession {
   const ScanSetup* setup_ = nullptr;
   ScanReport own_report_;
   ScanReport* report_ = &own_report_;
-  PieceReader log_{kTextPieceLength};
-  TextWriter out_;  // buffers whole blocks: one write call per 64 KiB
+  DosTextReader log_{kTextPieceLength};
+  DosTextWriter out_;  // buffers whole blocks: one write call per 64 KiB
   std::string accumulation_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
   IndexTokens tokens_;

@@ -2,14 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 
 namespace zv {
 
 namespace {
 
-constexpr std::size_t kReadBuffer = 64 * 1024;
-constexpr int kEndOfFileMark = 0x1A;
+constexpr std::size_t kReadBuffer = 256 * 1024;
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+constexpr char kEndOfFileMark = 0x1A;
 
 // Bytes all writers may still write before the test seam fails them.
 std::int64_t g_write_budget = -1;
@@ -17,101 +19,115 @@ std::int64_t g_write_budget = -1;
 }  // namespace
 
 DosTextReader::DosTextReader(std::size_t max_piece)
-    : max_piece_(max_piece == 0 ? 1 : max_piece), buffer_(kReadBuffer) {
-  piece_.reserve(max_piece_);
-}
+    : max_piece_(max_piece == 0 ? 1 : max_piece) {}
 
 DosTextReader::~DosTextReader() { Close(); }
 
 bool DosTextReader::Open(std::string_view path) {
   Close();
-  const std::string p(path);
-  file_ = std::fopen(p.c_str(), "rb");
+  const std::string name(path);
+  file_ = std::fopen(name.c_str(), "rb");
   if (!file_) return false;
   struct stat st {};
-  if (::fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
     Close();
     return false;
   }
-  size_ = static_cast<std::uint64_t>(st.st_size);
-  pos_ = 0;
-  start_ = end_ = 0;
-  eof_ = failed_ = false;
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the reader buffers itself
+  size_ = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  // Small files get a small buffer; it must hold a piece and its CR LF
+  // twice over, so that a refill always brings a whole piece.
+  const std::uint64_t wanted =
+      size_ + 1 < kReadBuffer ? size_ + 1 : kReadBuffer;
+  const std::size_t least = 2 * (max_piece_ + 2);
+  buffer_.resize(wanted < least ? least : static_cast<std::size_t>(wanted));
+  pos_ = end_ = 0;
+  base_ = 0;
+  at_end_ = false;
+  failed_ = false;
+  bytes_read_ = 0;
+  refills_ = 0;
   return true;
 }
 
 bool DosTextReader::Seek(std::uint64_t offset) {
   if (!file_ || ::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
     return false;
-  pos_ = offset;
-  start_ = end_ = 0;
-  eof_ = failed_ = false;
+  pos_ = end_ = 0;
+  base_ = offset;
+  bytes_read_ = offset;
+  at_end_ = false;
+  failed_ = false;
   return true;
 }
 
 void DosTextReader::Close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
-  start_ = end_ = 0;
-  eof_ = true;
+  pos_ = end_ = 0;
+  at_end_ = true;
 }
 
 void DosTextReader::Refill() {
-  start_ = 0;
-  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  if (end_ == 0) {
-    eof_ = true;
-    failed_ = std::ferror(file_) != 0;
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    base_ += pos_;
+    pos_ = 0;
   }
-}
-
-int DosTextReader::PeekByte() {
-  if (start_ == end_) {
-    if (eof_ || !file_) return -1;
-    Refill();
-    if (start_ == end_) return -1;
+  while (!at_end_ && end_ < buffer_.size()) {
+    const std::size_t got =
+        std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    bytes_read_ += got;
+    ++refills_;
+    // The mark ends the file: nothing after it is read.
+    if (const void* mark =
+            std::memchr(buffer_.data() + end_, kEndOfFileMark, got)) {
+      end_ = static_cast<std::size_t>(static_cast<const char*>(mark) -
+                                      buffer_.data());
+      at_end_ = true;
+      break;
+    }
+    end_ += got;
+    if (got == 0) {
+      failed_ = std::ferror(file_) != 0;
+      at_end_ = true;
+    }
+    // One read per refill is enough once a whole piece is in the buffer.
+    if (end_ > max_piece_) break;
   }
-  return static_cast<unsigned char>(buffer_[start_]);
 }
 
 bool DosTextReader::Next(TextPiece* piece) {
-  piece_.clear();
-  const std::uint64_t offset = pos_;
-  bool line_end = false;
-  while (piece_.size() < max_piece_) {
-    const int c = PeekByte();
-    if (c < 0) break;
-    if (c == kEndOfFileMark) {
-      // The mark ends the file: nothing after it is read.
-      eof_ = true;
-      start_ = end_;
-      break;
-    }
-    ++start_;
-    ++pos_;
-    if (c == '\r' && PeekByte() == '\n') {
-      ++start_;
-      ++pos_;
-      piece_.push_back('\n');
-      line_end = true;
-      break;
-    }
-    piece_.push_back(static_cast<char>(c));
-    if (c == '\n') {
-      line_end = true;
-      break;
+  // A piece with its CR LF spans at most max_piece + 1 bytes: with that
+  // many in the buffer, a CR at its end has its LF beside it.
+  if (end_ - pos_ <= max_piece_ && !at_end_) Refill();
+  if (pos_ == end_) return false;
+  char* const start = buffer_.data() + pos_;
+  piece->offset = base_ + pos_;
+  const std::size_t available = end_ - pos_;
+  const std::size_t window =
+      available < max_piece_ + 1 ? available : max_piece_ + 1;
+  if (auto* lf = static_cast<char*>(std::memchr(start, '\n', window))) {
+    char* content_end = lf;
+    if (content_end > start && content_end[-1] == '\r') --content_end;
+    const auto content = static_cast<std::size_t>(content_end - start);
+    if (content + 1 <= max_piece_) {
+      *content_end = '\n';  // CR LF becomes the one line end
+      piece->text = std::string_view(start, content + 1);
+      piece->line_end = true;
+      pos_ += static_cast<std::size_t>(lf - start) + 1;
+      return true;
     }
   }
-  if (piece_.empty()) return false;
-  piece->text = std::string_view(piece_.data(), piece_.size());
-  piece->line_end = line_end;
-  piece->offset = offset;
+  const std::size_t length = window < max_piece_ ? window : max_piece_;
+  piece->text = std::string_view(start, length);
+  piece->line_end = false;
+  pos_ += length;
   return true;
 }
 
-DosTextWriter::~DosTextWriter() {
-  if (file_) std::fclose(file_);
-}
+DosTextWriter::~DosTextWriter() { Close(); }
 
 void DosTextWriter::FailAfterBytesForTest(std::int64_t bytes) {
   g_write_budget = bytes;
@@ -119,44 +135,69 @@ void DosTextWriter::FailAfterBytesForTest(std::int64_t bytes) {
 
 bool DosTextWriter::Open(std::string_view path, WriteMode mode) {
   if (file_) Close();
-  const std::string p(path);
-  file_ = std::fopen(p.c_str(), mode == WriteMode::kAppend ? "ab" : "wb");
+  const std::string name(path);
+  file_ = std::fopen(name.c_str(), mode == WriteMode::kAppend ? "ab" : "wb");
   failed_ = file_ == nullptr;
-  return file_ != nullptr;
+  if (!file_) return false;
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer buffers itself
+  buffer_.resize(kWriteBuffer);
+  used_ = 0;
+  return true;
 }
 
-bool DosTextWriter::Put(std::string_view bytes) {
-  if (!file_ || failed_) return false;
+void DosTextWriter::Flush() {
+  if (used_ == 0 || failed_) return;
+  if (std::fwrite(buffer_.data(), 1, used_, file_) != used_) failed_ = true;
+  used_ = 0;
+}
+
+bool DosTextWriter::Put(const char* bytes, std::size_t n) {
   if (g_write_budget >= 0) {
-    if (static_cast<std::int64_t>(bytes.size()) > g_write_budget) {
+    if (static_cast<std::int64_t>(n) > g_write_budget) {
+      Flush();  // what was written before the failing write stays written
       failed_ = true;
       return false;
     }
-    g_write_budget -= static_cast<std::int64_t>(bytes.size());
+    g_write_budget -= static_cast<std::int64_t>(n);
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    failed_ = true;
-  return !failed_;
+  if (n > buffer_.size() - used_) {
+    Flush();
+    if (failed_) return false;
+    if (n >= buffer_.size()) {
+      if (std::fwrite(bytes, 1, n, file_) != n) failed_ = true;
+      return !failed_;
+    }
+  }
+  std::memcpy(buffer_.data() + used_, bytes, n);
+  used_ += n;
+  return true;
 }
 
 bool DosTextWriter::Write(std::string_view text) {
-  for (;;) {
-    const std::size_t nl = text.find('\n');
-    if (nl == std::string_view::npos) return text.empty() || Put(text);
-    if (!Put(text.substr(0, nl)) || !Put("\r\n")) return false;
-    text.remove_prefix(nl + 1);
+  if (!file_ || failed_) return false;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    const auto* nl = static_cast<const char*>(
+        std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!nl) return Put(at, static_cast<std::size_t>(end - at));
+    if (!Put(at, static_cast<std::size_t>(nl - at)) || !Put("\r\n", 2))
+      return false;
+    at = nl + 1;
   }
+  return true;
 }
 
 bool DosTextWriter::WriteLine(std::string_view text) {
-  return Write(text) && Put("\r\n");
+  return Write(text) && Put("\r\n", 2);
 }
 
 bool DosTextWriter::Close() {
   if (!file_) return !failed_;
-  if (std::fflush(file_) != 0) failed_ = true;
+  Flush();
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
+  used_ = 0;
   return !failed_;
 }
 

@@ -1,15 +1,18 @@
-// DOS text files, streamed with fixed buffers (no file is read whole).
+// DOS text files, streamed through fixed buffers (no file is read whole),
+// fast enough for capture logs of hundreds of megabytes.
 //
 // DosTextReader yields line pieces of at most max_piece bytes, as the C
 // library's line read in text mode does: CR LF (or a lone LF) is one line
 // end, handed out as a single "\n" and counted as one byte of its piece;
-// a lone CR and NUL are ordinary bytes; a byte 0x1A ends the file. A line
-// longer than a piece continues in the next piece. Each piece carries the
-// byte offset in the file where it starts, so a viewer can seek back to
-// it and a scan can report progress.
+// a lone CR (also one as the last byte of the file) and NUL are ordinary
+// bytes; a byte 0x1A ends the file. A line longer than a piece continues
+// in the next piece. Pieces are views into the reader's buffer, valid
+// until the next call. Each piece carries the byte offset in the file
+// where it starts, so a viewer can seek back to it.
 //
-// DosTextWriter writes every "\n" as CR LF and reports write errors and
-// close errors; a failed write is a failure of the operation.
+// DosTextWriter writes every "\n" as CR LF through a buffer of its own;
+// every flush and the close are checked, and after a failed write nothing
+// more is written: the failure is the operation's, never success.
 #pragma once
 
 #include <cstddef>
@@ -37,34 +40,48 @@ class DosTextReader {
   DosTextReader(const DosTextReader&) = delete;
   DosTextReader& operator=(const DosTextReader&) = delete;
 
-  // False when the path cannot be opened for reading or is not a regular
-  // file.
+  // False when the path cannot be opened for reading or is a directory
+  // (opening one succeeds on Linux, unlike on the old platform).
   bool Open(std::string_view path);
   // Starts reading again at a file offset that a piece reported.
   bool Seek(std::uint64_t offset);
   // The next piece; false at the end of the file (0x1A or the last byte)
   // or after a read error.
   bool Next(TextPiece* piece);
+  // The same, the text alone.
+  bool Next(std::string_view* text) {
+    TextPiece piece;
+    if (!Next(&piece)) return false;
+    *text = piece.text;
+    return true;
+  }
   void Close();
 
   bool is_open() const { return file_ != nullptr; }
-  bool failed() const { return failed_; }          // a read error ended it
-  std::uint64_t position() const { return pos_; }  // offset of next piece
-  std::uint64_t size() const { return size_; }     // file size when opened
+  bool failed() const { return failed_; }  // a read error ended the file
+  // File offset of the next piece.
+  std::uint64_t position() const { return base_ + pos_; }
+  std::uint64_t size() const { return size_; }  // when opened; 0 if unknown
+  // How far the file has been read into the buffer (its offset).
+  std::uint64_t bytes_read() const { return bytes_read_; }
+  // Counts the refills of the buffer: a caller may report progress when
+  // it changes.
+  std::uint64_t refills() const { return refills_; }
 
  private:
-  int PeekByte();  // next raw byte, or -1 at the end
   void Refill();
 
   std::size_t max_piece_;
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;  // raw bytes from the file
-  std::size_t start_ = 0, end_ = 0;
-  std::vector<char> piece_;  // the piece handed out
-  std::uint64_t pos_ = 0;    // file offset of buffer_[start_]
-  std::uint64_t size_ = 0;
-  bool eof_ = false;  // no more bytes (end, 0x1A or error)
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;     // next piece's first byte in buffer_
+  std::size_t end_ = 0;     // end of the bytes read into buffer_
+  std::uint64_t base_ = 0;  // file offset of buffer_[0]
+  bool at_end_ = true;      // nothing more will come from the file
   bool failed_ = false;
+  std::uint64_t bytes_read_ = 0;
+  std::uint64_t size_ = 0;
+  std::uint64_t refills_ = 0;
 };
 
 enum class WriteMode { kCreate, kAppend };
@@ -76,6 +93,8 @@ class DosTextWriter {
   DosTextWriter(const DosTextWriter&) = delete;
   DosTextWriter& operator=(const DosTextWriter&) = delete;
 
+  // Empties or creates the file, or appends to it (creating it if it
+  // does not exist). False when it cannot be opened.
   bool Open(std::string_view path, WriteMode mode);
   // Writes text with every "\n" as CR LF; false once any write failed.
   bool Write(std::string_view text);
@@ -92,9 +111,12 @@ class DosTextWriter {
   static void FailAfterBytesForTest(std::int64_t bytes);
 
  private:
-  bool Put(std::string_view bytes);
+  bool Put(const char* bytes, std::size_t n);
+  void Flush();
 
   std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
   bool failed_ = false;
 };
 

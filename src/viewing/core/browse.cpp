@@ -1,6 +1,5 @@
 #include "viewing/core/browse.h"
 
-#include "extraction/core/piece_reader.h"
 #include "settings/core/date_templates.h"
 #include "settings/core/dos_text.h"
 #include "settings/core/keyword_sets.h"
@@ -79,7 +78,7 @@ std::optional<TitleList> BuildTitleList(const Settings& settings,
       mode == ListMode::Extracted ? settings.system_date : settings.base_date;
   list.source = JoinPath(settings.accumulation_directory,
                          ExpandDateTemplate(fields.file_template, date));
-  PieceReader reader(kTextPieceLength);
+  DosTextReader reader(kTextPieceLength);
   // An entry without a template names the directory, which never opens.
   if (!PathFits(list.source) || !reader.Open(list.source)) return list;
   list.source_opened = true;

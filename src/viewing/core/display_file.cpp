@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "extraction/core/piece_reader.h"
 #include "settings/core/date_templates.h"
 #include "settings/core/dos_text.h"
 
@@ -53,13 +52,13 @@ class DisplayWriter {
   std::vector<std::uint64_t> starts_;
 };
 
-bool OpenSource(PieceReader& reader, const std::string& path) {
+bool OpenSource(DosTextReader& reader, const std::string& path) {
   return PathFits(path) && reader.Open(path);
 }
 
 }  // namespace
 
-NextPiece ReaderPieces(PieceReader& reader) {
+NextPiece ReaderPieces(DosTextReader& reader) {
   return [&reader](std::string& piece) {
     std::string_view view;
     if (!reader.Next(&view)) return false;
@@ -92,7 +91,7 @@ void SelectMessagePieces(const NextPiece& next, std::string_view key,
 
 bool BuildMessageDisplay(const std::string& source, const std::string& display,
                          std::string_view key, DisplayTarget target) {
-  PieceReader reader(kTextPieceLength);
+  DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
   if (!out.Open(display)) return false;
@@ -106,7 +105,7 @@ bool BuildMessageDisplay(const std::string& source, const std::string& display,
 
 std::optional<std::string> CollectMessageDisplay(const std::string& source,
                                                  std::string_view key) {
-  PieceReader reader(kTextPieceLength);
+  DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return std::nullopt;
   std::string bytes;
   SelectMessagePieces(ReaderPieces(reader), key,
@@ -122,7 +121,7 @@ std::optional<std::string> CollectMessageDisplay(const std::string& source,
 
 bool BuildLogDisplay(const std::string& source, const std::string& display,
                      DisplayTarget target) {
-  PieceReader reader(kTextPieceLength);
+  DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
   if (!out.Open(display)) return false;

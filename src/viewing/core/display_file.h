@@ -38,9 +38,9 @@ struct DisplayTarget {
   DisplayIndex* index = &SharedDisplayIndex();
 };
 
-class PieceReader;
+class DosTextReader;
 // The pieces of an open reader, for the scanning functions.
-NextPiece ReaderPieces(PieceReader& reader);
+NextPiece ReaderPieces(DosTextReader& reader);
 
 // Selects the pieces of the messages whose number line (the piece after
 // a header line) begins with "#" and holds key anywhere: from the number

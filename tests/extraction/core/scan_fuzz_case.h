@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "extraction/core/index_file.h"
-#include "extraction/core/piece_reader.h"
 #include "extraction/core/scanners.h"
 #include "resources/core/sjis_texts.h"
+#include "settings/core/dos_text.h"
 
 namespace zv::test {
 
@@ -167,7 +167,7 @@ inline std::string RunScanFuzzCase(const std::uint8_t* data, std::size_t size,
 
   // The piece reader against the model.
   for (std::size_t max : {std::size_t{127}, std::size_t{31}}) {
-    PieceReader reader(max);
+    DosTextReader reader(max);
     if (!reader.Open(log_path)) return "log not opened";
     std::string_view piece;
     std::size_t n = 0;

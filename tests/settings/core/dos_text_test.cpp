@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,9 @@ TEST(DosTextReader, LineEndsAndEndOfFileMark) {
 }
 
 TEST(DosTextReader, CrLfAcrossTheReadBufferAndOffsets) {
-  // A CR at the last byte of the 64 KiB read buffer and its LF in the
+  // A CR at the last byte of the 256 KiB read buffer and its LF in the
   // next fill still make one line end.
-  std::string bytes(64 * 1024 - 1, 'a');
+  std::string bytes(256 * 1024 - 1, 'a');
   bytes += "\r\nnext\r\n";
   test::TempDir dir;
   dir.Write("BIG.LOG", bytes);
@@ -93,6 +94,207 @@ TEST(DosTextReader, CrLfAcrossTheReadBufferAndOffsets) {
   std::size_t total = 0;
   for (const std::string& p : r.pieces) total += p.size();
   EXPECT_EQ(bytes.size() - 2, total);  // every CR LF became one byte
+}
+
+// The rules read plainly, byte by byte: pieces, their offsets and line
+// ends.
+Read Model(std::string_view raw, std::size_t max_piece) {
+  Read r;
+  std::string cur;
+  std::uint64_t start = 0;
+  bool started = false;
+  auto emit = [&](bool line_end) {
+    r.pieces.push_back(cur);
+    r.offsets.push_back(start);
+    r.line_ends.push_back(line_end);
+    cur.clear();
+    started = false;
+  };
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '\x1A') break;
+    if (!started) {
+      start = i;
+      started = true;
+    }
+    if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    cur += c;
+    if (c == '\n') {
+      emit(true);
+    } else if (cur.size() == max_piece) {
+      emit(false);
+    }
+  }
+  if (!cur.empty()) emit(false);
+  return r;
+}
+
+void ExpectModel(const std::string& bytes, std::size_t max_piece,
+                 const std::string& what) {
+  test::TempDir dir;
+  dir.Write("T.LOG", bytes);
+  const Read got = ReadAll(dir.File("T.LOG"), max_piece);
+  const Read want = Model(bytes, max_piece);
+  if (got.pieces == want.pieces && got.offsets == want.offsets &&
+      got.line_ends == want.line_ends)
+    return;
+  std::size_t i = 0;
+  while (i < want.pieces.size() && i < got.pieces.size() &&
+         want.pieces[i] == got.pieces[i] && want.offsets[i] == got.offsets[i] &&
+         want.line_ends[i] == got.line_ends[i])
+    ++i;
+  ADD_FAILURE() << what << ": piece " << i << " of " << want.pieces.size()
+                << " differs (" << got.pieces.size() << " read)";
+}
+
+TEST(DosTextReader, CrLfAndMarkAtEveryPlaceAroundTheBufferEnd) {
+  // Lines of lengths near a piece's, shifted so that the end of the
+  // first buffer falls before, on and after the CR and the LF, at a
+  // line's start and in its middle.
+  constexpr std::size_t kBuffer = 256 * 1024;
+  struct Case {
+    std::size_t line;  // bytes of each line before its CR LF
+    std::size_t max_piece;
+  };
+  const Case cases[] = {{126, 127}, {127, 127}, {128, 127}, {30, 31},
+                        {31, 31},   {32, 31},   {1, 1},     {0, 1}};
+  for (const Case& c : cases) {
+    const std::size_t period = c.line + 2;
+    std::string bytes;
+    while (bytes.size() < kBuffer + 3 * period) {
+      bytes.append(c.line, 'x');
+      bytes += "\r\n";
+    }
+    // Where the buffer's last byte falls in its line (CR at c.line).
+    std::set<std::size_t> shifts;
+    for (const std::size_t last :
+         {c.line + period - 2, c.line + period - 1, c.line, c.line + 1,
+          c.line + 2, c.line + 3, c.line / 2 + period})
+      shifts.insert((kBuffer - 1 + period - last % period) % period);
+    for (const std::size_t shift : shifts) {
+      const std::string shifted = std::string(shift, 'y') + bytes;
+      const std::string what = "line " + std::to_string(c.line) + ", piece " +
+                               std::to_string(c.max_piece) + ", shift " +
+                               std::to_string(shift);
+      ExpectModel(shifted, c.max_piece, what);
+      // A lone CR at the buffer's end, and the mark in the next fill.
+      std::string marked = shifted;
+      marked[kBuffer - 1] = '\r';
+      marked[kBuffer + c.line / 2] = '\x1A';
+      ExpectModel(marked, c.max_piece, what + ", marked");
+    }
+  }
+}
+
+TEST(DosTextReader, RandomLinesOverManyRefills) {
+  // Refills at every kind of place: lines of random lengths with CR LF,
+  // lone LFs, lone CRs and NULs.
+  std::uint64_t state = 12345;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state >> 33) % below;
+  };
+  std::string bytes;
+  while (bytes.size() < 1500 * 1000) {
+    const std::uint32_t length = next(4) == 0 ? next(300) : 120 + next(16);
+    for (std::uint32_t i = 0; i < length; ++i) {
+      const std::uint32_t k = next(64);
+      bytes += k == 0 ? '\r' : k == 1 ? '\0' : static_cast<char>('a' + k % 26);
+    }
+    bytes += next(5) == 0 ? "\n" : "\r\n";
+  }
+  for (std::size_t max_piece : {kTextPieceLength, kIndexPieceLength})
+    ExpectModel(bytes, max_piece, "max " + std::to_string(max_piece));
+}
+
+TEST(DosTextReader, SmallFilesAndTinyPieces) {
+  // Files smaller than a piece get a buffer of their own size.
+  const std::string cases[] = {"a",    "\r",       "\n",       "\r\n",
+                               "a\r",  "a\r\r\n",  "\r\r\n\n", "ab\r\ncd",
+                               "\x1A", "a\r\x1A\n"};
+  for (const std::string& bytes : cases) {
+    for (std::size_t max_piece :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, kTextPieceLength}) {
+      ExpectModel(bytes, max_piece, "max " + std::to_string(max_piece));
+    }
+  }
+  // A piece length of 0 reads as 1.
+  test::TempDir dir;
+  dir.Write("T.LOG", "ab\r\n");
+  EXPECT_EQ((Pieces{"a", "b", "\n"}), ReadAll(dir.File("T.LOG"), 0).pieces);
+}
+
+TEST(DosTextReader, ProgressByRefillsAndBytesRead) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 1000 * 1000; ++i)
+    bytes += "#" + std::to_string(i) + " line of the log\r\n";
+  test::TempDir dir;
+  dir.Write("T.LOG", bytes);
+  DosTextReader reader;
+  ASSERT_TRUE(reader.Open(dir.File("T.LOG")));
+  EXPECT_EQ(bytes.size(), reader.size());
+  EXPECT_EQ(0u, reader.bytes_read());
+  std::uint64_t last_refills = reader.refills();
+  int changes = 0;
+  std::string_view piece;
+  std::uint64_t pieces_end = 0;
+  while (reader.Next(&piece)) {
+    // What has been read from the file covers every piece handed out.
+    pieces_end = reader.position();
+    EXPECT_LE(pieces_end, reader.bytes_read());
+    if (reader.refills() != last_refills) {
+      last_refills = reader.refills();
+      ++changes;
+    }
+  }
+  EXPECT_EQ(bytes.size(), pieces_end);
+  EXPECT_EQ(bytes.size(), reader.bytes_read());
+  EXPECT_GE(changes, 3);  // about 1 MB in 256 KiB fills
+  EXPECT_FALSE(reader.failed());
+}
+
+TEST(DosTextReader, SeeksBackToEveryPieceOfALargeFile) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 600 * 1000; ++i) {
+    bytes += "#" + std::to_string(i) + (i % 7 == 0 ? "\n" : "\r\n");
+    if (i % 11 == 0) bytes += std::string(300, 'x') + "\r\n";
+  }
+  test::TempDir dir;
+  dir.Write("T.LOG", bytes);
+  const Read all = ReadAll(dir.File("T.LOG"), kTextPieceLength);
+  DosTextReader reader;
+  ASSERT_TRUE(reader.Open(dir.File("T.LOG")));
+  // From the end backwards, so each seek goes somewhere not buffered.
+  for (std::size_t i = all.pieces.size(); i-- > 0;) {
+    if (i % 97 != 0 && i + 1 != all.pieces.size()) continue;
+    ASSERT_TRUE(reader.Seek(all.offsets[i]));
+    TextPiece piece;
+    ASSERT_TRUE(reader.Next(&piece)) << i;
+    EXPECT_EQ(all.pieces[i], piece.text) << i;
+    EXPECT_EQ(all.offsets[i], piece.offset) << i;
+    EXPECT_EQ(all.line_ends[i], piece.line_end) << i;
+    if (i + 1 < all.pieces.size()) {
+      ASSERT_TRUE(reader.Next(&piece)) << i;
+      EXPECT_EQ(all.pieces[i + 1], piece.text) << i;
+    } else {
+      EXPECT_FALSE(reader.Next(&piece));
+    }
+  }
+}
+
+TEST(DosTextReader, AReadErrorEndsTheFileAsFailed) {
+  // Offset 0 of a process's own memory is never mapped: the read fails.
+  DosTextReader reader;
+  ASSERT_TRUE(reader.Open("/proc/self/mem"));
+  TextPiece piece;
+  EXPECT_FALSE(reader.Next(&piece));
+  EXPECT_TRUE(reader.failed());
+  // Reopening clears it.
+  test::TempDir dir;
+  dir.Write("T.LOG", "ab\r\n");
+  ASSERT_TRUE(reader.Open(dir.File("T.LOG")));
+  EXPECT_TRUE(reader.Next(&piece));
+  EXPECT_FALSE(reader.failed());
 }
 
 TEST(DosTextReader, OffsetsLineEndsAndSeek) {
@@ -138,6 +340,68 @@ TEST(DosTextWriter, WritesCrLfAndAppends) {
   ASSERT_TRUE(writer.Open(dir.File("A.ADD"), WriteMode::kCreate));
   EXPECT_TRUE(writer.Close());
   EXPECT_EQ("", dir.Read("A.ADD"));
+}
+
+TEST(DosTextWriter, EveryLineEndBecomesCrLfThroughTheBuffer) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> writes;
+  };
+  const std::string big(200 * 1000, 'b');
+  std::vector<std::string> many;
+  for (int i = 0; i < 20000; ++i) many.push_back(std::to_string(i) + "\n");
+  const Case cases[] = {
+      {"line ends inside a write", {"a\nb\n\nc", "d\n"}},
+      {"a lone CR stays", {"a\rb\n", "\r"}},
+      {"NUL stays", {std::string("a\0b\n", 4)}},
+      {"empty writes", {"", "x", "", "\n"}},
+      {"writes larger than the buffer", {"a\n", big, "\n" + big + "\n"}},
+      {"many pieces over several flushes", many},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    DosTextWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("A.ADD"), WriteMode::kCreate));
+    std::string expected;
+    for (const std::string& w : c.writes) {
+      EXPECT_TRUE(writer.Write(w)) << c.what;
+      for (char ch : w) {
+        if (ch == '\n') expected += '\r';
+        expected += ch;
+      }
+    }
+    EXPECT_TRUE(writer.Close()) << c.what;
+    EXPECT_EQ(expected, dir.Read("A.ADD")) << c.what;
+  }
+}
+
+TEST(DosTextWriter, AFailedWriteKeepsWhatCameBeforeItAndNothingAfter) {
+  test::TempDir dir;
+  DosTextWriter writer;
+  // A budget beyond the buffer: the failure comes after some flushes.
+  const std::string line(998, 'z');  // 1000 bytes with CR LF
+  DosTextWriter::FailAfterBytesForTest(150 * 1000 + 500);
+  ASSERT_TRUE(writer.Open(dir.File("B.ADD"), WriteMode::kCreate));
+  int written = 0;
+  while (writer.WriteLine(line)) ++written;
+  EXPECT_EQ(150, written);
+  EXPECT_FALSE(writer.WriteLine("z"));
+  EXPECT_FALSE(writer.Close());
+  DosTextWriter::FailAfterBytesForTest(-1);
+  const std::string bytes = dir.Read("B.ADD");
+  EXPECT_EQ(150u * 1000u, bytes.size());
+  EXPECT_EQ(line + "\r\n", bytes.substr(0, 1000));
+
+  // A full disk is noticed at the flush, before the close.
+  if (std::filesystem::exists("/dev/full")) {
+    ASSERT_TRUE(writer.Open("/dev/full", WriteMode::kAppend));
+    bool failed_early = false;
+    for (int i = 0; i < 200 && !failed_early; ++i)
+      failed_early = !writer.WriteLine(line);
+    EXPECT_TRUE(failed_early);
+    EXPECT_TRUE(writer.failed());
+    EXPECT_FALSE(writer.Close());
+  }
 }
 
 TEST(DosTextWriter, ReportsFailedOpensWritesAndCloses) {

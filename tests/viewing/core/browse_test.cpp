@@ -1,0 +1,87 @@
+#include "viewing/core/browse.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "settings/core/settings.h"
+#include "support/core/temp_dir.h"
+
+namespace zv {
+namespace {
+
+using test::TempDir;
+
+const std::string kMailWord = "\xd2\xb0\xd9";                    // ﾒｰﾙ
+const std::string kSender = "\x94\xad\x90\x4d\x8e\xd2\x81\x46";  // 発信者：
+const std::string kDocName = "\x95\xb6\x8f\x91\x96\xbc\x81\x46";  // 文書名：
+
+std::string MailMessage(const std::string& date, const std::string& number) {
+  return "---<<Mail" + date + ">>--- Selecting Text ---------------\r\n#" +
+         number + " x\r\n" + kSender + "S" + number + "\r\n" + kDocName + "D" +
+         number + "\r\n";
+}
+
+struct Workspace {
+  explicit Workspace(const std::string& file_template) {
+    settings.keyword_file = dir.File("ZVWORD.INI");
+    settings.accumulation_directory = dir.path();
+    settings.system_date = "06/12/95";
+    settings.base_date = "07/01/95";
+    dir.Write("ZVWORD.INI", "[Mail]\r\nTTL1=M\r\nKEY1=K\r\nFIL1=" +
+                                file_template + "\r\nFLG1=ADD\r\n");
+  }
+  TempDir dir;
+  Settings settings;
+};
+
+TEST(TitleList, SourceByModeAndDate) {
+  Workspace w("MAILyymm.ADD");
+  w.dir.Write("MAIL9506.ADD",
+              MailMessage("06/11/95", "1") + MailMessage("06/12/95", "2"));
+  w.dir.Write("MAIL9507.ADD", MailMessage("07/01/95", "3"));
+  const std::string line = kMailWord + "\t1:\tM";
+
+  const auto extracted = BuildTitleList(w.settings, line, ListMode::Extracted);
+  ASSERT_TRUE(extracted.has_value());
+  EXPECT_TRUE(extracted->entry_present);
+  EXPECT_EQ(extracted->source, w.dir.File("MAIL9506.ADD"));
+  // Only the messages extracted under the system date.
+  EXPECT_EQ(extracted->lines, std::vector<std::string>{"#2\tS2\tD2"});
+
+  const auto accumulated =
+      BuildTitleList(w.settings, line, ListMode::Accumulated);
+  ASSERT_TRUE(accumulated.has_value());
+  EXPECT_EQ(accumulated->source, w.dir.File("MAIL9507.ADD"));
+  EXPECT_EQ(accumulated->lines, std::vector<std::string>{"#3\tS3\tD3"});
+}
+
+TEST(TitleList, UnopenableSourcesGiveTheLabelAndNoLines) {
+  // A path over 63 bytes counts as a file that cannot be opened, even
+  // where the file system holds it.
+  Workspace w(std::string(60, 'L') + "yy.ADD");
+  const std::string name = std::string(60, 'L') + "95.ADD";
+  w.dir.Write(name, MailMessage("06/12/95", "1"));
+  ASSERT_TRUE(std::filesystem::exists(w.dir.File(name)));
+  const struct {
+    const char* what;
+    std::string line;
+    bool present;
+  } cases[] = {
+      {"PathTooLong", kMailWord + "\t1:\tM", true},
+      {"AbsentEntry", kMailWord + "\t2:\t", false},  // names the directory
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto list = BuildTitleList(w.settings, c.line, ListMode::Extracted);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->entry_present, c.present);
+    EXPECT_FALSE(list->source_opened);
+    EXPECT_TRUE(list->lines.empty());
+    EXPECT_FALSE(list->label.empty());
+  }
+  EXPECT_FALSE(BuildTitleList(w.settings, "junk\t1:\tM", ListMode::Extracted));
+}
+
+}  // namespace
+}  // namespace zv
