@@ -107,13 +107,13 @@ std::string FromCurrentDirectory(const std::string& path) {
   return (cwd == "/" ? std::string() : cwd) + "/" + path;
 }
 
-const char* SetWord(EntrySet set) {
+const char* SetWord(KeywordSet set) {
   switch (set) {
-    case EntrySet::kMail:
+    case KeywordSet::kMail:
       return "mail";
-    case EntrySet::kBoard:
+    case KeywordSet::kBoard:
       return "board";
-    case EntrySet::kOther:
+    case KeywordSet::kOther:
       break;
   }
   return "other";
@@ -168,7 +168,7 @@ int RunExtractCommand(const Args& args) {
     ui.EndProgress();
     PrintEntry(scan);
   };
-  hooks.progress = [&ui](EntrySet set, int number, std::uint64_t read,
+  hooks.progress = [&ui](KeywordSet set, int number, std::uint64_t read,
                          std::uint64_t total) {
     const int percent = total == 0 ? 0 : static_cast<int>(read * 100 / total);
     ui.ShowProgress(std::string(SetWord(set)) + " " + std::to_string(number),

@@ -35,10 +35,9 @@ using Scanner = int (*)(const ScanSetup&, std::string_view, std::string_view,
                         ScanReport*);
 
 struct SetPlan {
-  EntrySet set;
+  KeywordSet set;
   int count;
   Scanner scan;
-  KeywordSet keyword_set;
 };
 
 // The display title of an entry line: the first field of a mail entry,
@@ -74,12 +73,12 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
   const ProfileBatch keyword_file(settings.keyword_file);
   // Only mail entry 1 is read, whatever the count.
   const SetPlan plans[] = {
-      {EntrySet::kMail, CountValue(settings.mail_count) > 0 ? 1 : 0,
-       &ExtractMail, KeywordSet::kMail},
-      {EntrySet::kBoard, CountValue(settings.board_count),
-       &ExtractBoardMessages, KeywordSet::kBoard},
-      {EntrySet::kOther, CountValue(settings.other_count),
-       &ExtractOtherMessages, KeywordSet::kOther},
+      {KeywordSet::kMail, CountValue(settings.mail_count) > 0 ? 1 : 0,
+       &ExtractMail},
+      {KeywordSet::kBoard, CountValue(settings.board_count),
+       &ExtractBoardMessages},
+      {KeywordSet::kOther, CountValue(settings.other_count),
+       &ExtractOtherMessages},
   };
   for (const SetPlan& plan : plans) {
     for (int n = 1; n <= plan.count; ++n) {
@@ -87,14 +86,14 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
       scan.set = plan.set;
       scan.number = n;
       const std::optional<std::string> entry =
-          ReadEntry(keyword_file, plan.keyword_set, n);
+          ReadEntry(keyword_file, plan.set, n);
       if (!entry) {
         // A count beyond the entries the file holds: pass them over.
         scan.absent = true;
         if (hooks.entry_done) hooks.entry_done(scan);
         continue;
       }
-      scan.title = TitleOf(*entry, plan.keyword_set);
+      scan.title = TitleOf(*entry, plan.set);
       ScanSetup setup;
       setup.accumulation_dir = settings.accumulation_directory;
       setup.work_dir = settings.work_directory;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "extraction/core/scanners.h"
+#include "settings/core/keyword_sets.h"
 #include "ui-support/core/user_interface.h"
 
 namespace zv {
@@ -17,11 +18,9 @@ namespace zv {
 struct Settings;
 class Clock;
 
-enum class EntrySet { kMail, kBoard, kOther };
-
 // One entry the run went through.
 struct EntryScan {
-  EntrySet set = EntrySet::kMail;
+  KeywordSet set = KeywordSet::kMail;
   int number = 0;       // 1-based entry number in its set
   bool absent = false;  // the keyword file does not hold it: skipped
   std::string title;    // display title, Shift-JIS
@@ -31,7 +30,7 @@ struct EntryScan {
 
 struct RunHooks {
   // Before each scan, and from its loop: bytes of the log read so far.
-  std::function<void(EntrySet set, int number, std::uint64_t read,
+  std::function<void(KeywordSet set, int number, std::uint64_t read,
                      std::uint64_t total)>
       progress;
   // After each entry: scanned with success, or skipped as absent.

@@ -114,14 +114,14 @@ TEST_F(RunTest, ScansEveryEntryInOrderAndKeepsTheLog) {
 
   ASSERT_EQ(entries.size(), 4u);
   const struct {
-    EntrySet set;
+    KeywordSet set;
     int number;
     const char* title;
     const char* file;
-  } want[] = {{EntrySet::kMail, 1, "Mail", "MAIL9506.ADD"},
-              {EntrySet::kBoard, 1, "Board1", "MSG19506.ADD"},
-              {EntrySet::kBoard, 2, "Board2", "MSG29506.ADD"},
-              {EntrySet::kOther, 1, "Other1", "OTH09506.ADD"}};
+  } want[] = {{KeywordSet::kMail, 1, "Mail", "MAIL9506.ADD"},
+              {KeywordSet::kBoard, 1, "Board1", "MSG19506.ADD"},
+              {KeywordSet::kBoard, 2, "Board2", "MSG29506.ADD"},
+              {KeywordSet::kOther, 1, "Other1", "OTH09506.ADD"}};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(entries[i].set, want[i].set);
@@ -206,12 +206,12 @@ TEST_F(RunTest, EntriesBeyondTheKeywordFileAreSkippedAndTheRunGoesOn) {
   EXPECT_EQ(Run(), RunOutcome::kLogHandled);
   ASSERT_EQ(entries.size(), 7u);
   EXPECT_TRUE(entries[3].absent);
-  EXPECT_EQ(entries[3].set, EntrySet::kBoard);
+  EXPECT_EQ(entries[3].set, KeywordSet::kBoard);
   EXPECT_EQ(entries[3].number, 3);
   EXPECT_TRUE(entries[4].absent);
   EXPECT_FALSE(entries[5].absent);
   EXPECT_TRUE(entries[6].absent);
-  EXPECT_EQ(entries[6].set, EntrySet::kOther);
+  EXPECT_EQ(entries[6].set, KeywordSet::kOther);
   EXPECT_EQ(Texts().back(), "抽出処理を終了しました");
 }
 
