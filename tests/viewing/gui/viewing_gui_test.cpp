@@ -347,13 +347,18 @@ TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
   }
 }
 
-TEST_F(ViewingGui, EnterWithNoFocusShowsTheChosenMessage) {
+TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
   ChooseMailEntry(ListMode::Accumulated);
   WhileOpen([] { OpenTitleList(nullptr); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
-              Key(d, Qt::Key_Return);
+              Key(d, Qt::Key_Return);  // no control has the focus
               EXPECT_EQ(DisplayWindows().size(), 1u);
+              auto* list = d->ControlAs<QListWidget>(10080);
+              list->setCurrentRow(2);
+              Q_EMIT list->itemDoubleClicked(list->currentItem());
+              EXPECT_EQ(DisplayWindows().size(), 2u);
+              EXPECT_TRUE(dir.Read("DISPLAY.TMP").starts_with("#3 "));
               d->Command(2);
             });
   EXPECT_TRUE(DisplayWindows().empty());
