@@ -113,6 +113,8 @@ DisplayWindow::DisplayWindow(DisplayKind kind, QString path, QWidget* owner)
   bar_->setObjectName(QStringLiteral("DisplayScrollBar"));
   bar_->setTracking(false);
   bar_->setFocusPolicy(Qt::NoFocus);
+  // Qt's own scroll-bar menu would move the thumb past the scroll rules.
+  bar_->setContextMenuPolicy(Qt::NoContextMenu);
   bar_->setRange(0, 0);
   bar_->hide();
   layout->addWidget(view_, 1);
