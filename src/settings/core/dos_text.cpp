@@ -13,9 +13,6 @@ constexpr std::size_t kReadBuffer = 256 * 1024;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
 constexpr char kEndOfFileMark = 0x1A;
 
-// Bytes all writers may still write before the test seam fails them.
-std::int64_t g_write_budget = -1;
-
 }  // namespace
 
 DosTextReader::DosTextReader(std::size_t max_piece)
@@ -98,39 +95,10 @@ void DosTextReader::Refill() {
   }
 }
 
-bool DosTextReader::Next(TextPiece* piece) {
-  // A piece with its CR LF spans at most max_piece + 1 bytes: with that
-  // many in the buffer, a CR at its end has its LF beside it.
-  if (end_ - pos_ <= max_piece_ && !at_end_) Refill();
-  if (pos_ == end_) return false;
-  char* const start = buffer_.data() + pos_;
-  piece->offset = base_ + pos_;
-  const std::size_t available = end_ - pos_;
-  const std::size_t window =
-      available < max_piece_ + 1 ? available : max_piece_ + 1;
-  if (auto* lf = static_cast<char*>(std::memchr(start, '\n', window))) {
-    char* content_end = lf;
-    if (content_end > start && content_end[-1] == '\r') --content_end;
-    const auto content = static_cast<std::size_t>(content_end - start);
-    if (content + 1 <= max_piece_) {
-      *content_end = '\n';  // CR LF becomes the one line end
-      piece->text = std::string_view(start, content + 1);
-      piece->line_end = true;
-      pos_ += static_cast<std::size_t>(lf - start) + 1;
-      return true;
-    }
-  }
-  const std::size_t length = window < max_piece_ ? window : max_piece_;
-  piece->text = std::string_view(start, length);
-  piece->line_end = false;
-  pos_ += length;
-  return true;
-}
-
 DosTextWriter::~DosTextWriter() { Close(); }
 
 void DosTextWriter::FailAfterBytesForTest(std::int64_t bytes) {
-  g_write_budget = bytes;
+  write_budget_ = bytes;
 }
 
 bool DosTextWriter::Open(std::string_view path, WriteMode mode) {
@@ -152,13 +120,13 @@ void DosTextWriter::Flush() {
 }
 
 bool DosTextWriter::Put(const char* bytes, std::size_t n) {
-  if (g_write_budget >= 0) {
-    if (static_cast<std::int64_t>(n) > g_write_budget) {
+  if (write_budget_ >= 0) {
+    if (static_cast<std::int64_t>(n) > write_budget_) {
       Flush();  // what was written before the failing write stays written
       failed_ = true;
       return false;
     }
-    g_write_budget -= static_cast<std::int64_t>(n);
+    write_budget_ -= static_cast<std::int64_t>(n);
   }
   if (n > buffer_.size() - used_) {
     Flush();
@@ -173,7 +141,7 @@ bool DosTextWriter::Put(const char* bytes, std::size_t n) {
   return true;
 }
 
-bool DosTextWriter::Write(std::string_view text) {
+bool DosTextWriter::WriteInParts(std::string_view text) {
   if (!file_ || failed_) return false;
   const char* at = text.data();
   const char* const end = at + text.size();

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -46,8 +47,35 @@ class DosTextReader {
   // Starts reading again at a file offset that a piece reported.
   bool Seek(std::uint64_t offset);
   // The next piece; false at the end of the file (0x1A or the last byte)
-  // or after a read error.
-  bool Next(TextPiece* piece);
+  // or after a read error. Inline: a scan of a capture log takes millions.
+  bool Next(TextPiece* piece) {
+    // A piece with its CR LF spans at most max_piece + 1 bytes: with that
+    // many in the buffer, a CR at its end has its LF beside it.
+    if (end_ - pos_ <= max_piece_ && !at_end_) Refill();
+    if (pos_ == end_) return false;
+    char* const start = buffer_.data() + pos_;
+    piece->offset = base_ + pos_;
+    const std::size_t available = end_ - pos_;
+    const std::size_t window =
+        available < max_piece_ + 1 ? available : max_piece_ + 1;
+    if (auto* lf = static_cast<char*>(std::memchr(start, '\n', window))) {
+      char* content_end = lf;
+      if (content_end > start && content_end[-1] == '\r') --content_end;
+      const auto content = static_cast<std::size_t>(content_end - start);
+      if (content + 1 <= max_piece_) {
+        *content_end = '\n';  // CR LF becomes the one line end
+        piece->text = std::string_view(start, content + 1);
+        piece->line_end = true;
+        pos_ += static_cast<std::size_t>(lf - start) + 1;
+        return true;
+      }
+    }
+    const std::size_t length = window < max_piece_ ? window : max_piece_;
+    piece->text = std::string_view(start, length);
+    piece->line_end = false;
+    pos_ += length;
+    return true;
+  }
   // The same, the text alone.
   bool Next(std::string_view* text) {
     TextPiece piece;
@@ -97,7 +125,27 @@ class DosTextWriter {
   // does not exist). False when it cannot be opened.
   bool Open(std::string_view path, WriteMode mode);
   // Writes text with every "\n" as CR LF; false once any write failed.
-  bool Write(std::string_view text);
+  bool Write(std::string_view text) {
+    // Inline for the common case, a piece that fits the buffer with its
+    // line end (if any) last.
+    const std::size_t n = text.size();
+    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ ||
+        write_budget_ >= 0)
+      return WriteInParts(text);
+    const void* nl = std::memchr(text.data(), '\n', n);
+    char* const out = buffer_.data() + used_;
+    if (!nl) {
+      std::memcpy(out, text.data(), n);
+      used_ += n;
+      return true;
+    }
+    if (nl != text.data() + n - 1) return WriteInParts(text);
+    std::memcpy(out, text.data(), n - 1);
+    out[n - 1] = '\r';
+    out[n] = '\n';
+    used_ += n + 1;
+    return true;
+  }
   // Writes text and a CR LF.
   bool WriteLine(std::string_view text);
   // Flushes and closes; false when a write or the close failed.
@@ -111,6 +159,7 @@ class DosTextWriter {
   static void FailAfterBytesForTest(std::int64_t bytes);
 
  private:
+  bool WriteInParts(std::string_view text);
   bool Put(const char* bytes, std::size_t n);
   void Flush();
 
@@ -118,6 +167,9 @@ class DosTextWriter {
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
+
+  // Bytes all writers may still write before the test seam fails them.
+  static inline std::int64_t write_budget_ = -1;
 };
 
 }  // namespace zv
