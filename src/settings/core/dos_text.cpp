@@ -1,6 +1,8 @@
 #include "settings/core/dos_text.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -23,11 +25,19 @@ DosTextReader::~DosTextReader() { Close(); }
 bool DosTextReader::Open(std::string_view path) {
   Close();
   const std::string name(path);
-  file_ = std::fopen(name.c_str(), "rb");
-  if (!file_) return false;
+  // Opened without blocking and taken only when it is a regular file: a
+  // FIFO would hang the program, a device such as /dev/full never ends.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
-    Close();
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
+  file_ = ::fdopen(fd, "rb");
+  if (!file_) {
+    ::close(fd);
     return false;
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the reader buffers itself

@@ -1,6 +1,7 @@
 #include "settings/core/dos_text.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -295,6 +296,19 @@ TEST(DosTextReader, AReadErrorEndsTheFileAsFailed) {
   ASSERT_TRUE(reader.Open(dir.File("T.LOG")));
   EXPECT_TRUE(reader.Next(&piece));
   EXPECT_FALSE(reader.failed());
+}
+
+TEST(DosTextReader, OnlyRegularFilesOpen) {
+  // A FIFO with no writer would block the open for ever; a directory or a
+  // device is no text file (reading /dev/zero never ends).
+  test::TempDir dir;
+  ASSERT_EQ(0, ::mkfifo(dir.File("P.LOG").c_str(), 0600));
+  DosTextReader reader;
+  EXPECT_FALSE(reader.Open(dir.File("P.LOG")));
+  EXPECT_FALSE(reader.Open(dir.path()));
+  EXPECT_FALSE(reader.Open("/dev/zero"));
+  EXPECT_FALSE(reader.Open(dir.File("MISSING.LOG")));
+  EXPECT_FALSE(reader.is_open());
 }
 
 TEST(DosTextReader, OffsetsLineEndsAndSeek) {
