@@ -11,6 +11,7 @@
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
 #include "cli/sjis_text.h"
+#include "cli/stop_signals.h"
 #include "cli/terminal_ui.h"
 #include "extraction/core/capture_log_selection.h"
 #include "extraction/core/extraction_run.h"
@@ -174,7 +175,11 @@ int RunExtractCommand(const Args& args) {
     ui.ShowProgress(std::string(SetWord(set)) + " " + std::to_string(number),
                     percent);
   };
-  const RunOutcome outcome = RunExtraction(settings, ui, *clock, hooks);
+  RunOutcome outcome;
+  {
+    const HeldStopSignals held;
+    outcome = RunExtraction(settings, ui, *clock, hooks);
+  }
   ui.EndProgress();
   switch (outcome) {
     case RunOutcome::kStopped:

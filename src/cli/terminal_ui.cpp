@@ -1,5 +1,7 @@
 #include "cli/terminal_ui.h"
 
+#include "cli/stop_signals.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -42,6 +44,9 @@ TerminalUi::~TerminalUi() { EndProgress(); }
 
 MessageAnswer TerminalUi::ShowMessage(const MessageBoxRequest& request) {
   EndProgress();
+  // No file is half written while a box is shown: a stop held back during
+  // a scan may act here.
+  const StopSignalsLetThrough let_through;
   const std::string line = FormatBoxLine(request) + "\n";
   std::fputs(line.c_str(), streams_.err);
   std::fflush(streams_.err);
