@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/sjis_text.h"
+#include "support/core/cli_runner.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -15,35 +16,10 @@ namespace {
 
 using test::TempDir;
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CliResult RunCli(const TempDir& dir, const std::string& args) {
-  TempDir io;
-  const std::string command = "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH +
-                              "' " + args + " </dev/null >'" + io.File("out") +
-                              "' 2>'" + io.File("err") + "'";
-  const int raw = std::system(command.c_str());
-  CliResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = io.Read("out");
-  r.err = io.Read("err");
-  return r;
-}
-
-std::string Sjis(std::string_view utf8) { return *cli::Utf8ToSjis(utf8); }
-
-std::string Dos(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+using test::CliResult;
+using test::Dos;
+using test::RunCli;
+using test::Sjis;
 
 std::string Header(const std::string& kind, const std::string& date) {
   return "---<<" + kind + date + ">>--- Selecting Text ---------------\n";

@@ -8,6 +8,7 @@
 
 #include "cli/sjis_text.h"
 #include "resources/core/sjis_texts.h"
+#include "support/core/cli_runner.h"
 #include "support/core/temp_dir.h"
 
 namespace zv::cli {
@@ -15,39 +16,15 @@ namespace {
 
 using test::TempDir;
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using test::CliResult;
+using test::Dos;
+using test::Sjis;
 
 // Runs "zorvik-cli extract ARGS" in dir with standard input from a file
 // (never a terminal).
 CliResult RunExtract(const TempDir& dir, const std::string& args,
                      const std::string& input = "") {
-  TempDir io;
-  io.Write("in", input);
-  const std::string command = "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH +
-                              "' extract " + args + " <'" + io.File("in") +
-                              "' >'" + io.File("out") + "' 2>'" +
-                              io.File("err") + "'";
-  const int raw = std::system(command.c_str());
-  CliResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = io.Read("out");
-  r.err = io.Read("err");
-  return r;
-}
-
-std::string Sjis(std::string_view utf8) { return *Utf8ToSjis(utf8); }
-
-std::string Dos(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
+  return test::RunCli(dir, "extract " + args, input);
 }
 
 const std::string kPrompt = std::string(sjis::kPromptCommand) + "\r\n";
