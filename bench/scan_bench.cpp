@@ -41,7 +41,11 @@ struct Random {
   }
 };
 
-std::string Number(std::uint64_t n) { return "#" + std::to_string(n); }
+std::string Number(std::uint64_t n) {
+  std::string s = "#";
+  s += std::to_string(n);
+  return s;
+}
 
 std::string BodyLine(Random& r) {
   static const std::string words[] = {

@@ -12,7 +12,7 @@ namespace zv {
 namespace {
 
 constexpr std::size_t kReadBuffer = 256 * 1024;
-constexpr std::size_t kWriteBuffer = 64 * 1024;
+constexpr std::size_t kWriteBuffer = 256 * 1024;
 constexpr char kEndOfFileMark = 0x1A;
 
 }  // namespace

@@ -410,7 +410,8 @@ TEST(DosTextWriter, AFailedWriteKeepsWhatCameBeforeItAndNothingAfter) {
   if (std::filesystem::exists("/dev/full")) {
     ASSERT_TRUE(writer.Open("/dev/full", WriteMode::kAppend));
     bool failed_early = false;
-    for (int i = 0; i < 200 && !failed_early; ++i)
+    // More than the writer's buffer holds, so a flush must happen.
+    for (int i = 0; i < 600 && !failed_early; ++i)
       failed_early = !writer.WriteLine(line);
     EXPECT_TRUE(failed_early);
     EXPECT_TRUE(writer.failed());
