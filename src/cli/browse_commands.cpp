@@ -42,7 +42,8 @@ constexpr const char* kTitlesUsage =
     "  --now T        take T as the computer clock\n"
     "  --raw          print the Shift-JIS bytes unchanged\n"
     "Exit status: 0 listed (an accumulation file that is not there lists\n"
-    "nothing); 1 the entry does not exist; 2 bad usage.\n";
+    "nothing); 1 the entry does not exist or the output cannot be\n"
+    "written; 2 bad usage.\n";
 
 constexpr const char* kShowUsage =
     "usage: zorvik-cli show [--accumulated] [--base-date MM/DD/YY]\n"
@@ -52,8 +53,8 @@ constexpr const char* kShowUsage =
     "123 for #123) from the title list's file of entry N of KIND, as the\n"
     "message display shows them.\n"
     "  --raw  print the display's Shift-JIS bytes with CR LF line ends\n"
-    "Exit status: 0 shown; 1 the entry does not exist or its file cannot\n"
-    "be read; 2 bad usage.\n";
+    "Exit status: 0 shown; 1 the entry does not exist, its file cannot\n"
+    "be read or the output cannot be written; 2 bad usage.\n";
 
 struct BrowseOptions {
   bool raw = false;
@@ -199,6 +200,17 @@ std::optional<TitleList> TitleListFor(const char* command, const char* usage,
   return list;
 }
 
+// The exit status once the output is written: a pipe or file that did
+// not take all of it (a full disk) is a failure, not a listing.
+int Finished(const char* command) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zorvik-cli %s: cannot write the standard output\n",
+                 command);
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunEntriesCommand(const Args& args) {
@@ -215,7 +227,7 @@ int RunEntriesCommand(const Args& args) {
                       kEntriesUsage);
   for (const std::string& line : BuildMessageListLines(LoadForBrowse(options)))
     PrintLine(line, options.raw);
-  return kExitOk;
+  return Finished("entries");
 }
 
 int RunTitlesCommand(const Args& args) {
@@ -234,7 +246,7 @@ int RunTitlesCommand(const Args& args) {
   if (!list) return status;
   PrintLine(list->label, options.raw);
   for (const std::string& line : list->lines) PrintLine(line, options.raw);
-  return kExitOk;
+  return Finished("titles");
 }
 
 int RunShowCommand(const Args& args) {
@@ -271,7 +283,7 @@ int RunShowCommand(const Args& args) {
         out += text[i];
     std::fwrite(out.data(), 1, out.size(), stdout);
   }
-  return kExitOk;
+  return Finished("show");
 }
 
 }  // namespace zv::cli

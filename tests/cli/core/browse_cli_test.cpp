@@ -165,5 +165,28 @@ TEST_F(BrowseCli, ErrorsAndUsage) {
   }
 }
 
+// Standard output that takes nothing (a full disk): the listing did not
+// reach the user, so it is no success.
+TEST_F(BrowseCli, OutputThatCannotBeWrittenIsAFailure) {
+  const std::string commands[] = {
+      "entries",
+      std::string("titles --accumulated ") + kNow + " mail 1",
+      std::string("show --accumulated ") + kNow + " mail 1 1",
+  };
+  for (const std::string& args : commands) {
+    SCOPED_TRACE(args);
+    // The same command to a file shows what would have been written.
+    ASSERT_EQ(RunCli(dir, args).status, 0);
+    TempDir io;
+    const std::string command =
+        "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH + "' " + args +
+        " </dev/null >/dev/full 2>'" + io.File("err") + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_NE(io.Read("err").find("cannot write"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zv
