@@ -182,9 +182,15 @@ void KeywordListDialog::Refresh() {
     list_->setCurrentRow(model_->selected());
   }
   const bool any = model_->can_change();
+  QWidget* const focused = focusWidget();
   Control(kind_.change)->setEnabled(any);
   Control(kind_.remove)->setEnabled(any);
   Control(kind_.add)->setEnabled(true);
+  // A button greyed under the focus would hand it on to "ﾍﾙﾌﾟ", and Enter
+  // would then open help; the list takes it, so Enter presses "設定".
+  if (!any &&
+      (focused == Control(kind_.change) || focused == Control(kind_.remove)))
+    list_->setFocus();
 }
 
 void KeywordListDialog::OpenDetail(bool change_mode) {

@@ -171,6 +171,27 @@ TEST_F(MessageKeywordDialogsTest, DeletingTheOnlyLineStoresCountZero) {
   EXPECT_TRUE(ProfileBatch(settings.keyword_file).Keys("Message").empty());
 }
 
+// "削除" pressed from the keyboard greys itself; the focus must not pass
+// on to "ﾍﾙﾌﾟ", where the next Enter would open help instead of "設定".
+TEST_F(MessageKeywordDialogsTest, DeletingTheOnlyLineLeavesEnterOnSet) {
+  StoreBoard({"1,a,k,F,ADD"});
+  KeywordListDialog d(gui::BoardSetKind(), settings, nullptr);
+  ASSERT_TRUE(d.Prepare());
+  d.show();
+  QApplication::setActiveWindow(&d);
+  QApplication::processEvents();
+  ASSERT_TRUE(d.isActiveWindow());
+  d.Control(kDelete)->setFocus();
+  ASSERT_EQ(d.Control(kDelete), QApplication::focusWidget());
+  Click(d, kDelete);
+  EXPECT_EQ(List(d), QApplication::focusWidget());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(QApplication::focusWidget(), &enter);
+  EXPECT_TRUE(help.empty());
+  EXPECT_EQ(QDialog::Accepted, d.result());
+  EXPECT_EQ("0", MsgCount());
+}
+
 TEST_F(MessageKeywordDialogsTest, AChangedNoMovesItsLineAndTheSelection) {
   StoreBoard({"0001,a,k,F,ADD", "0002,b,k,F,ADD", "0003,c,k,F,ADD"});
   KeywordListDialog d(gui::BoardSetKind(), settings, nullptr);
