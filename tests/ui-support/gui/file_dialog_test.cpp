@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QSignalSpy>
+#include <QTest>
 
 #include "support/core/temp_dir.h"
 
@@ -48,6 +48,17 @@ QStringList Listed(QFileDialog& dialog, const QString& dir) {
   return names;
 }
 
+// The model reads directories on a thread of its own and hands the rows
+// over later, also after its directoryLoaded signal: wait until the list
+// shows what is expected (or the time runs out and the check fails).
+QStringList ListedWhenRead(QFileDialog& dialog, const QString& dir,
+                           const QStringList& expected) {
+  // On a time-out the caller's check shows what the list holds instead.
+  static_cast<void>(
+      QTest::qWaitFor([&] { return Listed(dialog, dir) == expected; }, 10000));
+  return Listed(dialog, dir);
+}
+
 TEST(FileDialog, ListsLogFilesInAnyCaseAndEveryFileUnderAllFiles) {
   test::TempDir dir;
   for (const char* name : {"KZ950612.LOG", "kz950613.log", "README", "a.txt"})
@@ -56,24 +67,19 @@ TEST(FileDialog, ListsLogFilesInAnyCaseAndEveryFileUnderAllFiles) {
   OpenFileRequest request{"ログファイル任意指定", {kLogs, kAll}, path, true};
   QFileDialog dialog;
   PrepareOpenFileDialog(dialog, request);
-  auto* fs =
-      qobject_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel());
-  ASSERT_NE(fs, nullptr);
-  QSignalSpy loaded(fs, &QFileSystemModel::directoryLoaded);
+  ASSERT_NE(qobject_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel()),
+            nullptr);
   dialog.show();
-  if (Listed(dialog, path).isEmpty()) {
-    ASSERT_TRUE(loaded.wait(10000));
-  }
   EXPECT_EQ(dialog.windowTitle(), "ログファイル任意指定");
   EXPECT_EQ(dialog.nameFilters(), (QStringList{kLogs, kAll}));
-  EXPECT_EQ(Listed(dialog, path),
-            (QStringList{"KZ950612.LOG", "kz950613.log"}));
+  const QStringList logs{"KZ950612.LOG", "kz950613.log"};
+  EXPECT_EQ(ListedWhenRead(dialog, path, logs), logs);
   auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
   ASSERT_NE(types, nullptr);
   types->setCurrentIndex(1);
   Q_EMIT types->activated(1);
-  EXPECT_EQ(Listed(dialog, path),
-            (QStringList{"KZ950612.LOG", "README", "a.txt", "kz950613.log"}));
+  const QStringList all{"KZ950612.LOG", "README", "a.txt", "kz950613.log"};
+  EXPECT_EQ(ListedWhenRead(dialog, path, all), all);
 }
 
 }  // namespace
