@@ -17,10 +17,6 @@ namespace zv {
 
 inline constexpr const char* kSetFullError = "これ以上登録できません";
 
-// A count text as a number: leading blanks and a sign allowed, digits up
-// to the first non-digit, 0 without digits.
-int CountTextValue(std::string_view count);
-
 class KeywordListModel {
  public:
   // The lines read from the keyword file, in any order; the top line is

@@ -41,7 +41,7 @@ void MailKeywordDialog::OnInit() {
   LimitEntryForm(this, kMailForm);
   SetButtonIcon(this, kFishButton, FishIconName(FishKind::Yamame));
   std::vector<std::string> fields = MailDefaults();
-  if (CountTextValue(settings_.mail_count) >= 1) {
+  if (CountValue(settings_.mail_count) >= 1) {
     // A count without its entry 1 shows the defaults.
     if (const auto line = ReadMailEntry(settings_.keyword_file, 1))
       fields = SplitEntryLine(*line, SetFieldCount(KeywordSet::kMail));

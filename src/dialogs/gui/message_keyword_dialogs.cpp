@@ -153,7 +153,7 @@ KeywordListDialog::~KeywordListDialog() = default;
 
 void KeywordListDialog::OnInit() {
   std::vector<std::string> lines;
-  const int n = CountTextValue(CountField(settings_, *kind_.count_key));
+  const int n = CountValue(CountField(settings_, *kind_.count_key));
   // Entries the file does not hold are not listed; the working count is
   // the number of lines listed. The file is read once for the whole set.
   const ProfileBatch keyword_file(settings_.keyword_file);

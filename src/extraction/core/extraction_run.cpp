@@ -14,23 +14,6 @@ namespace zv {
 
 namespace {
 
-// A count text read as a decimal number: blanks at its start skipped, an
-// optional sign, the digits up to the first other byte; no digits give 0.
-int CountValue(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value < 100000) value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
 using Scanner = int (*)(const ScanSetup&, std::string_view, std::string_view,
                         ScanReport*);
 

@@ -113,6 +113,18 @@ LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
   return status;
 }
 
+int CountValue(std::string_view count) {
+  std::size_t i = 0;
+  while (i < count.size() && (count[i] == ' ' || count[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < count.size() && (count[i] == '+' || count[i] == '-'))
+    negative = count[i++] == '-';
+  long value = 0;
+  for (; i < count.size() && count[i] >= '0' && count[i] <= '9'; ++i)
+    if (value < 1000000) value = value * 10 + (count[i] - '0');
+  return static_cast<int>(negative ? -value : value);
+}
+
 MessageBoxRequest SettingsWriteErrorBox(std::string_view path) {
   MessageBoxRequest box;
   box.caption = "設定エラー";

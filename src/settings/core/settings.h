@@ -109,6 +109,11 @@ void DeriveCaptureLog(Settings& settings);
 // The count field of the record for a count key.
 std::string& CountField(Settings& settings, const SettingsKey& key);
 
+// A count text as a number, as the C library reads a decimal: blanks at
+// its start skipped, an optional sign, the digits up to the first other
+// byte; no digits give 0.
+int CountValue(std::string_view count);
+
 // The box for a settings or keyword file that could not be written:
 // caption "設定エラー", text "設定ファイルに書き込めません" and one blank,
 // the path appended, OK, exclamation.

@@ -24,16 +24,6 @@ KeywordSet SetOf(EntryKind kind) {
   return KeywordSet::kMail;
 }
 
-// The decimal value of a count text of at most 3 digits.
-int CountValue(std::string_view text) {
-  int value = 0;
-  for (std::size_t i = 0; i < text.size() && i < 3; ++i) {
-    if (text[i] < '0' || text[i] > '9') break;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 std::string TitleOf(const ProfileBatch& keyword_file, EntryKind kind, int n) {
   const auto line = ReadEntry(keyword_file, SetOf(kind), n);
   return line ? EntryFieldsOf(kind, *line).title : std::string();

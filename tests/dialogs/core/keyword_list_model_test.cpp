@@ -77,15 +77,5 @@ TEST(KeywordListModel, HoldsAtMost999Lines) {
   EXPECT_EQ("0", m.lines().front());
 }
 
-TEST(KeywordListModel, CountTextsReadAsTheStartupReadsThem) {
-  struct Case {
-    const char* text;
-    int value;
-  } cases[] = {{"0", 0},   {"3", 3},  {"999", 999}, {" 12", 12}, {"+4", 4},
-               {"-2", -2}, {"7x", 7}, {"", 0},      {"x7", 0}};
-  for (const Case& c : cases)
-    EXPECT_EQ(c.value, CountTextValue(c.text)) << c.text;
-}
-
 }  // namespace
 }  // namespace zv

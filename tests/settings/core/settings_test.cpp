@@ -172,5 +172,14 @@ TEST(CountField, NamesTheRecordsCountFields) {
   EXPECT_EQ("3", s.other_count);
 }
 
+TEST(CountValue, CountTextsReadAsTheStartupReadsThem) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {{"0", 0},   {"3", 3},  {"999", 999}, {" 12", 12}, {"+4", 4},
+               {"-2", -2}, {"7x", 7}, {"", 0},      {"x7", 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.value, CountValue(c.text)) << c.text;
+}
+
 }  // namespace
 }  // namespace zv
