@@ -148,10 +148,10 @@ void PrintLine(const std::string& line, bool raw) {
   std::fputc('\n', stdout);
 }
 
-std::optional<EntryKind> KindOf(const std::string& word) {
-  if (word == "mail") return EntryKind::Mail;
-  if (word == "board") return EntryKind::Board;
-  if (word == "other") return EntryKind::Other;
+std::optional<KeywordSet> KindOf(const std::string& word) {
+  if (word == "mail") return KeywordSet::kMail;
+  if (word == "board") return KeywordSet::kBoard;
+  if (word == "other") return KeywordSet::kOther;
   return std::nullopt;
 }
 

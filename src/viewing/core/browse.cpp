@@ -12,26 +12,14 @@ namespace zv {
 
 namespace {
 
-KeywordSet SetOf(EntryKind kind) {
-  switch (kind) {
-    case EntryKind::Mail:
-      return KeywordSet::kMail;
-    case EntryKind::Board:
-      return KeywordSet::kBoard;
-    case EntryKind::Other:
-      return KeywordSet::kOther;
-  }
-  return KeywordSet::kMail;
-}
-
-std::string TitleOf(const ProfileBatch& keyword_file, EntryKind kind, int n) {
-  const auto line = ReadEntry(keyword_file, SetOf(kind), n);
+std::string TitleOf(const ProfileBatch& keyword_file, KeywordSet kind, int n) {
+  const auto line = ReadEntry(keyword_file, kind, n);
   return line ? EntryFieldsOf(kind, *line).title : std::string();
 }
 
 }  // namespace
 
-std::string EntryLineFor(const Settings& settings, EntryKind kind, int n) {
+std::string EntryLineFor(const Settings& settings, KeywordSet kind, int n) {
   return MessageListLine(kind, n,
                          TitleOf(ProfileBatch(settings.keyword_file), kind, n));
 }
@@ -40,14 +28,14 @@ std::vector<std::string> BuildMessageListLines(const Settings& settings) {
   std::vector<std::string> lines;
   // The keyword file is read once for the whole list.
   const ProfileBatch keyword_file(settings.keyword_file);
-  auto add = [&](EntryKind kind, int n) {
+  auto add = [&](KeywordSet kind, int n) {
     lines.push_back(MessageListLine(kind, n, TitleOf(keyword_file, kind, n)));
   };
-  add(EntryKind::Mail, 1);
+  add(KeywordSet::kMail, 1);
   const int boards = CountValue(settings.board_count);
-  for (int j = 1; j <= boards; ++j) add(EntryKind::Board, j);
+  for (int j = 1; j <= boards; ++j) add(KeywordSet::kBoard, j);
   const int others = CountValue(settings.other_count);
-  for (int j = 1; j <= others; ++j) add(EntryKind::Other, j);
+  for (int j = 1; j <= others; ++j) add(KeywordSet::kOther, j);
   return lines;
 }
 
@@ -59,7 +47,7 @@ std::optional<TitleList> BuildTitleList(const Settings& settings,
   TitleList list;
   list.kind = chosen->kind;
   const auto line =
-      ReadEntry(settings.keyword_file, SetOf(chosen->kind), chosen->number);
+      ReadEntry(settings.keyword_file, chosen->kind, chosen->number);
   list.entry_present = line.has_value();
   const EntryFields fields =
       EntryFieldsOf(chosen->kind, line.value_or(std::string()));

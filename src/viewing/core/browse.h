@@ -20,7 +20,7 @@ struct Settings;
 std::vector<std::string> BuildMessageListLines(const Settings& settings);
 
 struct TitleList {
-  EntryKind kind = EntryKind::Mail;
+  KeywordSet kind = KeywordSet::kMail;
   bool entry_present = false;  // the keyword file holds the entry
   std::string label;           // control 10081
   std::string source;          // the accumulation file read
@@ -37,7 +37,7 @@ std::optional<TitleList> BuildTitleList(const Settings& settings,
                                         ListMode mode);
 
 // The chosen entry line of entry n of a kind, as the message list has it.
-std::string EntryLineFor(const Settings& settings, EntryKind kind, int n);
+std::string EntryLineFor(const Settings& settings, KeywordSet kind, int n);
 
 // The key of a title-list line: its text up to the first TAB.
 std::string_view TitleLineKey(std::string_view title_line);

@@ -14,13 +14,13 @@ ViewingValues& SharedViewingValues() {
 
 namespace {
 
-std::string_view KindWord(EntryKind kind) {
+std::string_view KindWord(KeywordSet kind) {
   switch (kind) {
-    case EntryKind::Mail:
+    case KeywordSet::kMail:
       return sjis::kKindMail;
-    case EntryKind::Board:
+    case KeywordSet::kBoard:
       return sjis::kKindMessage;
-    case EntryKind::Other:
+    case KeywordSet::kOther:
       return sjis::kKindFree;
   }
   return {};
@@ -28,7 +28,7 @@ std::string_view KindWord(EntryKind kind) {
 
 }  // namespace
 
-std::string MessageListLine(EntryKind kind, int number,
+std::string MessageListLine(KeywordSet kind, int number,
                             std::string_view title) {
   std::string line(KindWord(kind));
   line += '\t';
@@ -43,11 +43,11 @@ std::optional<ChosenEntry> ParseEntryLine(std::string_view entry_line) {
   const std::string_view word = entry_line.substr(0, tab);
   ChosenEntry entry;
   if (word.starts_with(sjis::kKindMail))
-    entry.kind = EntryKind::Mail;
+    entry.kind = KeywordSet::kMail;
   else if (word.starts_with(sjis::kKindMessage))
-    entry.kind = EntryKind::Board;
+    entry.kind = KeywordSet::kBoard;
   else if (word.starts_with(sjis::kKindFree))
-    entry.kind = EntryKind::Other;
+    entry.kind = KeywordSet::kOther;
   else
     return std::nullopt;
   if (tab == std::string_view::npos) return entry;
@@ -60,29 +60,29 @@ std::optional<ChosenEntry> ParseEntryLine(std::string_view entry_line) {
   return entry;
 }
 
-EntryFields EntryFieldsOf(EntryKind kind, std::string_view entry_line) {
+EntryFields EntryFieldsOf(KeywordSet kind, std::string_view entry_line) {
   // Board and other entries begin with SEQ, which is skipped.
-  const std::size_t first = kind == EntryKind::Mail ? 0 : 1;
+  const std::size_t first = kind == KeywordSet::kMail ? 0 : 1;
   const std::vector<std::string> fields = SplitEntryLine(entry_line, first + 3);
   return EntryFields{fields[first], fields[first + 2]};
 }
 
-std::string TitleListLabel(EntryKind kind, ListMode mode,
+std::string TitleListLabel(KeywordSet kind, ListMode mode,
                            std::string_view title) {
   std::string label;
-  if (kind == EntryKind::Board) label = sjis::kMessageLabel;
-  if (kind == EntryKind::Other) label = sjis::kOtherLabel;
+  if (kind == KeywordSet::kBoard) label = sjis::kMessageLabel;
+  if (kind == KeywordSet::kOther) label = sjis::kOtherLabel;
   label += title;
   label += mode == ListMode::Extracted ? sjis::kExtractedSuffix
                                        : sjis::kAccumulatedSuffix;
   return std::string(CutSjis(label, kListLineMax));
 }
 
-std::string HeaderPrefix(EntryKind kind, ListMode mode,
+std::string HeaderPrefix(KeywordSet kind, ListMode mode,
                          std::string_view system_date) {
-  std::string prefix(kind == EntryKind::Mail    ? vtext::kMailHeader
-                     : kind == EntryKind::Board ? vtext::kBoardHeader
-                                                : vtext::kOtherHeader);
+  std::string prefix(kind == KeywordSet::kMail    ? vtext::kMailHeader
+                     : kind == KeywordSet::kBoard ? vtext::kBoardHeader
+                                                  : vtext::kOtherHeader);
   if (mode == ListMode::Extracted) prefix += system_date;
   return prefix;
 }

@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "settings/core/keyword_sets.h"
+
 namespace zv {
 
 enum class ListMode { Extracted, Accumulated };
-enum class EntryKind { Mail, Board, Other };
 
 // Values the message lists leave behind for the title list, and the
 // title list for its "表示"; one instance for the program.
@@ -26,10 +27,11 @@ struct ViewingValues {
 ViewingValues& SharedViewingValues();
 
 // "ﾒｰﾙ\t1:\t" + title (and "ﾒｯｾｰｼﾞ", "ﾌﾘｰ"). Not cut.
-std::string MessageListLine(EntryKind kind, int number, std::string_view title);
+std::string MessageListLine(KeywordSet kind, int number,
+                            std::string_view title);
 
 struct ChosenEntry {
-  EntryKind kind = EntryKind::Mail;
+  KeywordSet kind = KeywordSet::kMail;
   int number = 0;
 };
 
@@ -45,17 +47,17 @@ struct EntryFields {
   std::string title;
   std::string file_template;
 };
-EntryFields EntryFieldsOf(EntryKind kind, std::string_view entry_line);
+EntryFields EntryFieldsOf(KeywordSet kind, std::string_view entry_line);
 
 // The label of the title list (cut at 127 bytes on a character
 // boundary): title, or "メッセージ：" / "任意指定：" + title, then
 // "　【抽出】" or "　【累積】".
-std::string TitleListLabel(EntryKind kind, ListMode mode,
+std::string TitleListLabel(KeywordSet kind, ListMode mode,
                            std::string_view title);
 
 // "---<<Mail" (Message, Other), with the system date for the extracted
 // list.
-std::string HeaderPrefix(EntryKind kind, ListMode mode,
+std::string HeaderPrefix(KeywordSet kind, ListMode mode,
                          std::string_view system_date);
 
 }  // namespace zv

@@ -17,16 +17,18 @@ const std::string kAccumulated =
     "\x81\x40\x81\x79\x97\xdd\x90\xcf\x81\x7a";  // 　【累積】
 
 TEST(MessageListLine, KindWordTabsNumberTitle) {
-  EXPECT_EQ(MessageListLine(EntryKind::Mail, 1, "Mail"), kMail + "\t1:\tMail");
-  EXPECT_EQ(MessageListLine(EntryKind::Board, 12, ""), kBoard + "\t12:\t");
-  EXPECT_EQ(MessageListLine(EntryKind::Other, 999, "x"), kFree + "\t999:\tx");
+  EXPECT_EQ(MessageListLine(KeywordSet::kMail, 1, "Mail"),
+            kMail + "\t1:\tMail");
+  EXPECT_EQ(MessageListLine(KeywordSet::kBoard, 12, ""), kBoard + "\t12:\t");
+  EXPECT_EQ(MessageListLine(KeywordSet::kOther, 999, "x"), kFree + "\t999:\tx");
   // Not cut, however long.
-  EXPECT_EQ(MessageListLine(EntryKind::Mail, 1, std::string(200, 'a')).size(),
+  EXPECT_EQ(MessageListLine(KeywordSet::kMail, 1, std::string(200, 'a')).size(),
             3u + 4u + 200u);
 }
 
 TEST(EntryLine, ParsesKindAndNumberAndRoundTrips) {
-  for (EntryKind kind : {EntryKind::Mail, EntryKind::Board, EntryKind::Other})
+  for (KeywordSet kind :
+       {KeywordSet::kMail, KeywordSet::kBoard, KeywordSet::kOther})
     for (int n : {1, 7, 123}) {
       const auto parsed = ParseEntryLine(MessageListLine(kind, n, "T:1"));
       ASSERT_TRUE(parsed.has_value());
@@ -39,18 +41,18 @@ TEST(EntryLine, ParsesKindAndNumberAndRoundTrips) {
 
 TEST(EntryLine, FieldsByTheSplittingRule) {
   struct Case {
-    EntryKind kind;
+    KeywordSet kind;
     std::string line;
     std::string title, file;
   };
   const Case cases[] = {
-      {EntryKind::Mail, "Mail,KEY,MAILyymm.ADD,ADD", "Mail", "MAILyymm.ADD"},
-      {EntryKind::Board, "0001,Board,KEY,MSGyymm.ADD,ADD", "Board",
+      {KeywordSet::kMail, "Mail,KEY,MAILyymm.ADD,ADD", "Mail", "MAILyymm.ADD"},
+      {KeywordSet::kBoard, "0001,Board,KEY,MSGyymm.ADD,ADD", "Board",
        "MSGyymm.ADD"},
-      {EntryKind::Other, ",,0001,,Other,,KEY,OTHyymm.ADD", "Other",
+      {KeywordSet::kOther, ",,0001,,Other,,KEY,OTHyymm.ADD", "Other",
        "OTHyymm.ADD"},
-      {EntryKind::Board, "", "", ""},         // absent entry
-      {EntryKind::Board, "0001,T", "T", ""},  // a field beyond the last
+      {KeywordSet::kBoard, "", "", ""},         // absent entry
+      {KeywordSet::kBoard, "0001,T", "T", ""},  // a field beyond the last
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -61,26 +63,26 @@ TEST(EntryLine, FieldsByTheSplittingRule) {
 }
 
 TEST(TitleListLabel, ByKindAndMode) {
-  EXPECT_EQ(TitleListLabel(EntryKind::Mail, ListMode::Extracted, "M"),
+  EXPECT_EQ(TitleListLabel(KeywordSet::kMail, ListMode::Extracted, "M"),
             "M" + kExtracted);
-  EXPECT_EQ(TitleListLabel(EntryKind::Board, ListMode::Accumulated, "B"),
+  EXPECT_EQ(TitleListLabel(KeywordSet::kBoard, ListMode::Accumulated, "B"),
             kMessageLabel + "B" + kAccumulated);
-  EXPECT_EQ(TitleListLabel(EntryKind::Other, ListMode::Extracted, ""),
+  EXPECT_EQ(TitleListLabel(KeywordSet::kOther, ListMode::Extracted, ""),
             "\x94\x43\x88\xd3\x8e\x77\x92\xe8\x81\x46" + kExtracted);
   // A long title: cut at 127 bytes, never inside a character.
   std::string title;
   for (int i = 0; i < 70; ++i) title += kKanji;
   const std::string label =
-      TitleListLabel(EntryKind::Board, ListMode::Extracted, title);
+      TitleListLabel(KeywordSet::kBoard, ListMode::Extracted, title);
   EXPECT_EQ(label, kMessageLabel + title.substr(0, 114));  // 12 + 114 = 126
 }
 
 TEST(HeaderPrefix, DateOnlyForTheExtractedList) {
-  EXPECT_EQ(HeaderPrefix(EntryKind::Mail, ListMode::Extracted, "06/12/95"),
+  EXPECT_EQ(HeaderPrefix(KeywordSet::kMail, ListMode::Extracted, "06/12/95"),
             "---<<Mail06/12/95");
-  EXPECT_EQ(HeaderPrefix(EntryKind::Board, ListMode::Accumulated, "06/12/95"),
+  EXPECT_EQ(HeaderPrefix(KeywordSet::kBoard, ListMode::Accumulated, "06/12/95"),
             "---<<Message");
-  EXPECT_EQ(HeaderPrefix(EntryKind::Other, ListMode::Extracted, "01/02/03"),
+  EXPECT_EQ(HeaderPrefix(KeywordSet::kOther, ListMode::Extracted, "01/02/03"),
             "---<<Other01/02/03");
 }
 
