@@ -4,12 +4,13 @@
 
 #include "extraction/core/scan_session.h"
 #include "extraction/core/scanners.h"
+#include "resources/core/sjis_texts.h"
 
 namespace zv {
 
 namespace {
 
-constexpr ScanKind kBoardKind{"---<<Message", kBoardIndexName, 5};
+constexpr ScanKind kBoardKind{sjis::kBoardHeaderPrefix, kBoardIndexName, 5};
 
 }  // namespace
 

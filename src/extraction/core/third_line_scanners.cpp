@@ -4,13 +4,14 @@
 
 #include "extraction/core/scan_session.h"
 #include "extraction/core/scanners.h"
+#include "resources/core/sjis_texts.h"
 
 namespace zv {
 
 namespace {
 
-constexpr ScanKind kMailKind{"---<<Mail", kMailIndexName, 4};
-constexpr ScanKind kOtherKind{"---<<Other", kOtherIndexName, 5};
+constexpr ScanKind kMailKind{sjis::kMailHeaderPrefix, kMailIndexName, 4};
+constexpr ScanKind kOtherKind{sjis::kOtherHeaderPrefix, kOtherIndexName, 5};
 
 int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
                   std::string_view capture_log, std::string_view entry_line,

@@ -70,6 +70,14 @@ inline constexpr std::string_view kDefaultMailKeyword = kSenderMark;
 // Ends the date of every header line ("---<<Mail06/12/95>>--- ...").
 inline constexpr std::string_view kSelectingTextMark =
     ">>--- Selecting Text ---------------";
+// What the readers of accumulation files test a header line for: the
+// mark's first 25 bytes.
+inline constexpr std::string_view kSelectingTextMarkAsRead =
+    kSelectingTextMark.substr(0, 25);
+// The header prefixes of the three sets, each directly followed by the date.
+inline constexpr std::string_view kMailHeaderPrefix = "---<<Mail";
+inline constexpr std::string_view kBoardHeaderPrefix = "---<<Message";
+inline constexpr std::string_view kOtherHeaderPrefix = "---<<Other";
 
 struct SjisText {
   std::string_view name;   // the constant's name, for test messages

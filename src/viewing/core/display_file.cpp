@@ -6,7 +6,7 @@
 #include "settings/core/date_templates.h"
 #include "settings/core/dos_text.h"
 
-#include "viewing/core/viewing_texts.h"
+#include "resources/core/sjis_texts.h"
 
 namespace zv {
 
@@ -18,7 +18,7 @@ DisplayIndex& SharedDisplayIndex() {
 namespace {
 
 bool HoldsMark(std::string_view piece) {
-  return piece.find(vtext::kSelectingTextMark) != std::string_view::npos;
+  return piece.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos;
 }
 
 // Writes the display file and keeps the start of every line in it.

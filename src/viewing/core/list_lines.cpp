@@ -3,7 +3,6 @@
 #include "resources/core/sjis_texts.h"
 #include "settings/core/keyword_sets.h"
 #include "viewing/core/title_lines.h"
-#include "viewing/core/viewing_texts.h"
 
 namespace zv {
 
@@ -80,9 +79,9 @@ std::string TitleListLabel(KeywordSet kind, ListMode mode,
 
 std::string HeaderPrefix(KeywordSet kind, ListMode mode,
                          std::string_view system_date) {
-  std::string prefix(kind == KeywordSet::kMail    ? vtext::kMailHeader
-                     : kind == KeywordSet::kBoard ? vtext::kBoardHeader
-                                                  : vtext::kOtherHeader);
+  std::string prefix(kind == KeywordSet::kMail    ? sjis::kMailHeaderPrefix
+                     : kind == KeywordSet::kBoard ? sjis::kBoardHeaderPrefix
+                                                  : sjis::kOtherHeaderPrefix);
   if (mode == ListMode::Extracted) prefix += system_date;
   return prefix;
 }

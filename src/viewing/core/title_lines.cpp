@@ -2,7 +2,6 @@
 
 #include "extraction/core/index_file.h"
 #include "resources/core/sjis_texts.h"
-#include "viewing/core/viewing_texts.h"
 
 namespace zv {
 
@@ -61,7 +60,7 @@ std::vector<std::string> ScanTitleLines(const NextPiece& next,
     const std::string_view p = piece;
     if (p.find(header_prefix) != std::string_view::npos)
       state = 1;
-    else if (p.find(vtext::kSelectingTextMark) != std::string_view::npos)
+    else if (p.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos)
       state = 0;
     if (p.starts_with('#')) {
       line.assign(NumberToken(p));
