@@ -20,7 +20,7 @@
 
 #include "extraction/core/scanners.h"
 #include "resources/core/sjis_texts.h"
-#include "settings/core/dos_text.h"
+#include "foundation/core/dos_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // command line is ignored.
 #include <QApplication>
 
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "shell/gui/shell_startup.h"
 #include "ui-support/gui/app_setup.h"
 

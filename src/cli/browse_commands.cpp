@@ -11,7 +11,7 @@
 #include "cli/cli_commands.h"
 #include "cli/sjis_text.h"
 #include "cli/terminal_ui.h"
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "settings/core/settings.h"
 #include "viewing/core/browse.h"
 #include "viewing/core/display_file.h"

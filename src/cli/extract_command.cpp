@@ -15,7 +15,7 @@
 #include "cli/terminal_ui.h"
 #include "extraction/core/capture_log_selection.h"
 #include "extraction/core/extraction_run.h"
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "settings/core/settings.h"
 
 namespace zv::cli {

@@ -5,7 +5,7 @@
 
 #include "extraction/core/run_messages.h"
 #include "settings/core/date_templates.h"
-#include "settings/core/file_system.h"
+#include "foundation/core/file_system.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/core/dos_text.h"
+#include "foundation/core/dos_text.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 
 #include "resources/core/sjis_texts.h"
 #include "settings/core/date_templates.h"
-#include "settings/core/file_system.h"
+#include "foundation/core/file_system.h"
 #include "settings/core/keyword_sets.h"
 
 namespace zv {

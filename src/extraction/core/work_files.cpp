@@ -2,7 +2,7 @@
 
 #include "extraction/core/scanners.h"
 #include "settings/core/date_templates.h"
-#include "settings/core/file_system.h"
+#include "foundation/core/file_system.h"
 
 namespace zv {
 

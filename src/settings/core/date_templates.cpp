@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 
 namespace zv {
 

@@ -6,9 +6,9 @@
 #include <climits>
 #include <vector>
 
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "settings/core/date_templates.h"
-#include "settings/core/file_system.h"
+#include "foundation/core/file_system.h"
 #include "settings/core/profile.h"
 
 namespace zv {

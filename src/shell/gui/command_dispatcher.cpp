@@ -6,7 +6,7 @@
 #include "dialogs/gui/info_dialogs.h"
 #include "dialogs/gui/mail_keyword_dialog.h"
 #include "dialogs/gui/message_keyword_dialogs.h"
-#include "settings/gui/base_date_dialog.h"
+#include "dialogs/gui/base_date_dialog.h"
 #include "shell/core/commands.h"
 #include "shell/gui/log_commands.h"
 #include "ui-support/gui/app_context.h"

@@ -4,7 +4,7 @@
 
 #include "extraction/core/capture_log_selection.h"
 #include "extraction/core/extraction_run.h"
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "settings/core/date_templates.h"
-#include "settings/core/dos_text.h"
+#include "foundation/core/dos_text.h"
 
 #include "resources/core/sjis_texts.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "settings/core/settings.h"
 #include "support/core/recording_ui.h"
 #include "support/core/temp_dir.h"

@@ -13,7 +13,7 @@
 #include "extraction/core/run_messages.h"
 #include "extraction/core/work_files.h"
 #include "resources/core/sjis_texts.h"
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "settings/core/settings.h"
 #include "support/core/recording_ui.h"
 #include "support/core/temp_dir.h"

@@ -18,7 +18,7 @@
 #include "extraction/core/index_file.h"
 #include "extraction/core/scanners.h"
 #include "resources/core/sjis_texts.h"
-#include "settings/core/dos_text.h"
+#include "foundation/core/dos_text.h"
 
 namespace zv::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "settings/core/date_templates.h"
 #include "settings/core/profile.h"
 #include "support/core/temp_dir.h"

@@ -15,7 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 #include "settings/core/settings.h"
 #include "shell/gui/log_commands.h"
 #include "shell/gui/shell_startup.h"

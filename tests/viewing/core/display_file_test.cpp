@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/core/dos_text.h"
+#include "foundation/core/dos_text.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {

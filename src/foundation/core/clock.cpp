@@ -1,4 +1,4 @@
-#include "settings/core/clock.h"
+#include "foundation/core/clock.h"
 
 #include <cstdio>
 #include <ctime>

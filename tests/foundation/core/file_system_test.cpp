@@ -1,4 +1,4 @@
-#include "settings/core/file_system.h"
+#include "foundation/core/file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

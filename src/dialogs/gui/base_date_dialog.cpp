@@ -1,4 +1,4 @@
-#include "settings/gui/base_date_dialog.h"
+#include "dialogs/gui/base_date_dialog.h"
 
 #include <QLineEdit>
 

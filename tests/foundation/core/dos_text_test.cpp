@@ -1,4 +1,4 @@
-#include "settings/core/dos_text.h"
+#include "foundation/core/dos_text.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
