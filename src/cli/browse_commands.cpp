@@ -49,9 +49,9 @@ constexpr const char* kShowUsage =
     "usage: zorvik-cli show [--accumulated] [--base-date MM/DD/YY]\n"
     "                       [--now \"MM/DD/YY HH:MM:SS\"] [--raw] KIND N KEY\n"
     "\n"
-    "Prints the stored message(s) whose number line holds KEY (#123, or\n"
-    "123 for #123) from the title list's file of entry N of KIND, as the\n"
-    "message display shows them.\n"
+    "Prints the stored message(s) whose number is KEY (#123, or 123 for\n"
+    "#123; the whole number: #12 does not show #123) from the title\n"
+    "list's file of entry N of KIND, as the message display shows them.\n"
     "  --raw  print the display's Shift-JIS bytes with CR LF line ends\n"
     "Exit status: 0 shown; 1 the entry does not exist, its file cannot\n"
     "be read or the output cannot be written; 2 bad usage.\n";
