@@ -8,6 +8,7 @@
 //
 // Usage: scan_bench [DIR] [--quick]   (DIR: a short directory, default
 // a new one under /tmp; --quick uses a tenth of every size)
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,6 +197,9 @@ struct Bench {
   // Peak resident memory of run, in a child process of its own so
   // that nothing else counts.
   static double PeakMiB(const std::function<int()>& run) {
+    // The child starts with the parent's resident pages: give back
+    // what the timed runs left in the heap first.
+    malloc_trim(0);
     const pid_t child = fork();
     if (child == 0) _exit(run() == zv::kScanDone ? 0 : 1);
     int status = 0;
