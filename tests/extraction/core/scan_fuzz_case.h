@@ -4,7 +4,8 @@
 // plain model of the rules, written for clarity rather than speed.
 //
 // Input: byte 0 chooses the store modes (bit 0 mail, bit 1 board, bit 2
-// other: set is "NEW"), bytes 1 and 2 the length of the capture log,
+// other: set is "NEW") and, by bits 3 and 4, the scan run again with an
+// index cache, bytes 1 and 2 the length of the capture log,
 // which follows; the rest is the accumulation file.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extraction/core/index_cache.h"
 #include "extraction/core/index_file.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
@@ -255,6 +257,32 @@ inline std::string RunScanFuzzCase(const std::uint8_t* data, std::size_t size,
     if (ReadAll(acc_path) != expected)
       return std::string("accumulation differs: ") + scans[i].prefix;
   }
+
+  // One scan kind (bits 3 and 4) three times into the same file, keeping
+  // the index in a cache as a run of many logs does: the same bytes as
+  // rebuilding it each time.
+  const Scan& again = scans[(modes >> 3 & 3) % 3];
+  const bool fresh = (modes >> ((modes >> 3 & 3) % 3) & 1) != 0;
+  const std::string first_entry =
+      std::string(again.fields) + (fresh ? "NEW" : "ADD");
+  const std::string add_entry = std::string(again.fields) + "ADD";
+  const char* index_name = again.board              ? "/MSG.IDX"
+                           : again.prefix[5] == 'M' ? "/MAIL.IDX"
+                                                    : "/OTH.IDX";
+  std::string rebuilt[2];
+  for (int kept = 0; kept < 2; ++kept) {
+    WriteAll(acc_path, acc);
+    IndexCache cache;
+    ScanSetup run = setup;
+    if (kept) run.index_cache = &cache;
+    for (int pass = 0; pass < 3; ++pass)
+      if (again.run(run, log_path, pass == 0 ? first_entry : add_entry,
+                    nullptr) != kScanDone)
+        return "scan failed";
+    rebuilt[kept] = ReadAll(acc_path) + ReadAll(dir + index_name);
+  }
+  if (rebuilt[0] != rebuilt[1])
+    return std::string("index cache differs: ") + again.prefix;
   return "";
 }
 
