@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "extraction/core/run_messages.h"
-#include "settings/core/date_templates.h"
 #include "foundation/core/file_system.h"
+#include "settings/core/date_templates.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
@@ -32,28 +32,8 @@ std::string TitleOf(std::string_view entry_line, KeywordSet set) {
 
 }  // namespace
 
-RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
-                         const Clock& clock, const RunHooks& hooks) {
-  if (settings.mail_count == "0" && settings.board_count == "0" &&
-      settings.other_count == "0") {
-    ui.ShowMessage(NoKeywordsBox());
-    return RunOutcome::kStopped;
-  }
-  const std::string log = settings.capture_log;
-  // A path the record cannot hold is a log that cannot be found.
-  const int dos_error = PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
-  if (dos_error != 0) {
-    ui.ShowMessage(LogUnreachableBox(dos_error));
-    return RunOutcome::kStopped;
-  }
-  if (ui.ShowMessage(StartQuestionBox()) != MessageAnswer::Ok) {
-    return RunOutcome::kStopped;
-  }
-
-  ui.SetWaitCursor(true);
-  // Read once for the whole run: reading the file again for each of up
-  // to 999 entries of a set took longer than the scans of a short log.
-  const ProfileBatch keyword_file(settings.keyword_file);
+int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
+                   std::string_view log, const RunHooks& hooks) {
   // Only mail entry 1 is read, whatever the count.
   const SetPlan plans[] = {
       {KeywordSet::kMail, CountValue(settings.mail_count) > 0 ? 1 : 0,
@@ -76,6 +56,9 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
         if (hooks.entry_done) hooks.entry_done(scan);
         continue;
       }
+      // A stop asked for waits for the scan that runs: only here, between
+      // two scans, is no accumulation file half written.
+      if (hooks.stop && hooks.stop()) return kScansStopped;
       scan.title = TitleOf(*entry, plan.set);
       ScanSetup setup;
       setup.accumulation_dir = settings.accumulation_directory;
@@ -89,13 +72,40 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
         };
       }
       scan.result = plan.scan(setup, log, *entry, &scan.report);
-      if (scan.result != kScanDone) {
-        ui.SetWaitCursor(false);
-        ui.ShowMessage(ScanErrorBox(scan.result));
-        return RunOutcome::kStopped;
-      }
+      if (scan.result != kScanDone) return scan.result;
       if (hooks.entry_done) hooks.entry_done(scan);
     }
+  }
+  return kScanDone;
+}
+
+RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
+                         const Clock& clock, const RunHooks& hooks) {
+  if (settings.mail_count == "0" && settings.board_count == "0" &&
+      settings.other_count == "0") {
+    ui.ShowMessage(NoKeywordsBox());
+    return RunOutcome::kStopped;
+  }
+  const std::string log = settings.capture_log;
+  // A path the record cannot hold is a log that cannot be found.
+  const int dos_error = PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
+  if (dos_error != 0) {
+    ui.ShowMessage(LogUnreachableBox(dos_error));
+    return RunOutcome::kStopped;
+  }
+  if (ui.ShowMessage(StartQuestionBox()) != MessageAnswer::Ok) {
+    return RunOutcome::kStopped;
+  }
+
+  ui.SetWaitCursor(true);
+  // Read once for the whole run: reading the file again for each of up
+  // to 999 entries of a set took longer than the scans of a short log.
+  const ProfileBatch keyword_file(settings.keyword_file);
+  const int result = ScanCaptureLog(settings, keyword_file, log, hooks);
+  if (result != kScanDone) {
+    ui.SetWaitCursor(false);
+    ui.ShowMessage(ScanErrorBox(result));
+    return RunOutcome::kStopped;
   }
   ui.SetWaitCursor(false);
 

@@ -2,12 +2,14 @@
 // log, asks for consent (only OK counts), runs the mail scan, every board
 // scan and every other scan in that order, and then renames, keeps or
 // deletes the capture log as the after-run handling says. Synchronous;
-// progress comes from the scan loop through the hooks.
+// progress comes from the scan loop through the hooks. The scans of one
+// log are a function of their own, which the archive import runs too.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "extraction/core/scanners.h"
 #include "settings/core/keyword_sets.h"
@@ -17,6 +19,7 @@ namespace zv {
 
 struct Settings;
 class Clock;
+class ProfileBatch;
 
 // One entry the run went through.
 struct EntryScan {
@@ -35,6 +38,8 @@ struct RunHooks {
       progress;
   // After each entry: scanned with success, or skipped as absent.
   std::function<void(const EntryScan&)> entry_done;
+  // Before each scan: true ends the scans there (kScansStopped).
+  std::function<bool()> stop;
 };
 
 enum class RunOutcome {
@@ -48,6 +53,17 @@ enum class RunOutcome {
 inline int RunResult(RunOutcome outcome) {
   return outcome == RunOutcome::kStopped ? 0 : 1;
 }
+
+// What ScanCaptureLog returns when hooks.stop ended it before a scan.
+inline constexpr int kScansStopped = 0;
+
+// The scans of one capture log as a run makes them: the mail scan
+// (entry 1, when Mal is above 0), every board entry and every other
+// entry, in that order, dated by settings.system_date, each reported
+// through the hooks. kScanDone after the last; the result code of the
+// first failed scan, whose later scans do not run; or kScansStopped.
+int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
+                   std::string_view log, const RunHooks& hooks);
 
 RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
                          const Clock& clock, const RunHooks& hooks = {});

@@ -29,11 +29,17 @@ TEST_F(ScanErrors, CaptureLogThatCannotBeRead) {
   EXPECT_EQ(Mail(), kScanLogError);  // missing
   std::filesystem::create_directory(ws.Log());
   EXPECT_EQ(Mail(), kScanLogError);  // a directory
-  EXPECT_EQ(ExtractMail(ws.setup, ws.dir.File(std::string(60, 'L')),
-                        MailEntry("M.ADD", "ADD")),
-            kScanLogError);  // a path over 63 bytes
   EXPECT_FALSE(ws.HasAcc("M.ADD"));
   EXPECT_FALSE(ws.dir.Exists("work/MAIL.IDX"));
+}
+
+TEST_F(ScanErrors, CaptureLogAtAnyPathLength) {
+  // An archive's logs lie deep; the 63 bytes hold only the selected log.
+  const std::string deep = ws.dir.File(std::string(100, 'L'));
+  ws.dir.Write(std::string(100, 'L'), kMail);
+  ASSERT_GT(deep.size(), 63u);
+  EXPECT_EQ(ExtractMail(ws.setup, deep, MailEntry("M.ADD", "ADD")), kScanDone);
+  EXPECT_TRUE(ws.HasAcc("M.ADD"));
 }
 
 TEST_F(ScanErrors, IndexThatCannotBeWritten) {
