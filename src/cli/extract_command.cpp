@@ -2,15 +2,13 @@
 // the desktop program's command 10062 would make it, for scripts, cron
 // and terminals.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
-#include "cli/sjis_text.h"
+#include "cli/scan_lines.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_ui.h"
 #include "extraction/core/capture_log_selection.h"
@@ -99,42 +97,6 @@ int ParseOptions(const Args& args, ExtractOptions* options) {
   return 0;
 }
 
-// A relative path is taken from the current directory, bytes unchanged.
-std::string FromCurrentDirectory(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::error_code ec;
-  const std::string cwd = std::filesystem::current_path(ec).string();
-  if (ec) return path;
-  return (cwd == "/" ? std::string() : cwd) + "/" + path;
-}
-
-const char* SetWord(KeywordSet set) {
-  switch (set) {
-    case KeywordSet::kMail:
-      return "mail";
-    case KeywordSet::kBoard:
-      return "board";
-    case KeywordSet::kOther:
-      break;
-  }
-  return "other";
-}
-
-void PrintEntry(const EntryScan& scan) {
-  std::string line = std::string(SetWord(scan.set)) + "\t" +
-                     std::to_string(scan.number) + "\t";
-  if (scan.absent) {
-    line += "absent";
-  } else {
-    line += SjisToUtf8(scan.title) + "\t" + std::to_string(scan.report.stored) +
-            "\t" + std::to_string(scan.report.skipped) + "\t" +
-            scan.report.accumulation_path;
-  }
-  line += "\n";
-  std::fputs(line.c_str(), stdout);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int RunExtractCommand(const Args& args) {
@@ -167,7 +129,7 @@ int RunExtractCommand(const Args& args) {
   RunHooks hooks;
   hooks.entry_done = [&ui](const EntryScan& scan) {
     ui.EndProgress();
-    PrintEntry(scan);
+    PrintLine(EntryFields(scan));
   };
   hooks.progress = [&ui](KeywordSet set, int number, std::uint64_t read,
                          std::uint64_t total) {

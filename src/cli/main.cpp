@@ -15,6 +15,8 @@ constexpr const char* kUsage =
     "commands:\n"
     "  extract [--now \"MM/DD/YY HH:MM:SS\"] [--log PATH] [--yes]\n"
     "      extract mail, board and other messages from the capture log\n"
+    "  import [--dry-run] [--from YYMMDD] [--to YYMMDD] PATH...\n"
+    "      import a folder of capture logs, each dated by its name\n"
     "  entries [--raw]\n"
     "      list the keyword entries as the message lists show them\n"
     "  titles [--accumulated] [--base-date MM/DD/YY] [--now ...] [--raw] KIND "
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "extract") return zv::cli::RunExtractCommand(args);
+  if (command == "import") return zv::cli::RunImportCommand(args);
   if (command == "entries") return zv::cli::RunEntriesCommand(args);
   if (command == "titles") return zv::cli::RunTitlesCommand(args);
   if (command == "show") return zv::cli::RunShowCommand(args);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "extraction/core/run_messages.h"
 #include "foundation/core/file_system.h"
@@ -17,64 +18,82 @@ namespace {
 using Scanner = int (*)(const ScanSetup&, std::string_view, std::string_view,
                         ScanReport*);
 
-struct SetPlan {
-  KeywordSet set;
-  int count;
-  Scanner scan;
-};
-
-// The display title of an entry line: the first field of a mail entry,
-// the second (after No.) of a board or other entry.
-std::string TitleOf(std::string_view entry_line, KeywordSet set) {
-  const auto fields = SplitEntryLine(entry_line, SetFieldCount(set));
-  return fields[set == KeywordSet::kMail ? 0 : 1];
+Scanner ScannerOf(KeywordSet set) {
+  switch (set) {
+    case KeywordSet::kMail:
+      return &ExtractMail;
+    case KeywordSet::kBoard:
+      return &ExtractBoardMessages;
+    case KeywordSet::kOther:
+      break;
+  }
+  return &ExtractOtherMessages;
 }
 
 }  // namespace
 
+std::vector<RunEntry> RunEntries(const Settings& settings,
+                                 const ProfileBatch& keyword_file) {
+  // Only mail entry 1 is read, whatever the count.
+  const std::pair<KeywordSet, int> counts[] = {
+      {KeywordSet::kMail, CountValue(settings.mail_count) > 0 ? 1 : 0},
+      {KeywordSet::kBoard, CountValue(settings.board_count)},
+      {KeywordSet::kOther, CountValue(settings.other_count)},
+  };
+  std::vector<RunEntry> entries;
+  for (const auto& [set, count] : counts) {
+    for (int n = 1; n <= count; ++n)
+      entries.push_back({set, n, ReadEntry(keyword_file, set, n)});
+  }
+  return entries;
+}
+
+// The display title of an entry line: the first field of a mail entry,
+// the second (after No.) of a board or other entry.
+std::string EntryTitle(std::string_view entry_line, KeywordSet set) {
+  const auto fields = SplitEntryLine(entry_line, SetFieldCount(set));
+  return fields[set == KeywordSet::kMail ? 0 : 1];
+}
+
+std::string EntryAccumulationPath(std::string_view entry_line, KeywordSet set,
+                                  std::string_view accumulation_dir,
+                                  std::string_view date_text) {
+  const std::size_t count = SetFieldCount(set);
+  const auto fields = SplitEntryLine(entry_line, count);
+  return JoinPath(accumulation_dir,
+                  ExpandDateTemplate(fields[count - 2], date_text));
+}
+
 int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
                    std::string_view log, const RunHooks& hooks) {
-  // Only mail entry 1 is read, whatever the count.
-  const SetPlan plans[] = {
-      {KeywordSet::kMail, CountValue(settings.mail_count) > 0 ? 1 : 0,
-       &ExtractMail},
-      {KeywordSet::kBoard, CountValue(settings.board_count),
-       &ExtractBoardMessages},
-      {KeywordSet::kOther, CountValue(settings.other_count),
-       &ExtractOtherMessages},
-  };
-  for (const SetPlan& plan : plans) {
-    for (int n = 1; n <= plan.count; ++n) {
-      EntryScan scan;
-      scan.set = plan.set;
-      scan.number = n;
-      const std::optional<std::string> entry =
-          ReadEntry(keyword_file, plan.set, n);
-      if (!entry) {
-        // A count beyond the entries the file holds: pass them over.
-        scan.absent = true;
-        if (hooks.entry_done) hooks.entry_done(scan);
-        continue;
-      }
-      // A stop asked for waits for the scan that runs: only here, between
-      // two scans, is no accumulation file half written.
-      if (hooks.stop && hooks.stop()) return kScansStopped;
-      scan.title = TitleOf(*entry, plan.set);
-      ScanSetup setup;
-      setup.accumulation_dir = settings.accumulation_directory;
-      setup.work_dir = settings.work_directory;
-      setup.system_date = settings.system_date;
-      if (hooks.progress) {
-        hooks.progress(plan.set, n, 0, 0);
-        setup.progress = [&hooks, &plan, n](std::uint64_t read,
-                                            std::uint64_t total) {
-          hooks.progress(plan.set, n, read, total);
-        };
-      }
-      scan.result = plan.scan(setup, log, *entry, &scan.report);
-      if (scan.result != kScanDone) return scan.result;
+  for (const RunEntry& entry : RunEntries(settings, keyword_file)) {
+    EntryScan scan;
+    scan.set = entry.set;
+    scan.number = entry.number;
+    if (!entry.line) {
+      // A count beyond the entries the file holds: pass them over.
+      scan.absent = true;
       if (hooks.entry_done) hooks.entry_done(scan);
+      continue;
     }
+    // A stop asked for waits for the scan that runs: only here, between
+    // two scans, is no accumulation file half written.
+    if (hooks.stop && hooks.stop()) return kScansStopped;
+    scan.title = EntryTitle(*entry.line, entry.set);
+    ScanSetup setup;
+    setup.accumulation_dir = settings.accumulation_directory;
+    setup.work_dir = settings.work_directory;
+    setup.system_date = settings.system_date;
+    if (hooks.progress) {
+      hooks.progress(entry.set, entry.number, 0, 0);
+      setup.progress = [&hooks, &entry](std::uint64_t read,
+                                        std::uint64_t total) {
+        hooks.progress(entry.set, entry.number, read, total);
+      };
+    }
+    scan.result = ScannerOf(entry.set)(setup, log, *entry.line, &scan.report);
+    if (scan.result != kScanDone) return scan.result;
+    if (hooks.entry_done) hooks.entry_done(scan);
   }
   return kScanDone;
 }

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "extraction/core/scanners.h"
 #include "settings/core/keyword_sets.h"
@@ -53,6 +55,25 @@ enum class RunOutcome {
 inline int RunResult(RunOutcome outcome) {
   return outcome == RunOutcome::kStopped ? 0 : 1;
 }
+
+// One entry of the keyword file as a run goes through them.
+struct RunEntry {
+  KeywordSet set = KeywordSet::kMail;
+  int number = 0;
+  std::optional<std::string> line;  // absent: the file does not hold it
+};
+
+// Mail entry 1 (when Mal is above 0), board entries 1 to Msg, other
+// entries 1 to Oth, in that order.
+std::vector<RunEntry> RunEntries(const Settings& settings,
+                                 const ProfileBatch& keyword_file);
+
+// The display title of an entry line; the accumulation file its scan
+// reaches on the given date.
+std::string EntryTitle(std::string_view entry_line, KeywordSet set);
+std::string EntryAccumulationPath(std::string_view entry_line, KeywordSet set,
+                                  std::string_view accumulation_dir,
+                                  std::string_view date_text);
 
 // What ScanCaptureLog returns when hooks.stop ended it before a scan.
 inline constexpr int kScansStopped = 0;
