@@ -50,8 +50,12 @@ TEST(DateFromLogName, TemplateLiteralsCaseDigitsAndRealDates) {
       {"19920301", "yyyymmdd", std::nullopt},
       // A Shift-JIS character's second byte is matched exactly: the
       // trail byte 0x61 ("a") of this character is not an "A".
-      {"\x88\x61" "920301.LOG", "\x88\x61yymmdd.LOG", LogDate{1992, 3, 1}},
-      {"\x88\x41" "920301.LOG", "\x88\x61yymmdd.LOG", std::nullopt},
+      {"\x88\x61"
+       "920301.LOG",
+       "\x88\x61yymmdd.LOG", LogDate{1992, 3, 1}},
+      {"\x88\x41"
+       "920301.LOG",
+       "\x88\x61yymmdd.LOG", std::nullopt},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.name_template);
@@ -60,7 +64,8 @@ TEST(DateFromLogName, TemplateLiteralsCaseDigitsAndRealDates) {
 }
 
 TEST(DateFromLogName, TemplatesWithoutAllThreePairsDateNothing) {
-  for (const char* t : {"KZyymm.LOG", "KZmmdd.LOG", "LOG.TXT", "KZYYMMDD.LOG"}) {
+  for (const char* t :
+       {"KZyymm.LOG", "KZmmdd.LOG", "LOG.TXT", "KZYYMMDD.LOG"}) {
     SCOPED_TRACE(t);
     EXPECT_FALSE(TemplateDatesLogs(t));
     EXPECT_FALSE(DateFromLogName("KZ920301.LOG", t));
@@ -71,8 +76,8 @@ TEST(DateFromLogName, TemplatesWithoutAllThreePairsDateNothing) {
 TEST(DateFromLogName, GivesBackTheDateThatNamedTheLog) {
   for (const char* date : {"03/01/92", "12/31/99", "01/01/00", "02/29/04"}) {
     SCOPED_TRACE(date);
-    const auto found =
-        DateFromLogName(ExpandDateTemplate("KZyymmdd.LOG", date), "KZyymmdd.LOG");
+    const auto found = DateFromLogName(ExpandDateTemplate("KZyymmdd.LOG", date),
+                                       "KZyymmdd.LOG");
     ASSERT_TRUE(found);
     EXPECT_EQ(LogDateText(*found), date);
   }
