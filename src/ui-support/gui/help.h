@@ -62,6 +62,7 @@ enum HelpWindowContext : int {
   kHelpLogDump = 20018,
   kHelpMsgDump = 20019,
   kHelpFish = 20029,
+  kHelpImportLogDlg = 20030,  // the archive import's progress dialog
 };
 
 enum class HelpCommand { Contents, HelpOnHelp, Context, Quit };
