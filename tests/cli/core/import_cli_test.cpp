@@ -267,7 +267,7 @@ TEST_F(ImportCli, CtrlCStopsAtTheNextScanBoundary) {
   for (int day = 1; day <= 28; ++day) {
     std::string log;
     for (int n = 0; n < 4000; ++n) log += Board(100000 + day * 5000 + n);
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "KZ9203%02d.LOG", day);
     ws.Write(std::string("arc/") + name, log + kPrompt);
   }
