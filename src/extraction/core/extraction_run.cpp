@@ -3,9 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
-#include "settings/core/date_templates.h"
 #include "foundation/core/file_system.h"
+#include "settings/core/date_templates.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
@@ -34,6 +35,8 @@ std::string TitleOf(std::string_view entry_line, KeywordSet set) {
 
 RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
                          const Clock& clock, const RunHooks& hooks) {
+  WorkspaceLock lock;  // held to the run's end
+  if (!BeginWorkspaceRun(settings, ui, &lock)) return RunOutcome::kStopped;
   if (settings.mail_count == "0" && settings.board_count == "0" &&
       settings.other_count == "0") {
     ui.ShowMessage(NoKeywordsBox());

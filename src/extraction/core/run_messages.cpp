@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "extraction/core/scanners.h"
+
 namespace zv {
 
 namespace {
@@ -30,6 +32,17 @@ constexpr const char* kFinishedLine = "　　抽出処理を終了しました\n
 
 MessageBoxRequest NoKeywordsBox() {
   return Notice("キーワードエラー", "抽出キーワードが指定されていません");
+}
+
+MessageBoxRequest RunBusyBox() {
+  return Notice(kScanError, "ほかの抽出処理が実行中です");
+}
+
+MessageBoxRequest WorkFileErrorBox(std::string_view path) {
+  MessageBoxRequest box = ScanErrorBox(kScanIndexError);
+  box.text += ' ';
+  box.appended = std::string(path);
+  return box;
 }
 
 MessageBoxRequest LogUnreachableBox(int dos_error) {

@@ -10,6 +10,10 @@
 namespace zv {
 
 MessageBoxRequest NoKeywordsBox();
+// Another run holds the workspace lock.
+MessageBoxRequest RunBusyBox();
+// A work file (lock file, journal) that cannot be used, path appended.
+MessageBoxRequest WorkFileErrorBox(std::string_view path);
 // The capture log's existence test failed with this DOS error code.
 MessageBoxRequest LogUnreachableBox(int dos_error);
 MessageBoxRequest StartQuestionBox();

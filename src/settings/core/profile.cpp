@@ -8,9 +8,14 @@
 #include <climits>
 #include <cstdlib>
 
+#include "foundation/core/workspace_lock.h"
+
 namespace zv {
 
 namespace {
+
+// How long a settings write waits for another program's run to end.
+constexpr int kSettingsLockWaitMs = 2000;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -298,6 +303,11 @@ bool ProfileBatch::Commit() {
       bytes += line;
       bytes += "\r\n";
     }
+  // Settings files sit in the start-up directory: its workspace lock
+  // keeps a write from changing them under a run of another program.
+  WorkspaceLock lock;
+  if (!lock.AcquireWithin(DirectoryOf(file_), kSettingsLockWaitMs))
+    return false;
   if (!ReplaceFileAtomically(LinkTarget(file_), bytes)) return false;
   changed_ = false;
   return true;
