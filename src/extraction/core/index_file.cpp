@@ -94,7 +94,8 @@ bool BuildIndexFile(std::string_view accumulation_path,
       PathFits(accumulation_path) && accumulation.Open(accumulation_path);
   DosTextWriter index;
   const bool index_open =
-      PathFits(index_path) && index.Open(index_path, WriteMode::kCreate);
+      PathFits(index_path) &&
+      index.Open(index_path, WriteMode::kCreate, LinkRule::kRefuse);
   // No accumulation file yet: nothing is stored, whatever the index.
   if (!has_content) return true;
   if (!index_open) return false;

@@ -23,4 +23,9 @@ void IgnoreFileSizeSignal();
 bool BeginWorkspaceRun(const Settings& settings, UserInterface& ui,
                        WorkspaceLock* lock);
 
+// At the desktop program's start-up: restores the interrupted scans of
+// the workspace, with its lock held for the time; nothing while another
+// program's run holds it (that run restored them when it began).
+void RestoreAtStartup(const Settings& settings, UserInterface& ui);
+
 }  // namespace zv

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "extraction/core/scanners.h"
-
 namespace zv {
 
 namespace {
@@ -36,13 +34,6 @@ MessageBoxRequest NoKeywordsBox() {
 
 MessageBoxRequest RunBusyBox() {
   return Notice(kScanError, "ほかの抽出処理が実行中です");
-}
-
-MessageBoxRequest WorkFileErrorBox(std::string_view path) {
-  MessageBoxRequest box = ScanErrorBox(kScanIndexError);
-  box.text += ' ';
-  box.appended = std::string(path);
-  return box;
 }
 
 MessageBoxRequest LogUnreachableBox(int dos_error) {
@@ -83,6 +74,13 @@ MessageBoxRequest ScanErrorBox(int result) {
     default:
       return Notice(kScanError, "累積ファイルに書き込めません");
   }
+}
+
+MessageBoxRequest ScanErrorBox(int result, std::string_view path) {
+  MessageBoxRequest box = ScanErrorBox(result);
+  box.text += ' ';
+  box.appended = std::string(path);
+  return box;
 }
 
 MessageBoxRequest RenameQuestionBox() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "extraction/core/index_file.h"
+#include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
 
@@ -46,7 +47,9 @@ class ScanSession {
   // Closes both files: kScanDone, or kScanLogError when the capture log
   // could not be read to its end, kScanWriteError when the accumulation
   // file could not be written; on failure the accumulation file is cut
-  // back to its length before the scan.
+  // back to its length before the scan. The scan's journal (made before
+  // the accumulation file is opened) is removed once the file is whole on
+  // the disk or cut back; a file that could not be cut back keeps it.
   int Finish();
 
   bool Next(std::string_view* piece) {
@@ -72,13 +75,14 @@ class ScanSession {
 
  private:
   void Report();
-  void CutBack();
+  bool CutBack();
 
   const ScanSetup* setup_ = nullptr;
   ScanReport own_report_;
   ScanReport* report_ = &own_report_;
   DosTextReader log_{kTextPieceLength};
   DosTextWriter out_;  // buffers whole blocks: one write call per 64 KiB
+  ScanJournal journal_;
   std::string accumulation_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
   IndexTokens tokens_;

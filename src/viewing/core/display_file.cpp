@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "settings/core/date_templates.h"
 #include "foundation/core/dos_text.h"
+#include "settings/core/date_templates.h"
 
 #include "resources/core/sjis_texts.h"
 
@@ -25,7 +25,8 @@ bool HoldsMark(std::string_view piece) {
 class DisplayWriter {
  public:
   bool Open(const std::string& path) {
-    if (!PathFits(path) || !writer_.Open(path, WriteMode::kCreate))
+    if (!PathFits(path) ||
+        !writer_.Open(path, WriteMode::kCreate, LinkRule::kRefuse))
       return false;
     starts_.assign(1, 0);
     return true;
