@@ -45,13 +45,21 @@ struct KeyLine {
   std::string_view value;
 };
 
+// The text up to its first NUL byte: what the old platform's profile
+// calls, which took and gave C strings, saw of it.
+std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
 bool ParseKeyLine(std::string_view line, KeyLine* out) {
   const std::string_view t = Trim(line);
   if (t.empty() || t.front() == ';' || t.front() == '[') return false;
   const std::size_t eq = t.find('=');
   if (eq == std::string_view::npos) return false;
   out->key = Trim(t.substr(0, eq));
-  out->value = Trim(t.substr(eq + 1));
+  // A value ends at a NUL, so that what is shown, what is checked and
+  // the path a caller opens are one text.
+  out->value = Trim(UpToNul(t.substr(eq + 1)));
   return !out->key.empty();
 }
 
@@ -238,6 +246,9 @@ std::vector<std::string> ProfileBatch::Keys(std::string_view section) const {
 
 void ProfileBatch::Set(std::string_view section, std::string_view key,
                        std::string_view value) {
+  section = UpToNul(section);
+  key = UpToNul(key);
+  value = UpToNul(value);
   if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) {
     refused_ = true;
     return;

@@ -3,16 +3,18 @@
 //
 // Rules: section and key names are compared without regard to ASCII
 // case; blanks around names and values are ignored; values are bytes
-// (Shift-JIS or file-system bytes) passed through unchanged; a value is
-// cut to buffer_size - 1 bytes (the default too); a missing file,
-// section or key gives the default. The first section of a name and its
-// first key of a name count; a line beginning with ";" is a comment.
+// (Shift-JIS or file-system bytes) passed through unchanged up to the
+// first NUL byte, where a value ends (as the old platform's readers saw
+// it); a value is cut to buffer_size - 1 bytes (the default too); a
+// missing file, section or key gives the default. The first section of a name
+// and its first key of a name count; a line beginning with ";" is a comment.
 //
 // A write keeps every other line as it was (comments too), replaces an
 // existing key's value in place, adds a missing key after the last key
 // line of its section and a missing section at the end of the file;
 // removing a section removes its header and all its lines. Lines are
-// written with CR LF. The file is replaced atomically: a temporary file
+// written with CR LF; names and values given to a write end at their
+// first NUL too. The file is replaced atomically: a temporary file
 // in the directory of the file that a symbolic link points to, flushed
 // to disk, then renamed over it, so a crash never leaves half a file.
 // A file that exists but cannot be read is never overwritten: the write
