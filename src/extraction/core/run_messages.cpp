@@ -32,6 +32,13 @@ MessageBoxRequest NoKeywordsBox() {
   return Notice("キーワードエラー", "抽出キーワードが指定されていません");
 }
 
+MessageBoxRequest KeywordFileUnreadableBox(std::string_view path) {
+  MessageBoxRequest r =
+      Notice(kScanError, "キーワードファイルを読み込めません ");
+  r.appended = std::string(path);
+  return r;
+}
+
 MessageBoxRequest LogUnreachableBox(int dos_error) {
   const char* text;
   switch (dos_error) {
