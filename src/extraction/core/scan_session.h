@@ -22,10 +22,31 @@ struct ScanKind {
                     // are its last three
 };
 
-// True when line, over the length n of last, is greater than last: the
-// first differing byte of the first n is the greater one (unsigned), and
-// a line that ends within those n bytes is the smaller.
+// The number of a number line or token: the ASCII digits directly
+// after its "#", leading zeros dropped ("#007 x" gives "7", "#0" gives
+// ""). False when no digit follows the "#".
+inline bool NumberDigits(std::string_view text, std::string_view* digits) {
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.size() < 2 || text[0] != '#' || !is_digit(text[1])) return false;
+  std::size_t end = 1;
+  while (end < text.size() && is_digit(text[end])) ++end;
+  std::size_t begin = 1;
+  while (begin < end && text[begin] == '0') ++begin;
+  *digits = text.substr(begin, end - begin);
+  return true;
+}
+
+// True when line is greater than last, the number token stored last.
+// When both have digits after their "#", by value: any length, leading
+// zeros ignored, so #10 follows #9 and #1000 follows #123. Otherwise by
+// bytes over the length n of last: the first differing byte of the
+// first n is the greater one (unsigned), and a line that ends within
+// those n bytes is the smaller.
 inline bool IsGreaterNumber(std::string_view line, std::string_view last) {
+  std::string_view a;
+  std::string_view b;
+  if (NumberDigits(line, &a) && NumberDigits(last, &b))
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
   const std::size_t n = line.size() < last.size() ? line.size() : last.size();
   return n > 0 && std::memcmp(line.data(), last.data(), n) > 0;
 }

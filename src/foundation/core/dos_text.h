@@ -5,7 +5,10 @@
 // library's line read in text mode does: CR LF (or a lone LF) is one line
 // end, handed out as a single "\n" and counted as one byte of its piece;
 // a lone CR (also one as the last byte of the file) and NUL are ordinary
-// bytes; a byte 0x1A ends the file. A line longer than a piece continues
+// bytes. The old platform's editors closed a text with one or more 0x1A
+// bytes: such a final run is dropped, while a 0x1A anywhere before the
+// file's last other byte is an ordinary byte, so a stray one never hides
+// the rest of a log. A line longer than a piece continues
 // in the next piece. Pieces are views into the reader's buffer, valid
 // until the next call. Each piece carries the byte offset in the file
 // where it starts, so a viewer can seek back to it.
@@ -52,8 +55,8 @@ class DosTextReader {
   bool Open(std::string_view path);
   // Starts reading again at a file offset that a piece reported.
   bool Seek(std::uint64_t offset);
-  // The next piece; false at the end of the file (0x1A or the last byte)
-  // or after a read error. Inline: a scan of a capture log takes millions.
+  // The next piece; false at the end of the text or after a read error. Inline:
+  // a scan of a capture log takes millions.
   bool Next(TextPiece* piece) {
     // A piece with its CR LF spans at most max_piece + 1 bytes: with that
     // many in the buffer, a CR at its end has its LF beside it.
@@ -104,6 +107,7 @@ class DosTextReader {
 
  private:
   void Refill();
+  bool TextGoesOn(std::uint64_t offset);
 
   std::size_t max_piece_;
   std::FILE* file_ = nullptr;
@@ -115,6 +119,9 @@ class DosTextReader {
   bool failed_ = false;
   std::uint64_t bytes_read_ = 0;
   std::uint64_t size_ = 0;
+  // File offset up to which the text is known to go on: a byte other
+  // than 0x1A stands just before it.
+  std::uint64_t text_known_ = 0;
   std::uint64_t refills_ = 0;
 };
 
