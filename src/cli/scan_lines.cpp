@@ -24,10 +24,12 @@ std::string EntryFields(const EntryScan& scan) {
   std::string line = std::string(SetWord(scan.set)) + "\t" +
                      std::to_string(scan.number) + "\t";
   if (scan.absent) return line + "absent";
-  return line + SjisToUtf8(scan.title) + "\t" +
+  // Neither field may break the line or its columns.
+  return line + SjisToTerminalText(scan.title, KeptControls::kNone) + "\t" +
          std::to_string(scan.report.stored) + "\t" +
          std::to_string(scan.report.skipped) + "\t" +
-         scan.report.accumulation_path;
+         ReplaceControlCharacters(scan.report.accumulation_path,
+                                  KeptControls::kNone);
 }
 
 void PrintLine(const std::string& line) {

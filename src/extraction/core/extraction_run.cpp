@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
 #include "foundation/core/file_system.h"
 #include "settings/core/date_templates.h"
@@ -46,6 +47,34 @@ std::vector<RunEntry> RunEntries(const Settings& settings,
       entries.push_back({set, n, ReadEntry(keyword_file, set, n)});
   }
   return entries;
+}
+
+bool CheckKeywordCounts(const Settings& settings, UserInterface& ui) {
+  // The counts are numbers: "00", "abc" and "-1" name no entries either.
+  if (CountValue(settings.mail_count) <= 0 &&
+      CountValue(settings.board_count) <= 0 &&
+      CountValue(settings.other_count) <= 0) {
+    ui.ShowMessage(NoKeywordsBox());
+    return false;
+  }
+  return true;
+}
+
+bool CheckKeywordFile(const Settings& settings,
+                      const ProfileBatch& keyword_file, UserInterface& ui) {
+  // A keyword file that is there but cannot be read is not one without
+  // entries: the run would store nothing and then rename or delete the
+  // log all the same.
+  if (!keyword_file.loaded()) {
+    ui.ShowMessage(KeywordFileUnreadableBox(settings.keyword_file));
+    return false;
+  }
+  // A run through none of the entries the counts name would only handle
+  // the log.
+  for (const RunEntry& entry : RunEntries(settings, keyword_file))
+    if (entry.line) return true;
+  ui.ShowMessage(NoKeywordsBox());
+  return false;
 }
 
 // The display title of an entry line: the first field of a mail entry,
@@ -100,11 +129,9 @@ int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
 
 RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
                          const Clock& clock, const RunHooks& hooks) {
-  if (settings.mail_count == "0" && settings.board_count == "0" &&
-      settings.other_count == "0") {
-    ui.ShowMessage(NoKeywordsBox());
-    return RunOutcome::kStopped;
-  }
+  WorkspaceLock lock;  // held to the run's end
+  if (!BeginWorkspaceRun(settings, ui, &lock)) return RunOutcome::kStopped;
+  if (!CheckKeywordCounts(settings, ui)) return RunOutcome::kStopped;
   const std::string log = settings.capture_log;
   // A path the record cannot hold is a log that cannot be found.
   const int dos_error = PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
@@ -112,21 +139,23 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
     ui.ShowMessage(LogUnreachableBox(dos_error));
     return RunOutcome::kStopped;
   }
+  // Read once for the whole run: reading the file again for each of up
+  // to 999 entries of a set took longer than the scans of a short log.
+  const ProfileBatch keyword_file(settings.keyword_file);
+  if (!CheckKeywordFile(settings, keyword_file, ui)) {
+    return RunOutcome::kStopped;
+  }
   if (ui.ShowMessage(StartQuestionBox()) != MessageAnswer::Ok) {
     return RunOutcome::kStopped;
   }
 
   ui.SetWaitCursor(true);
-  // Read once for the whole run: reading the file again for each of up
-  // to 999 entries of a set took longer than the scans of a short log.
-  const ProfileBatch keyword_file(settings.keyword_file);
   const int result = ScanCaptureLog(settings, keyword_file, log, hooks);
+  ui.SetWaitCursor(false);
   if (result != kScanDone) {
-    ui.SetWaitCursor(false);
     ui.ShowMessage(ScanErrorBox(result));
     return RunOutcome::kStopped;
   }
-  ui.SetWaitCursor(false);
 
   const char handling =
       settings.after_run.empty() ? '\0' : settings.after_run[0];

@@ -1,9 +1,11 @@
-// The extraction run: checks the keyword counts and the selected capture
-// log, asks for consent (only OK counts), runs the mail scan, every board
-// scan and every other scan in that order, and then renames, keeps or
-// deletes the capture log as the after-run handling says. Synchronous;
-// progress comes from the scan loop through the hooks. The scans of one
-// log are a function of their own, which the archive import runs too.
+// The extraction run: checks the keyword counts (as numbers), the
+// selected capture log and the keyword file (readable, holding one of
+// the entries the counts name), asks for consent (only OK counts), runs
+// the mail scan, every board scan and every other scan in that order,
+// and then renames, keeps or deletes the capture log as the after-run
+// handling says. Synchronous; progress comes from the scan loop through
+// the hooks. The checks and the scans of one log are functions of their
+// own, which the archive import runs too.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +76,13 @@ std::string EntryTitle(std::string_view entry_line, KeywordSet set);
 std::string EntryAccumulationPath(std::string_view entry_line, KeywordSet set,
                                   std::string_view accumulation_dir,
                                   std::string_view date_text);
+
+// The keyword checks of a run's start, each false after its box: counts
+// that name no entry (read as numbers); a keyword file that cannot be
+// read, or holds none of the entries the counts name.
+bool CheckKeywordCounts(const Settings& settings, UserInterface& ui);
+bool CheckKeywordFile(const Settings& settings,
+                      const ProfileBatch& keyword_file, UserInterface& ui);
 
 // What ScanCaptureLog returns when hooks.stop ended it before a scan.
 inline constexpr int kScansStopped = 0;

@@ -4,6 +4,7 @@
 
 #include "import/core/import_messages.h"
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
@@ -77,12 +78,9 @@ std::size_t ScansPerLog(const Settings& settings,
 }  // namespace
 
 bool ImportMayStart(const Settings& settings, UserInterface& ui) {
-  if (settings.mail_count == "0" && settings.board_count == "0" &&
-      settings.other_count == "0") {
-    ui.ShowMessage(NoKeywordsBox());
-    return false;
-  }
-  return true;
+  if (!CheckKeywordCounts(settings, ui)) return false;
+  const ProfileBatch keyword_file(settings.keyword_file);
+  return CheckKeywordFile(settings, keyword_file, ui);
 }
 
 ImportOutcome RunImport(const Settings& settings,
@@ -91,10 +89,15 @@ ImportOutcome RunImport(const Settings& settings,
   ImportSummary own;
   ImportSummary& sum = summary ? *summary : own;
   sum = ImportSummary{};
-  if (!ImportMayStart(settings, ui)) return ImportOutcome::kStopped;
-
+  // The start of every run that stores messages: the workspace lock,
+  // held to the import's end, and what an interrupted run wrote put back.
+  WorkspaceLock lock;
+  if (!BeginWorkspaceRun(settings, ui, &lock)) return ImportOutcome::kStopped;
+  if (!CheckKeywordCounts(settings, ui)) return ImportOutcome::kStopped;
   // Read once for the whole import, as a run reads it once.
   const ProfileBatch keyword_file(settings.keyword_file);
+  if (!CheckKeywordFile(settings, keyword_file, ui))
+    return ImportOutcome::kStopped;
   ImportMeter meter(logs, ScansPerLog(settings, keyword_file));
   Settings dated = settings;
   for (std::size_t i = 0; i < logs.size(); ++i) {

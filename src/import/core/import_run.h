@@ -5,6 +5,11 @@
 // There is no question before and no after-run handling: an import
 // never renames, deletes or writes a capture log.
 //
+// It begins as every run that stores messages begins: the workspace lock
+// taken for its whole time (another run in the workspace stops it with
+// "ほかの抽出処理が実行中です"), what an interrupted run wrote put back,
+// and the keyword checks.
+//
 // A log that cannot be read to its end is named through the hooks and
 // passed over (what its earlier scans stored stays); a write, index or
 // accumulation error stops the import with its box, the failed scan cut
@@ -59,9 +64,9 @@ enum class ImportOutcome {
   kStopped,    // a check or a failed scan stopped it, with its box
 };
 
-// The checks a run makes before its scans, made once for the whole
-// import (RunImport makes them first). False after the box that stopped
-// it.
+// The keyword checks a run makes before its scans, for a front end that
+// asks before it starts (RunImport makes them again, once it holds the
+// workspace lock). False after the box that stopped it.
 bool ImportMayStart(const Settings& settings, UserInterface& ui);
 
 ImportOutcome RunImport(const Settings& settings,

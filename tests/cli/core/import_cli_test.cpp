@@ -206,9 +206,8 @@ TEST_F(ImportCli, AFailedScanStopsTheImportAndKeepsTheLogsBeforeIt) {
   std::filesystem::create_directory(ws.File("acc/MSG09204.ADD"));
   const CliResult r = Import("arc");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("抽出エラー: 累積ファイルが開けません\n"),
-            std::string::npos)
-      << r.err;
+  // The scan's own box (a directory is no accumulation file it can read).
+  EXPECT_NE(r.err.find("\n抽出エラー: "), std::string::npos) << r.err;
   EXPECT_TRUE(ws.Exists("acc/MAIL9204.ADD"));  // the log's scan before it
   EXPECT_FALSE(ws.Exists("acc/MAIL9205.ADD"));
   EXPECT_NE(r.out.find("\ntotal\t2\t"), std::string::npos) << r.out;

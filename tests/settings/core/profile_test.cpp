@@ -46,6 +46,36 @@ TEST(ReadProfileString, NamesWithoutCaseBlanksIgnoredValuesCut) {
   EXPECT_EQ("de", ReadProfileString(dir.File("NONE.INI"), "A", "B", "def", 3));
 }
 
+TEST(ReadProfileString, AValueEndsAtItsFirstNul) {
+  using namespace std::string_literals;
+  test::TempDir dir;
+  dir.Write("Z.INI",
+            "[Mail]\r\nFIL1=ZVWORD.INI\0yymm\r\n"
+            "KEY1=\0hidden\r\n"
+            "TTL1=a \0 b\r\n"
+            "FLG1=ADD\r\n"s);
+  const std::string f = dir.File("Z.INI");
+  struct Case {
+    const char* key;
+    std::string expected;
+  } cases[] = {
+      {"FIL1", "ZVWORD.INI"},  // what is opened is what is shown
+      {"KEY1", ""},            // present, so not the default
+      {"TTL1", "a"},           // blanks before the NUL go as at a line end
+      {"FLG1", "ADD"},         // the lines after it are read as usual
+  };
+  const ProfileBatch batch(f);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, ReadProfileString(f, "Mail", c.key, "*", 128))
+        << c.key;
+    EXPECT_EQ(c.expected, batch.Find("Mail", c.key).value_or("*")) << c.key;
+  }
+  // A write takes the value up to its NUL too, and reads back the same.
+  ASSERT_TRUE(WriteProfileString(f, "Mail", "FIL2", "MAIL\0yymm"s));
+  EXPECT_EQ("MAIL", ReadProfileString(f, "Mail", "FIL2", "*", 128));
+  EXPECT_NE(std::string::npos, dir.Read("Z.INI").find("FIL2=MAIL\r\n"));
+}
+
 TEST(WriteProfileString, KeepsOtherLinesAndAddsWhereItBelongs) {
   test::TempDir dir;
   dir.Write("Z.INI",
