@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/workspace_lock.h"
 #include "resources/core/sjis_texts.h"
 #include "support/core/cli_runner.h"
 #include "support/core/temp_dir.h"
@@ -234,6 +235,19 @@ TEST_F(ImportCli, ChecksStopBeforeAnyScan) {
       r.err,
       "取込エラー: ログファイル名に日付(yymmdd)がありません KZyymm.LOG\n");
   EXPECT_TRUE(std::filesystem::is_empty(ws.File("acc")));
+}
+
+TEST_F(ImportCli, AnotherRunInTheWorkspaceStopsTheImport) {
+  WorkspaceLock lock;  // this test process is the other run
+  ASSERT_TRUE(lock.TryAcquire(ws.path()));
+  const CliResult r = Import("arc");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("抽出エラー: ほかの抽出処理が実行中です\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(ws.File("acc")));
+  lock.Release();
+  EXPECT_EQ(Import("arc").status, 4);
 }
 
 TEST_F(ImportCli, UsageAndHelp) {
