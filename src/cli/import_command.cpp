@@ -1,6 +1,7 @@
 // zorvik-cli import: a whole archive of capture logs in one run, each
 // log dated by its name, in the current directory's workspace.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -63,8 +64,9 @@ constexpr const char* kImportUsage =
     "it stay imported.\n"
     "\n"
     "Exit status: 0 all imported; 4 imported, but some files were skipped;\n"
-    "1 stopped by an error (a write, index or accumulation error, with its\n"
-    "message) or by Ctrl-C; 2 bad usage.\n";
+    "1 stopped by a check, by an error (a write, index or accumulation\n"
+    "error, with its message), by Ctrl-C, by another run in the workspace,\n"
+    "or the standard output could not be written; 2 bad usage.\n";
 
 constexpr int kExitDone = 0;
 constexpr int kExitStopped = 1;
@@ -135,8 +137,14 @@ int ParseOptions(const Args& args, ImportOptions* options) {
   return 0;
 }
 
+// A file name can hold any byte but "/" and NUL: none of its control
+// characters may break the line or its columns.
+std::string PathField(const std::string& path) {
+  return ReplaceControlCharacters(path, KeptControls::kNone);
+}
+
 void PrintSkipped(const SkippedFile& file) {
-  const std::string line = "skipped: " + file.path + " (" +
+  const std::string line = "skipped: " + PathField(file.path) + " (" +
                            std::string(SkipReasonText(file.reason)) + ")\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
@@ -149,14 +157,18 @@ void PrintDryRun(const Settings& settings, const FoundLogs& found) {
   for (const ImportLog& log : found.logs) {
     const std::string date = LogDateText(log.date);
     for (const RunEntry& entry : entries) {
-      std::string line = log.path + "\t" + date + "\t" + SetWord(entry.set) +
-                         "\t" + std::to_string(entry.number) + "\t";
+      std::string line = PathField(log.path) + "\t" + date + "\t" +
+                         SetWord(entry.set) + "\t" +
+                         std::to_string(entry.number) + "\t";
       if (!entry.line) {
         line += "absent";
       } else {
-        line += SjisToUtf8(EntryTitle(*entry.line, entry.set)) + "\t" +
-                EntryAccumulationPath(*entry.line, entry.set,
-                                      settings.accumulation_directory, date);
+        line +=
+            SjisToTerminalText(EntryTitle(*entry.line, entry.set),
+                               KeptControls::kNone) +
+            "\t" +
+            PathField(EntryAccumulationPath(
+                *entry.line, entry.set, settings.accumulation_directory, date));
       }
       PrintLine(line);
     }
@@ -188,7 +200,7 @@ class ProgressLine {
     char head[96];
     std::snprintf(head, sizeof head, "%zu/%zu logs  %.1f MB/s  %s left  ",
                   p.log_index, p.log_count, rate, left.c_str());
-    ui_.ShowProgressLine(head + p.log->name);
+    ui_.ShowProgressLine(head + PathField(p.log->name));
   }
 
  private:
@@ -197,6 +209,14 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_{};
 };
 
+// False, after saying so, when the lines did not reach the caller: a
+// script must not take the import for one it saw through.
+bool OutputWritten() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::fputs("zorvik-cli import: cannot write the standard output\n", stderr);
+  return false;
+}
+
 int RunImportOf(const Settings& settings, const FoundLogs& found,
                 TerminalUi& ui) {
   ProgressLine progress(ui);
@@ -204,7 +224,7 @@ int RunImportOf(const Settings& settings, const FoundLogs& found,
   hooks.progress = [&](const ImportProgress& p) { progress.Show(p); };
   hooks.entry_done = [&](const ImportLog& log, const EntryScan& scan) {
     ui.EndProgress();
-    PrintLine(log.path + "\t" + EntryFields(scan));
+    PrintLine(PathField(log.path) + "\t" + EntryFields(scan));
   };
   hooks.log_skipped = [&](const SkippedFile& file) {
     ui.EndProgress();
@@ -223,7 +243,8 @@ int RunImportOf(const Settings& settings, const FoundLogs& found,
             std::to_string(summary.stored) + "\t" +
             std::to_string(summary.skipped) + "\t" +
             std::to_string(summary.files_skipped));
-  if (outcome != ImportOutcome::kImported) return kExitStopped;
+  if (!OutputWritten() || outcome != ImportOutcome::kImported)
+    return kExitStopped;
   return summary.files_skipped > 0 ? kExitFilesSkipped : kExitDone;
 }
 
@@ -238,6 +259,9 @@ int RunImportCommand(const Args& args) {
     std::fputs(kImportUsage, stdout);
     return kExitDone;
   }
+  // A reader of the lines that went away makes them fail, instead of
+  // stopping the import between two scans.
+  std::signal(SIGPIPE, SIG_IGN);
   TerminalUi ui(false, ProcessStreams());
   const SystemClock clock;
   Settings& settings = AppSettings();
@@ -262,6 +286,7 @@ int RunImportCommand(const Args& args) {
   if (!options.dry_run) return RunImportOf(settings, found, ui);
   if (!ImportMayStart(settings, ui)) return kExitStopped;
   PrintDryRun(settings, found);
+  if (!OutputWritten()) return kExitStopped;
   return found.skipped.empty() ? kExitDone : kExitFilesSkipped;
 }
 
