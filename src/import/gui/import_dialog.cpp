@@ -1,6 +1,8 @@
 #include "import/gui/import_dialog.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
@@ -94,6 +96,7 @@ void ImportProgressDialog::Work() {
         Qt::QueuedConnection);
   };
   outcome_ = RunImport(settings_, logs_, thread_ui_, hooks, &summary_);
+  finished_ = true;
   QMetaObject::invokeMethod(
       this, [this] { done(1); }, Qt::QueuedConnection);
 }
@@ -107,6 +110,12 @@ ImportOutcome ImportProgressDialog::RunWithProgress(ImportSummary* summary) {
   QTimer::singleShot(0, this,
                      [this] { thread_ = std::thread([this] { Work(); }); });
   exec();
+  // Should the loop have ended early (the program quitting), the import
+  // still stops at a scan boundary, and its last boxes still need the
+  // window thread.
+  stop_ = true;
+  while (thread_.joinable() && !finished_)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   if (thread_.joinable()) thread_.join();
   if (summary) *summary = summary_;
   return outcome_;

@@ -50,6 +50,7 @@ class ImportProgressDialog : public TemplateDialog {
   GuiThreadUi thread_ui_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> finished_{false};
   ImportSummary summary_;
   ImportOutcome outcome_ = ImportOutcome::kStopped;
 };

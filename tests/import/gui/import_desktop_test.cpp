@@ -65,11 +65,13 @@ TEST_F(ImportDesktop, ImportsTheFolderBehindTheProgressDialog) {
   // Runs inside the progress dialog's loop: the window thread is free
   // while the scans run.
   QString modal_name, modal_title;
+  int modal_help = 0;
   bool window_thread_free = false;
   QTimer::singleShot(0, [&] {
     if (QWidget* m = QApplication::activeModalWidget()) {
       modal_name = m->objectName();
       modal_title = m->windowTitle();
+      modal_help = gui::HelpContextOf(m);
     }
     window_thread_free = true;
   });
@@ -81,6 +83,7 @@ TEST_F(ImportDesktop, ImportsTheFolderBehindTheProgressDialog) {
   EXPECT_TRUE(window_thread_free);
   EXPECT_EQ(modal_name, "IMPORTLOG");
   EXPECT_EQ(modal_title, "取り込み中");
+  EXPECT_EQ(modal_help, 20030);  // F1 opens the import's topic
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, "実行確認");
   EXPECT_EQ(boxes[0].text, "3個のログファイルを取り込みます");
