@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "extraction/core/own_files.h"
 #include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
 #include "foundation/core/file_system.h"
@@ -47,6 +48,10 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
   const int dos_error = PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
   if (dos_error != 0) {
     ui.ShowMessage(LogUnreachableBox(dos_error));
+    return RunOutcome::kStopped;
+  }
+  if (IsOwnFile(settings, log)) {  // never renamed or deleted as a log
+    ui.ShowMessage(NotALogBox(log));
     return RunOutcome::kStopped;
   }
   if (ui.ShowMessage(StartQuestionBox()) != MessageAnswer::Ok) {
