@@ -39,6 +39,10 @@ constexpr const char* kExtractUsage =
     "  set  entry  title  stored  skipped  accumulation-file\n"
     "(\"set  entry  absent\" for an entry the keyword file does not hold).\n"
     "\n"
+    "One run at a time per directory: while another run, here or in the\n"
+    "desktop program, holds the lock file ZVLOCK.LCK, this one stops.\n"
+    "What a killed run wrote is cut back when the next run starts.\n"
+    "\n"
     "Exit status: 0 done; 3 scanned, but the rename or delete was declined\n"
     "or failed; 1 stopped before or during the scans; 2 bad usage.\n";
 
