@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -117,6 +119,25 @@ TEST_F(RunSafety, PlantedLockFileIsReportedAsAWorkFile) {
   EXPECT_EQ(ui.boxes[0].text, "ワークファイルが開けません ");
   EXPECT_EQ(ui.boxes[0].appended, dir.File("ZVLOCK.LCK"));
   EXPECT_EQ(dir.Read("ELSEWHERE"), "x");
+}
+
+TEST_F(RunSafety, FileSizeLimitIsAWriteErrorNotAKill) {
+  std::string log;
+  for (int i = 101; i <= 160; ++i)
+    log += kPrompt + "#" + std::to_string(i) + " BOARDKEY\r\nbody\r\n";
+  dir.Write("KZ950612.LOG", log);
+  dir.Write("MSG19506.ADD", "");
+  // In a child with the signal at its default, as a program starts.
+  const int status = test::InChild([this] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{1000, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    if (Run() != RunOutcome::kStopped) return 2;
+    return ui.boxes.back().text == "累積ファイルに書き込めません" ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);                     // -1: killed by SIGXFSZ
+  EXPECT_EQ(dir.Read("MSG19506.ADD"), "");  // cut back
+  EXPECT_FALSE(dir.Exists("SCAN.JNL"));
 }
 
 TEST_F(RunSafety, OwnFilesAreNeverTakenForTheCaptureLog) {
