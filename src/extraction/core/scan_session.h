@@ -69,8 +69,8 @@ class ScanSession {
   // could not be read to its end, kScanWriteError when the accumulation
   // file could not be written; on failure the accumulation file is cut
   // back to its length before the scan. The scan's journal (made before
-  // the accumulation file is opened) is removed once the file is whole on
-  // the disk or cut back; a file that could not be cut back keeps it.
+  // the accumulation file is opened) is removed once the file is closed
+  // whole or cut back; a file that could not be cut back keeps it.
   int Finish();
 
   bool Next(std::string_view* piece) {

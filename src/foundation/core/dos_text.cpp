@@ -219,13 +219,6 @@ bool DosTextWriter::WriteLine(std::string_view text) {
   return Write(text) && Put("\r\n", 2);
 }
 
-bool DosTextWriter::Sync() {
-  if (!file_ || failed_) return false;
-  Flush();
-  if (!failed_ && ::fsync(::fileno(file_)) != 0) failed_ = true;
-  return !failed_;
-}
-
 bool DosTextWriter::Close() {
   if (!file_) return !failed_;
   Flush();

@@ -166,9 +166,6 @@ class DosTextWriter {
   bool WriteLine(std::string_view text);
   // Flushes and closes; false when a write or the close failed.
   bool Close();
-  // Flushes and has the file's content on the disk; false when a write
-  // or the sync failed (the writer has failed then).
-  bool Sync();
 
   bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
