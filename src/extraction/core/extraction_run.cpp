@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
 #include "foundation/core/file_system.h"
 #include "settings/core/date_templates.h"
@@ -45,6 +46,8 @@ bool HoldsAnEntry(const ProfileBatch& keyword_file,
 
 RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
                          const Clock& clock, const RunHooks& hooks) {
+  WorkspaceLock lock;  // held to the run's end
+  if (!BeginWorkspaceRun(settings, ui, &lock)) return RunOutcome::kStopped;
   // The counts are numbers: "00", "abc" and "-1" name no entries either.
   if (CountValue(settings.mail_count) <= 0 &&
       CountValue(settings.board_count) <= 0 &&

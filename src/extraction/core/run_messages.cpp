@@ -32,6 +32,10 @@ MessageBoxRequest NoKeywordsBox() {
   return Notice("キーワードエラー", "抽出キーワードが指定されていません");
 }
 
+MessageBoxRequest RunBusyBox() {
+  return Notice(kScanError, "ほかの抽出処理が実行中です");
+}
+
 MessageBoxRequest KeywordFileUnreadableBox(std::string_view path) {
   MessageBoxRequest r =
       Notice(kScanError, "キーワードファイルを読み込めません ");
@@ -77,6 +81,13 @@ MessageBoxRequest ScanErrorBox(int result) {
     default:
       return Notice(kScanError, "累積ファイルに書き込めません");
   }
+}
+
+MessageBoxRequest ScanErrorBox(int result, std::string_view path) {
+  MessageBoxRequest box = ScanErrorBox(result);
+  box.text += ' ';
+  box.appended = std::string(path);
+  return box;
 }
 
 MessageBoxRequest RenameQuestionBox() {

@@ -10,6 +10,9 @@
 namespace zv {
 
 MessageBoxRequest NoKeywordsBox();
+// Another run holds the workspace lock.
+MessageBoxRequest RunBusyBox();
+
 // The keyword file (file-system bytes) is there but cannot be read.
 MessageBoxRequest KeywordFileUnreadableBox(std::string_view path);
 // The capture log's existence test failed with this DOS error code.
@@ -17,6 +20,9 @@ MessageBoxRequest LogUnreachableBox(int dos_error);
 MessageBoxRequest StartQuestionBox();
 // A failed scan: result -1, -2, -3 or -4.
 MessageBoxRequest ScanErrorBox(int result);
+// The same box naming the file: one blank, the path appended (a work file
+// such as the lock file or the journal for -1).
+MessageBoxRequest ScanErrorBox(int result, std::string_view path);
 MessageBoxRequest RenameQuestionBox();
 MessageBoxRequest RenameFailedBox();
 MessageBoxRequest FinishedBox();  // after-run handling "2"

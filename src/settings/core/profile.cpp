@@ -6,9 +6,28 @@
 
 #include <cerrno>
 
+#include "foundation/core/workspace_lock.h"
+
 namespace zv {
 
 namespace {
+
+// How long a settings write waits for another program's run to end.
+constexpr int kSettingsLockWaitMs = 2000;
+
+// The directory a settings file sits in: its workspace.
+std::string DirectoryOfFile(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Settings files sit in the start-up directory: its workspace lock keeps
+// a write from changing them under a run of another program.
+bool LockWorkspaceOf(const std::string& file, WorkspaceLock* lock) {
+  return lock->AcquireWithin(DirectoryOfFile(file), kSettingsLockWaitMs);
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -254,6 +273,8 @@ bool ProfileBatch::Commit() {
   if (refused_) return false;
   if (!changed_) return true;
   if (!loaded_) return false;
+  WorkspaceLock lock;
+  if (!LockWorkspaceOf(file_, &lock)) return false;
   std::string bytes = Bytes();
   if (!ReplaceFile(file_, bytes)) return false;
   Committed(std::move(bytes));
@@ -269,6 +290,8 @@ PairFailure CommitTogether(ProfileBatch& first, ProfileBatch& second) {
     return first.Commit() ? PairFailure::kNone : PairFailure::kFirst;
   if (!first.changed_)
     return second.Commit() ? PairFailure::kNone : PairFailure::kSecond;
+  WorkspaceLock lock;
+  if (!LockWorkspaceOf(first.file_, &lock)) return PairFailure::kFirst;
   FileReplacement one{first.file_, first.Bytes(), std::nullopt};
   if (first.existed_) one.old_bytes = first.original_;
   FileReplacement two{second.file_, second.Bytes(), std::nullopt};

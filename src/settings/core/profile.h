@@ -20,8 +20,10 @@
 // A file that exists but cannot be read is never overwritten: the write
 // fails. A section, key or value holding CR or LF cannot be one line of
 // the file (it would end the line and forge others): the write fails and
-// the file stays as it was. Every write reports success (true) or
-// failure (false).
+// the file stays as it was. A write holds the workspace lock of the
+// file's directory while it replaces the file, waiting up to two seconds
+// for another program's run to end; it fails when the run goes on.
+// Every write reports success (true) or failure (false).
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/work_files.h"
 #include "settings/core/settings.h"
 #include "shell/gui/command_dispatcher.h"
@@ -19,6 +20,9 @@ void LoadStartupSettings(const Clock& clock) {
   Settings& settings = AppSettings();
   if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten)
     ShowMessageBox(nullptr, SettingsWriteErrorBox(settings.settings_file));
+  // Before the window: what a killed run wrote is put back first.
+  DesktopUi ui;
+  RestoreAtStartup(settings, ui);
 }
 
 Shell::Shell() {

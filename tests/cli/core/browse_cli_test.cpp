@@ -101,10 +101,8 @@ TEST_F(BrowseCli, ShowPrintsTheDisplayAndWritesNoFile) {
   const CliResult r =
       RunCli(dir, std::string("show --accumulated ") + kNow + " mail 1 1");
   EXPECT_EQ(r.status, 0) << r.err;
-  // Key #1 also selects #12, in file order.
-  EXPECT_EQ(r.out,
-            "#12 95/06/11\nx\n発信者：TARO\n文書名：昨日\nold body\n"
-            "#1 95/06/12\nx\n発信者：JIRO\n文書名：今日\nnew body\n");
+  // Key #1 is the whole number: #12 is not shown.
+  EXPECT_EQ(r.out, "#1 95/06/12\nx\n発信者：JIRO\n文書名：今日\nnew body\n");
   EXPECT_FALSE(dir.Exists("DISPLAY.TMP"));
 
   const CliResult raw =
@@ -112,10 +110,10 @@ TEST_F(BrowseCli, ShowPrintsTheDisplayAndWritesNoFile) {
   // The display takes any header's message, as the desktop's does.
   EXPECT_EQ(raw.out, Dos("#12 95/06/11\nx\n" + Sjis("発信者：") + "TARO\n" +
                          Sjis("文書名：") + Sjis("昨日") + "\nold body\n"));
-  const CliResult raw1 =
-      RunCli(dir, std::string("show --raw ") + kNow + " mail 1 '#1 '");
-  EXPECT_EQ(raw1.out, Dos("#1 95/06/12\nx\n" + Sjis("発信者：") + "JIRO\n" +
-                          Sjis("文書名：") + Sjis("今日") + "\nnew body\n"));
+  const CliResult none =
+      RunCli(dir, std::string("show --raw ") + kNow + " mail 1 123");
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, "");
 }
 
 TEST_F(BrowseCli, NumberTokenWithItsLineEndStaysOnOneLine) {

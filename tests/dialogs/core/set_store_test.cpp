@@ -81,7 +81,7 @@ std::map<std::string, std::string> Snapshot(const TempDir& dir) {
         std::filesystem::relative(e.path(), dir.path()).string();
     if (e.is_symlink())
       files[name] = "-> " + std::filesystem::read_symlink(e.path()).string();
-    else if (e.is_regular_file())
+    else if (e.is_regular_file() && name != "ZVLOCK.LCK")  // not settings
       files[name] = dir.Read(name);
   }
   return files;

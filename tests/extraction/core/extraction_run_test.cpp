@@ -13,6 +13,7 @@
 #include "extraction/core/run_messages.h"
 #include "extraction/core/work_files.h"
 #include "foundation/core/clock.h"
+#include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/settings.h"
 #include "support/core/recording_ui.h"
@@ -423,14 +424,16 @@ TEST_F(RunTest, LaterScansDoNotRunAfterAFailureAndEarlierOnesStay) {
 }
 
 TEST_F(RunTest, WriteErrorStopsTheRunAndKeepsTheLog) {
-  // /dev/full accepts the opening for writing and refuses every write.
+  // The disk refuses the first write.
   dir.Write("ZVWORD.INI",
             "[Mail]\r\nTTL1=Mail\r\nKEY1=" + std::string(kSenderMark) +
-                "\r\nFIL1=full\r\nFLG1=NEW\r\n");
-  s.accumulation_directory = "/dev";
+                "\r\nFIL1=MAILyymm.ADD\r\nFLG1=NEW\r\n");
   s.board_count = s.other_count = "0";
   s.after_run = "3";
-  EXPECT_EQ(Run(), RunOutcome::kStopped);
+  DosTextWriter::FailAfterBytesForTest(0);
+  const RunOutcome outcome = Run();
+  DosTextWriter::FailAfterBytesForTest(-1);
+  EXPECT_EQ(outcome, RunOutcome::kStopped);
   ExpectBox(ui.boxes.back(), "抽出エラー", "累積ファイルに書き込めません",
             MessageButtons::Ok, MessageIcon::Exclamation);
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
