@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <iterator>
 
+#include "foundation/core/workspace_lock.h"
 #include "settings/core/file_replacement.h"
 #include "support/core/temp_dir.h"
 
@@ -195,9 +195,12 @@ TEST(ProfileBatch, AWriteFailingAtAnyStepLeavesTheFileWhole) {
     FailReplacementStepForTest(-1);
     if (written) break;
     EXPECT_EQ(before, dir.Read("Z.INI"));
-    // No temporary file is left beside it.
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()),
-                               std::filesystem::directory_iterator()));
+    // No temporary file is left beside it (the workspace's lock file
+    // stays, as it always does).
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_TRUE(e.path().filename() == "Z.INI" ||
+                  e.path().filename() == kWorkspaceLockName)
+          << e.path();
     ASSERT_LT(step, 100);
   }
   EXPECT_GE(step, 4);  // created, written, flushed, closed, renamed
