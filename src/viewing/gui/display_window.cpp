@@ -64,10 +64,11 @@ QRect NormalPlace(const QWidget* top, const QRect& available) {
   const QPoint corner = top ? top->mapToGlobal(QPoint(10, 10))
                             : available.topLeft() + QPoint(10, 10);
   const int x = std::max(
-      available.left(), std::min(corner.x(), available.right() - size.width()));
-  const int y =
-      std::max(available.top(),
-               std::min(corner.y(), available.bottom() - size.height()));
+      available.left(),
+      std::min(corner.x(), available.x() + available.width() - size.width()));
+  const int y = std::max(
+      available.top(),
+      std::min(corner.y(), available.y() + available.height() - size.height()));
   return QRect(QPoint(x, y), size);
 }
 
@@ -117,8 +118,10 @@ DisplayWindow::DisplayWindow(DisplayKind kind, QString path, QWidget* owner)
   bar_->setFocusPolicy(Qt::NoFocus);
   // Qt's own scroll-bar menu would move the thumb past the scroll rules.
   bar_->setContextMenuPolicy(Qt::PreventContextMenu);
-  // The bar's own wheel handling would move the thumb away from top.
+  // The wheel over the text or the bar goes to the window: the bar's own
+  // handling would move the thumb away from top.
   bar_->installEventFilter(this);
+  view_->installEventFilter(this);
   bar_->setRange(0, 0);
   bar_->hide();
   row->addWidget(view_, 1);
@@ -214,7 +217,7 @@ void DisplayWindow::wheelEvent(QWheelEvent* event) {
 }
 
 bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == bar_ && event->type() == QEvent::Wheel) {
+  if ((watched == bar_ || watched == view_) && event->type() == QEvent::Wheel) {
     wheelEvent(static_cast<QWheelEvent*>(event));
     return true;
   }
@@ -404,6 +407,14 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
   QWidget* top = owner ? owner->window() : nullptr;
   auto* window =
       new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
+  QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen();
+  const QRect available =
+      screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+  // The normal place first, then maximized: restoring gives that place
+  // with the caption on the screen.
+  const QRect place = NormalPlace(top, available);
+  window->resize(place.size());
+  window->move(place.topLeft());
   // The platform window is made here, so that a failure is reported
   // instead of leaving a window that never shows.
   (void)window->winId();
@@ -413,14 +424,6 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
     ReportCannotCreateWindow(Caption(kind).toStdString());
     return nullptr;
   }
-  QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen();
-  const QRect available =
-      screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
-  // The normal place first, then maximized: restoring gives that place
-  // with the caption on the screen.
-  const QRect place = NormalPlace(top, available);
-  window->resize(place.size());
-  window->move(place.topLeft());
   window->showMaximized();
   window->activateWindow();
   // Paint at once: the first paint sets H and P for the scroll rules.
