@@ -17,6 +17,7 @@
 
 #include "settings/core/settings.h"
 #include "support/core/temp_dir.h"
+#include "support/gui/display_windows.h"
 #include "support/gui/gallery.h"
 #include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/dialog_builder.h"
@@ -77,15 +78,15 @@ class DisplayWindows : public ::testing::Test {
     s.start_directory = dir.path();
     s.work_directory = dir.path();
     s.capture_log = dir.File("KZ.LOG");
-    SetMessageBoxHook([this](const MessageBoxRequest& r) {
-      boxes.push_back(r);
+    // Nothing here asks the user anything.
+    SetMessageBoxHook([](const MessageBoxRequest& r) {
+      ADD_FAILURE() << "message box: " << r.text;
       return MessageAnswer::Ok;
     });
   }
   void TearDown() override {
     SetMessageBoxHook({});
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<DisplayWindow*>(w)) delete w;
+    test::DeleteDisplayWindows();
   }
   DisplayWindow* Dump(const std::string& log) {
     dir.Write("KZ.LOG", log);
@@ -94,7 +95,6 @@ class DisplayWindows : public ::testing::Test {
   static int H() { return static_cast<int>(SharedDisplayScroll().line_height); }
 
   TempDir dir;
-  std::vector<MessageBoxRequest> boxes;
 };
 
 TEST_F(DisplayWindows, RestoreGivesTheOwnersClientCornerAndTheSmallSize) {

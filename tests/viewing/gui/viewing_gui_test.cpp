@@ -17,6 +17,7 @@
 
 #include "settings/core/settings.h"
 #include "support/core/temp_dir.h"
+#include "support/gui/display_windows.h"
 #include "support/gui/gallery.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -93,8 +94,7 @@ class ViewingGui : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageBoxHook({});
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<DisplayWindow*>(w)) delete w;
+    test::DeleteDisplayWindows();
   }
 
   static std::vector<DisplayWindow*> DisplayWindows() {
