@@ -25,7 +25,9 @@ const QColor kMatchBackground(255, 255, 0);
 DisplayView::DisplayView(DisplayWindow* window)
     : QWidget(window), window_(window) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::NoFocus);
+  // A click takes the focus from the find bar, so that the keys work on
+  // the text again (Ctrl+C copies the lines, not the word).
+  setFocusPolicy(Qt::ClickFocus);
   setCursor(Qt::IBeamCursor);
   SetHelpContext(this, kHelpDisplayCopy);
 }
@@ -99,7 +101,6 @@ void DisplayView::paintEvent(QPaintEvent* event) {
   scroll.page_lines =
       PageLinesFor(window_->frameGeometry().bottom() + 1, scroll.line_height);
   painter.setFont(font);
-  painter.setBackgroundMode(Qt::OpaqueMode);
   std::int64_t line = first;
   int y = static_cast<int>(first_row) * h;
   for (const std::string& bytes : *lines) {
@@ -119,11 +120,10 @@ void DisplayView::DrawLine(QPainter& painter, const QFontMetrics& metrics,
       selected ? palette().color(QPalette::Highlight) : QColor(Qt::white);
   const QColor ink =
       selected ? palette().color(QPalette::HighlightedText) : QColor(Qt::black);
-  // Black text on an opaque white background; a selected line is marked
-  // across the whole width.
+  // Black text on a white background behind the text; a selected line
+  // is marked across the whole width.
   painter.fillRect(0, y, selected ? width() : metrics.horizontalAdvance(text),
                    h, back);
-  painter.setBackground(back);
   painter.setPen(ink);
   painter.drawText(0, y + metrics.ascent(), text);
   if (!match_) return;
@@ -141,13 +141,13 @@ void DisplayView::DrawLine(QPainter& painter, const QFontMetrics& metrics,
   const int x = metrics.horizontalAdvance(SjisToQString(b.substr(0, from)));
   const QString found = SjisToQString(b.substr(from, to - from));
   painter.fillRect(x, y, metrics.horizontalAdvance(found), h, kMatchBackground);
-  painter.setBackground(kMatchBackground);
   painter.setPen(Qt::black);
   painter.drawText(x, y + metrics.ascent(), found);
 }
 
 void DisplayView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  setFocus(Qt::MouseFocusReason);
   const std::int64_t line = LineAt(event->position().toPoint().y());
   if (line < 0) return;
   if ((event->modifiers() & Qt::ShiftModifier) && !selection_.empty())

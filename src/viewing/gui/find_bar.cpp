@@ -1,5 +1,7 @@
 #include "viewing/gui/find_bar.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,13 @@
 #include "viewing/core/viewing_templates.h"
 
 namespace zv::gui {
+
+namespace {
+
+// The field keeps room for a few characters (dialog units).
+constexpr int kFieldMinimumWidth = 24;
+
+}  // namespace
 
 FindBar::FindBar(QWidget* parent) : QWidget(parent) {
   const DialogTemplate& t = FindBarTemplate();
@@ -52,6 +61,25 @@ void FindBar::SetMessage(const QString& text) {
 QString FindBar::message() const {
   const auto* label = FindControlAs<QLabel>(this, kFindMessage);
   return label ? label->text() : QString();
+}
+
+void FindBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const DialogTemplate& t = FindBarTemplate();
+  const ControlTemplate* field = FindControl(t, kFindField);
+  if (field_ == nullptr || field == nullptr) return;
+  const int wanted = DuToPx(t.w, this);
+  const int narrower =
+      std::clamp(wanted - width(), 0,
+                 DuToPx(field->w, this) - DuToPx(kFieldMinimumWidth, this));
+  for (const ControlTemplate& c : t.controls) {
+    QWidget* w = FindControlWidget(this, c.id);
+    if (w == nullptr) continue;
+    QRect place = DuRectToPx(c.x, c.y, c.w, c.h, this);
+    if (c.id == kFindField) place.setWidth(place.width() - narrower);
+    if (c.x > field->x) place.translate(-narrower, 0);
+    w->setGeometry(place);
+  }
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event) {

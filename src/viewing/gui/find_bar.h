@@ -31,6 +31,9 @@ class FindBar : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // In a window narrower than the template the field gives way, so the
+  // answer stays readable.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QLineEdit* field_ = nullptr;

@@ -304,6 +304,11 @@ TEST_F(DisplayWindows, FindBarFindsAcrossPagesOnCharacterBoundaries) {
   w->FindWord(QString::fromUtf8("\xe8\xaa\x9e"));  // 語: not in the log
   EXPECT_EQ(bar->message(), "見つかりません");
 
+  // A click on the text takes the keys back from the field.
+  Mouse(w->view(), QEvent::MouseButtonPress, 2);
+  EXPECT_EQ(w->focusWidget(), w->view());
+  bar->field()->setFocus();
+
   // Escape in the bar closes the bar alone.
   QPointer<DisplayWindow> alive(w);
   Key(bar->field(), Qt::Key_Escape);
@@ -311,6 +316,26 @@ TEST_F(DisplayWindows, FindBarFindsAcrossPagesOnCharacterBoundaries) {
   EXPECT_TRUE(bar->isHidden());
   ASSERT_FALSE(alive.isNull());
   EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(DisplayWindows, FindBarAnswerShowsInARestoredWindow) {
+  DisplayWindow* w = Dump(Log(50));
+  ASSERT_NE(w, nullptr);
+  w->showNormal();
+  QApplication::processEvents();
+  w->FindWord(QStringLiteral("absent"));
+  QApplication::processEvents();
+  FindBar* bar = w->findBar();
+  const auto* answer = FindControlAs<QLabel>(bar, 10094);
+  ASSERT_EQ(answer->text(), "見つかりません");
+  EXPECT_LE(
+      answer->x() + answer->fontMetrics().horizontalAdvance(answer->text()),
+      bar->width());
+  EXPECT_GT(bar->field()->width(), 40) << "the field keeps some room";
+  // Maximized again, the bar is laid out as its template.
+  w->showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(bar->field()->width(), DuToPx(70, bar));
 }
 
 TEST_F(DisplayWindows, ByteRunsAcrossCharactersAreNotFound) {
