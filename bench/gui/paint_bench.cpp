@@ -17,6 +17,7 @@
 
 #include <QApplication>
 
+#include "../bench_util.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/app_setup.h"
 #include "viewing/core/display_file.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-double Millis(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now() - since)
-      .count();
-}
+using zv::bench::Millis;
 
 // Long lines of mixed text, so that every display line is a full piece.
 void WriteLog(const std::string& path, std::uint64_t bytes) {
