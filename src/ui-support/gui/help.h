@@ -61,6 +61,8 @@ enum HelpWindowContext : int {
   kHelpMainWindow = 20017,
   kHelpLogDump = 20018,
   kHelpMsgDump = 20019,
+  kHelpDisplayCopy = 20026,  // copying lines of a display window
+  kHelpDisplayFind = 20027,  // the find bar of a display window
   kHelpFish = 20029,
 };
 
