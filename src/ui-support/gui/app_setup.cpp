@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/owned_windows.h"
 
 namespace zv::gui {
 
@@ -81,6 +82,7 @@ void SetUpApplication(QApplication& app) {
   LoadQtJapanese(app);
   QApplication::setFont(UiFont());
   InstallHelpProcessing(app);
+  InstallOwnedWindowRule(app);
 }
 
 bool QtJapaneseLoaded() { return g_qt_japanese; }

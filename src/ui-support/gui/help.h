@@ -23,6 +23,7 @@
 #include <QString>
 
 class QApplication;
+class QTextBrowser;
 class QWidget;
 
 namespace zv::gui {
@@ -62,6 +63,7 @@ enum HelpWindowContext : int {
   kHelpLogDump = 20018,
   kHelpMsgDump = 20019,
   kHelpFish = 20029,
+  kHelpHelpWindow = 20040,  // the help window itself
 };
 
 enum class HelpCommand { Contents, HelpOnHelp, Context, Quit };
@@ -80,8 +82,10 @@ void QuitHelp();
 using HelpHook = std::function<void(HelpCommand command, int context)>;
 void SetHelpHook(HelpHook hook);
 
-// The help window (null until help was first shown, or after QuitHelp).
+// The help window (null until help was first shown, or after QuitHelp)
+// and the browser that shows its topic.
 QWidget* HelpWindow();
+QTextBrowser* HelpBrowser();
 // The document's directory: "help" next to the program file, else the
 // installed data directory; empty when neither holds the document.
 QString HelpDocumentDir();
