@@ -43,6 +43,9 @@ void LoadQtJapanese(QApplication& app) {
     QApplication::installTranslator(translator);
     g_qt_japanese = true;
   }
+  // Qt's own words that come from the locale (file types in the file
+  // dialog) are Japanese too, whatever locale the desktop runs in.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 }
 
 // The classic 3-D look: light-grey faces and dialogs, white fields, navy

@@ -158,13 +158,22 @@ void PrepareOpenFileDialog(QFileDialog& dialog,
   if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"))
     QObject::connect(types, &QComboBox::currentIndexChanged, proxy,
                      &QSortFilterProxyModel::invalidate);
+  // The model hands rows and sizes over bit by bit after reading a
+  // folder: the columns are fitted once it has been quiet for a moment.
+  auto* fit = new QTimer(&dialog);
+  fit->setSingleShot(true);
+  fit->setInterval(30);
+  QObject::connect(fit, &QTimer::timeout, &dialog,
+                   [&dialog] { FitColumns(dialog); });
+  const auto refit = [fit] { fit->start(); };
+  QObject::connect(proxy, &QAbstractItemModel::rowsInserted, fit, refit);
+  QObject::connect(proxy, &QAbstractItemModel::dataChanged, fit, refit);
+  QObject::connect(proxy, &QAbstractItemModel::modelReset, fit, refit);
   if (auto* fs = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))
-    QObject::connect(
-        fs, &QFileSystemModel::directoryLoaded, &dialog, [&dialog] {
-          // The proxy takes the rows over after the signal.
-          QTimer::singleShot(0, &dialog, [&dialog] { FitColumns(dialog); });
-        });
-  dialog.resize(dialog.sizeHint());  // the size it shows at, before centring
+    QObject::connect(fs, &QFileSystemModel::directoryLoaded, fit, refit);
+  // Wide enough for the four columns of a usual folder; the size it
+  // shows at, before it is centred.
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 440)));
   CentreOnOwner(dialog);
 }
 

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -93,7 +96,8 @@ TEST(FileDialog, ListsLogFilesInAnyCaseAndEveryFileUnderAllFiles) {
 TEST(FileDialog, JapaneseThroughoutAndColumnsFitTheNames) {
   ASSERT_TRUE(QtJapaneseLoaded());
   test::TempDir dir;
-  const QString long_name = "KZ950612_" + QString("LONGNAME").repeated(6) + ".LOG";
+  const QString long_name =
+      "KZ950612_" + QString("LONGNAME").repeated(6) + ".LOG";
   dir.Write(long_name.toStdString(), std::string(12, 'x'));
   dir.Write("KZ950613.LOG", std::string(1234, 'x'));
   const QString path = QString::fromStdString(dir.path());
@@ -137,26 +141,35 @@ TEST(FileDialog, JapaneseThroughoutAndColumnsFitTheNames) {
 
   auto* view = dialog.findChild<QTreeView*>("treeView");
   ASSERT_NE(view, nullptr);
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return view->columnWidth(0) >
-               view->fontMetrics().horizontalAdvance(long_name);
-      },
-      10000))
-      << view->columnWidth(0);
+  // Every column as wide as what it shows, the long name included.
+  const auto fitted = [view] {
+    for (int c = 0; c < 4; ++c)
+      if (view->columnWidth(c) <
+          static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c))
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(fitted, 10000));
+  EXPECT_GT(view->columnWidth(0),
+            view->fontMetrics().horizontalAdvance(long_name));
 }
 
 TEST(FileDialog, OpensCentredOnItsOwner) {
   QWidget owner;
-  owner.setGeometry(150, 120, 600, 300);
+  // Left of the screen's middle, with room for the dialog around it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QRect place(0, 0, 300, 200);
+  place.moveCenter(screen.center() - QPoint(20, 10));
+  owner.setGeometry(place);
   owner.show();
   QApplication::processEvents();
   test::TempDir dir;
-  OpenFileRequest request{"ログファイル任意指定", {kAll},
-                          QString::fromStdString(dir.path()), true};
+  OpenFileRequest request{
+      "ログファイル任意指定", {kAll}, QString::fromStdString(dir.path()), true};
   QPoint centre;
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* dialog =
+        qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     QApplication::processEvents();
     centre = dialog->frameGeometry().center();
