@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "extraction/core/own_files.h"
 #include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
 #include "foundation/core/file_system.h"
@@ -137,6 +138,10 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
   const int dos_error = PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
   if (dos_error != 0) {
     ui.ShowMessage(LogUnreachableBox(dos_error));
+    return RunOutcome::kStopped;
+  }
+  if (IsOwnFile(settings, log)) {  // never renamed or deleted as a log
+    ui.ShowMessage(NotALogBox(log));
     return RunOutcome::kStopped;
   }
   // Read once for the whole run: reading the file again for each of up

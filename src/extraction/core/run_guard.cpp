@@ -1,15 +1,12 @@
 #include "extraction/core/run_guard.h"
 
-#include <csignal>
-
 #include "extraction/core/run_messages.h"
 #include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
+#include "foundation/core/file_system.h"
 #include "settings/core/settings.h"
 
 namespace zv {
-
-void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool BeginWorkspaceRun(const Settings& settings, UserInterface& ui,
                        WorkspaceLock* lock) {

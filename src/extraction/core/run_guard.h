@@ -1,8 +1,9 @@
 // What every run that writes accumulation files does before anything
 // else (the extraction run, and any other that stores messages): a file
 // size limit becomes a write error instead of killing the program
-// mid-write, the workspace lock is taken so that no second run works in
-// the same directory, and what an interrupted run wrote is put back.
+// mid-write (IgnoreFileSizeSignal), the workspace lock is taken so that no
+// second run works in the same directory, and what an interrupted run wrote is
+// put back.
 #pragma once
 
 #include "foundation/core/workspace_lock.h"
@@ -11,10 +12,6 @@
 namespace zv {
 
 struct Settings;
-
-// SIGXFSZ ignored for the whole process: a write beyond the limit then
-// fails (EFBIG) and the scan reports it.
-void IgnoreFileSizeSignal();
 
 // Takes *lock for the run and restores the interrupted scans. False when
 // the run must stop: another run holds the lock ("ほかの抽出処理が実行中

@@ -113,6 +113,13 @@ MessageBoxRequest DeleteFailedBox() {
   return Notice("削除エラー", "ファイルを削除できません");
 }
 
+MessageBoxRequest NotALogBox(std::string_view path) {
+  MessageBoxRequest r =
+      Notice("", "このファイルはログファイルとして使えません ");
+  r.appended = std::string(path);
+  return r;
+}
+
 MessageBoxRequest LogPathTooLongBox(std::string_view path) {
   MessageBoxRequest r =
       Notice("", "ログファイルのパス名が６３バイトを超えています\n");

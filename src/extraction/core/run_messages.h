@@ -28,6 +28,8 @@ MessageBoxRequest RenameFailedBox();
 MessageBoxRequest FinishedBox();  // after-run handling "2"
 MessageBoxRequest DeleteQuestionBox();
 MessageBoxRequest DeleteFailedBox();
+// A capture log that is one of the program's own files, path appended.
+MessageBoxRequest NotALogBox(std::string_view path);
 // A chosen capture log whose path (file-system bytes) does not fit.
 MessageBoxRequest LogPathTooLongBox(std::string_view path);
 

@@ -57,7 +57,6 @@ ScanJournal::~ScanJournal() {
 bool ScanJournal::Begin(std::string_view work_dir, std::string_view file,
                         std::uint64_t length) {
   if (fd_ >= 0) return false;
-  dir_ = std::string(work_dir);
   path_ = JoinPath(work_dir, kScanJournalName);
   std::string temp = path_ + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());  // a new file, never a link
@@ -67,8 +66,7 @@ bool ScanJournal::Begin(std::string_view work_dir, std::string_view file,
   text += '\n';
   text += file;
   // Locked before it takes its name: never seen as a journal left over.
-  bool ok = WriteAllBytes(fd, text) && ::fsync(fd) == 0 &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  bool ok = WriteAllBytes(fd, text) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   // Another scan's journal, or one not restored, is never replaced.
   ok = ok && RenameNoReplace(temp, path_) == 0;
   if (!ok) {
@@ -76,7 +74,15 @@ bool ScanJournal::Begin(std::string_view work_dir, std::string_view file,
     ::close(fd);
     return false;
   }
-  SyncDirectory(work_dir);
+  // One sync after the rename takes the bytes and, on the file systems
+  // that order their metadata (ext4, XFS), the name to the disk before
+  // the scan's first write. A scan's file itself is not synced: that
+  // would cost the disk write of all it stores, twice the scan's time.
+  if (::fsync(fd) != 0) {
+    ::unlink(path_.c_str());
+    ::close(fd);
+    return false;
+  }
   fd_ = fd;
   return true;
 }
@@ -84,7 +90,6 @@ bool ScanJournal::Begin(std::string_view work_dir, std::string_view file,
 void ScanJournal::End() {
   if (fd_ < 0) return;
   ::unlink(path_.c_str());
-  SyncDirectory(dir_);
   ::close(fd_);  // unlocked only once it is gone
   fd_ = -1;
 }

@@ -1,7 +1,7 @@
 // The journal of a scan: before the scan's first write to its
 // accumulation file, "SCAN.JNL" in the work directory records the file
 // and its length, on the disk before the file is touched; after the
-// file's close (and its content on the disk) the journal is removed. A
+// file's close the journal is removed. A
 // journal found later belongs to a scan that never ended (the program was
 // killed, the machine went down): cutting its file back to the recorded
 // length leaves the file as it was before that scan, so one more run
@@ -43,7 +43,6 @@ class ScanJournal {
 
  private:
   int fd_ = -1;
-  std::string dir_;
   std::string path_;
 };
 

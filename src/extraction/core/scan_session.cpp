@@ -95,10 +95,7 @@ int ScanSession::Finish() {
   const std::uint64_t total =
       log_.size() > log_.bytes_read() ? log_.size() : log_.bytes_read();
   log_.Close();
-  // On the disk before the journal goes, so that not even a power cut
-  // leaves part of what this scan stored.
-  bool written = !read_whole || out_.Sync();
-  written = out_.Close() && written;
+  const bool written = out_.Close();
   if (!written || !read_whole) {
     if (CutBack()) journal_.End();
     return written ? kScanLogError : kScanWriteError;

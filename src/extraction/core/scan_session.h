@@ -12,6 +12,7 @@
 #include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
+#include "resources/core/sjis_texts.h"
 
 namespace zv {
 
@@ -58,6 +59,13 @@ inline bool StartsNumberLine(std::string_view line, std::string_view last) {
   return !line.empty() && line[0] == '#' && IsGreaterNumber(line, last);
 }
 
+// The first bytes of the pieces the scans look at: "#" of a number
+// line, and the lead bytes of the two prompts.
+inline constexpr PieceLeads kNumberLeads{{'#', '#', '#'}};
+inline constexpr PieceLeads kBoundaryLeads{
+    {'#', static_cast<unsigned char>(sjis::kPromptCommand[0]),
+     static_cast<unsigned char>(sjis::kPromptNumberOrCommand[0])}};
+
 class ScanSession {
  public:
   // Opens the files of the scan; kScanDone when the scan may begin,
@@ -69,8 +77,8 @@ class ScanSession {
   // could not be read to its end, kScanWriteError when the accumulation
   // file could not be written; on failure the accumulation file is cut
   // back to its length before the scan. The scan's journal (made before
-  // the accumulation file is opened) is removed once the file is whole on
-  // the disk or cut back; a file that could not be cut back keeps it.
+  // the accumulation file is opened) is removed once the file is closed
+  // whole or cut back; a file that could not be cut back keeps it.
   int Finish();
 
   bool Next(std::string_view* piece) {
@@ -78,6 +86,13 @@ class ScanSession {
     if (log_.refills() != reported_refills_) Report();
     return true;
   }
+  // Passes over the pieces that change nothing while no message is
+  // being stored or read up to its third line: all but those that
+  // begin with "#".
+  void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
+  // Writes the pieces of the message being stored up to the next one
+  // that may end it (a "#" or a prompt's lead byte), which Next gives.
+  void WriteToMessageEnd() { out_.WriteRaw(log_.SkipPieces(kBoundaryLeads)); }
   bool Contains(std::string_view line) const {
     return line.find(keyword_) != std::string_view::npos;
   }

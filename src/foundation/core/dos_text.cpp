@@ -215,15 +215,25 @@ bool DosTextWriter::WriteInParts(std::string_view text) {
   return true;
 }
 
-bool DosTextWriter::WriteLine(std::string_view text) {
-  return Write(text) && Put("\r\n", 2);
+bool DosTextWriter::WriteRaw(std::string_view bytes) {
+  if (!file_ || failed_) return false;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* run = begin;  // not yet written
+  for (const char* at = begin; at != end; ++at) {
+    at = static_cast<const char*>(
+        std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!at) break;
+    if (at != begin && at[-1] == '\r') continue;
+    if (!Put(run, static_cast<std::size_t>(at - run)) || !Put("\r\n", 2))
+      return false;
+    run = at + 1;
+  }
+  return Put(run, static_cast<std::size_t>(end - run));
 }
 
-bool DosTextWriter::Sync() {
-  if (!file_ || failed_) return false;
-  Flush();
-  if (!failed_ && ::fsync(::fileno(file_)) != 0) failed_ = true;
-  return !failed_;
+bool DosTextWriter::WriteLine(std::string_view text) {
+  return Write(text) && Put("\r\n", 2);
 }
 
 bool DosTextWriter::Close() {

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/piece_scan.h"
+
 namespace zv {
 
 // Pieces of capture logs, accumulation files and list lines; index files.
@@ -84,6 +86,22 @@ class DosTextReader {
     piece->line_end = false;
     pos_ += length;
     return true;
+  }
+  // Passes over the buffered pieces that do not begin with one of leads
+  // and returns their bytes as the file holds them (CR LF not joined),
+  // valid until the next call; Next then gives the piece that stopped
+  // the pass, or whatever follows when the buffer ran short. The
+  // pieces passed over are exactly those that Next would have given.
+  std::string_view SkipPieces(const PieceLeads& leads) {
+    // A piece is cut as Next cuts it only with its whole window here.
+    const std::size_t stop =
+        at_end_ ? end_ : (end_ > max_piece_ ? end_ - max_piece_ : 0);
+    if (pos_ >= stop) return {};
+    const std::size_t to =
+        SkipToLeadPiece(buffer_.data(), pos_, stop, end_, max_piece_, leads);
+    const std::string_view skipped(buffer_.data() + pos_, to - pos_);
+    pos_ = to;
+    return skipped;
   }
   // The same, the text alone.
   bool Next(std::string_view* text) {
@@ -162,13 +180,13 @@ class DosTextWriter {
     used_ += n + 1;
     return true;
   }
+  // Writes bytes as a DOS text holds them: CR LF stays as it is, a lone
+  // LF becomes CR LF (the bytes that writing their pieces would give).
+  bool WriteRaw(std::string_view bytes);
   // Writes text and a CR LF.
   bool WriteLine(std::string_view text);
   // Flushes and closes; false when a write or the close failed.
   bool Close();
-  // Flushes and has the file's content on the disk; false when a write
-  // or the sync failed (the writer has failed then).
-  bool Sync();
 
   bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -87,6 +88,8 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void SyncDirectory(std::string_view dir) {
   const std::string name = dir.empty() ? "/" : std::string(dir);

@@ -5,6 +5,7 @@
 
 #include "extraction/core/run_guard.h"
 #include "extraction/core/work_files.h"
+#include "foundation/core/file_system.h"
 #include "settings/core/settings.h"
 #include "shell/gui/command_dispatcher.h"
 #include "shell/gui/info_panel.h"
@@ -17,6 +18,7 @@
 namespace zv::gui {
 
 void LoadStartupSettings(const Clock& clock) {
+  IgnoreFileSizeSignal();  // a file-size limit is a write error
   Settings& settings = AppSettings();
   if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten)
     ShowMessageBox(nullptr, SettingsWriteErrorBox(settings.settings_file));

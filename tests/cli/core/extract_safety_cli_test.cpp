@@ -47,5 +47,21 @@ TEST(ExtractSafetyCli, SecondRunInTheWorkspaceStopsWithExitOne) {
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
 }
 
+TEST(ExtractSafetyCli, LogNamingAnOwnFileIsRefused) {
+  TempDir dir;
+  MakeWorkspace(dir, kPrompt);
+  dir.Write("MSG19506.ADD", "stored\r\n");
+  for (const char* name : {"ZVFILE.INI", "MSG19506.ADD", "./ZVWORD.INI"}) {
+    SCOPED_TRACE(name);
+    const CliResult r =
+        test::RunCli(dir, std::string(kExtract) + " --log " + name);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ZORVIK: このファイルはログファイルとして使えません " +
+                         dir.path() + "/" + name + "\n");
+  }
+  EXPECT_EQ(dir.Read("MSG19506.ADD"), "stored\r\n");
+  EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
+}
+
 }  // namespace
 }  // namespace zv::cli

@@ -97,33 +97,39 @@ TEST(SetStore, AWriteFailingAtAnyStepLeavesBothFilesAsTheyWere) {
   struct Case {
     const char* name;
     bool words_file;  // ZVWORD.INI is there
-    bool ini_file;    // ZVFILE.INI is there
+    std::string ini;  // ZVFILE.INI ("" when there is none)
     bool words_link;  // ZVWORD.INI links to real/WORDS.INI
   } cases[] = {
-      {"both files", true, true, false},
-      {"no keyword file", false, true, false},
-      {"no settings file", true, false, false},
-      {"keyword file behind a link", true, true, true},
+      {"both files", true, ini, false},
+      {"no keyword file", false, ini, false},
+      {"no settings file", true, "", false},
+      {"keyword file behind a link", true, ini, true},
+      // Only the keyword file changes for the whole set of three.
+      {"count as it was", true, "[Count]\r\nMsg=3\r\n", false},
   };
   using Store = KeywordWrite (*)(const std::string&, const std::string&);
   const struct {
     const char* name;
     Store store;
+    int count;  // the count it stores, also its last entry's number
   } stores[] = {
       {"whole set",
        [](const std::string& ini_path, const std::string& words_path) {
          return StoreSetKeepingFilesAgreed(
              ini_path, words_path, KeywordSet::kBoard,
              {"1,a,k,F,ADD", "2,b,k,F,NEW", "3,c,k,F,ADD"});
-       }},
+       },
+       3},
       {"one entry",
        [](const std::string& ini_path, const std::string& words_path) {
          return WriteBoardEntry("4,d,k,F,ADD", ini_path, words_path, 4);
-       }},
+       },
+       4},
   };
   for (const auto& store : stores) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(store.name) + ", " + c.name);
+      const std::string count = std::to_string(store.count);
       std::set<std::string> failed_files;
       for (int step = 0;; ++step) {
         SCOPED_TRACE(step);
@@ -136,7 +142,7 @@ TEST(SetStore, AWriteFailingAtAnyStepLeavesBothFilesAsTheyWere) {
         } else if (c.words_file) {
           dir.Write("ZVWORD.INI", words);
         }
-        if (c.ini_file) dir.Write("ZVFILE.INI", ini);
+        if (!c.ini.empty()) dir.Write("ZVFILE.INI", c.ini);
         const auto before = Snapshot(dir);
 
         FailReplacementStepForTest(step);
@@ -145,15 +151,16 @@ TEST(SetStore, AWriteFailingAtAnyStepLeavesBothFilesAsTheyWere) {
         FailReplacementStepForTest(-1);
         if (w) {
           // The step lay beyond the store's last one: everything written,
-          // and each file was named by some failing step.
-          EXPECT_GT(step, 5);
-          EXPECT_EQ(failed_files,
-                    (std::set<std::string>{"ZVFILE.INI", "ZVWORD.INI"}));
-          EXPECT_TRUE(ReadBoardEntry(dir.File("ZVWORD.INI"), 1) ||
-                      ReadBoardEntry(dir.File("ZVWORD.INI"), 4));
-          EXPECT_NE(
+          // and each file written was named by some failing step.
+          EXPECT_GT(step, 2);
+          std::set<std::string> written = {"ZVWORD.INI"};
+          if (c.ini.find("Msg=" + count) == std::string::npos)
+            written.insert("ZVFILE.INI");
+          EXPECT_EQ(failed_files, written);
+          EXPECT_TRUE(ReadBoardEntry(dir.File("ZVWORD.INI"), store.count));
+          EXPECT_EQ(
               ReadProfileString(dir.File("ZVFILE.INI"), "Count", "Msg", "", 8),
-              "5");
+              count);
           EXPECT_EQ(c.words_link,
                     std::filesystem::is_symlink(dir.File("ZVWORD.INI")));
           break;

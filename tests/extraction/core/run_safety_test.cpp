@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "extraction/core/capture_log_selection.h"
 #include "extraction/core/extraction_run.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/dos_text.h"
+#include "foundation/core/workspace_lock.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/profile.h"
@@ -115,6 +119,65 @@ TEST_F(RunSafety, PlantedLockFileIsReportedAsAWorkFile) {
   EXPECT_EQ(ui.boxes[0].text, "ワークファイルが開けません ");
   EXPECT_EQ(ui.boxes[0].appended, dir.File("ZVLOCK.LCK"));
   EXPECT_EQ(dir.Read("ELSEWHERE"), "x");
+}
+
+TEST_F(RunSafety, FileSizeLimitIsAWriteErrorNotAKill) {
+  std::string log;
+  for (int i = 101; i <= 160; ++i)
+    log += kPrompt + "#" + std::to_string(i) + " BOARDKEY\r\nbody\r\n";
+  dir.Write("KZ950612.LOG", log);
+  dir.Write("MSG19506.ADD", "");
+  // In a child with the signal at its default, as a program starts.
+  const int status = test::InChild([this] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{1000, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    if (Run() != RunOutcome::kStopped) return 2;
+    return ui.boxes.back().text == "累積ファイルに書き込めません" ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);                     // -1: killed by SIGXFSZ
+  EXPECT_EQ(dir.Read("MSG19506.ADD"), "");  // cut back
+  EXPECT_FALSE(dir.Exists("SCAN.JNL"));
+}
+
+TEST_F(RunSafety, OwnFilesAreNeverTakenForTheCaptureLog) {
+  dir.Write("ZVFILE.INI", "[Count]\r\nMsg=1\r\n");
+  dir.Write("MSG19506.ADD", "stored\r\n");
+  dir.Write("MSG19505.ADD", "last month's\r\n");
+  dir.Write("MSG.IDX", "#1\r\n");
+  std::filesystem::create_symlink(dir.File("MSG19506.ADD"), dir.File("L.LOG"));
+  std::filesystem::create_hard_link(dir.File("ZVWORD.INI"), dir.File("H.LOG"));
+  s.base_date = "05/30/95";  // the month being browsed counts too
+  s.after_run = "3";         // a run would delete the "log"
+  WorkspaceLock held;        // made by an earlier run
+  ASSERT_TRUE(held.TryAcquire(dir.path()));
+  held.Release();
+  for (const char* name :
+       {"ZVFILE.INI", "ZVWORD.INI", "MSG19506.ADD", "MSG19505.ADD", "MSG.IDX",
+        "ZVLOCK.LCK", "L.LOG", "H.LOG"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.File(name);
+    const std::string before = dir.Read(name);
+    ui.boxes.clear();
+    const Settings kept = s;
+    EXPECT_FALSE(SelectCaptureLog(s, ui, path));
+    EXPECT_EQ(s.capture_log, kept.capture_log);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "");
+    EXPECT_EQ(ui.boxes[0].text, "このファイルはログファイルとして使えません ");
+    EXPECT_EQ(ui.boxes[0].appended, path);
+
+    ui.boxes.clear();
+    s.capture_log = path;  // selected by the log name template
+    EXPECT_EQ(Run(), RunOutcome::kStopped);
+    ASSERT_EQ(ui.boxes.size(), 1u);  // before the start question
+    EXPECT_EQ(ui.boxes[0].text, "このファイルはログファイルとして使えません ");
+    EXPECT_EQ(dir.Read(name), before);
+    s = kept;
+  }
+  ui.boxes.clear();
+  EXPECT_TRUE(SelectCaptureLog(s, ui, dir.File("KZ950612.LOG")));
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 // A workspace whose run goes through every kind of scan: mail, two board

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "foundation/core/workspace_lock.h"
+#include "settings/core/file_replacement.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -178,6 +180,32 @@ TEST(ProfileBatch, FailedWritesAreReportedAndLeaveTheFileAlone) {
   // A batch without changes writes nothing and succeeds.
   ProfileBatch untouched(dir.File("NO/Z.INI"));
   EXPECT_TRUE(untouched.Commit());
+}
+
+TEST(ProfileBatch, AWriteFailingAtAnyStepLeavesTheFileWhole) {
+  test::TempDir dir;
+  const std::string before = "[Count]\r\nMsg=2\nOth=1";
+  dir.Write("Z.INI", before);
+  int step = 0;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    FailReplacementStepForTest(step);
+    const bool written = WriteProfileString(dir.File("Z.INI"), "Count", "Msg",
+                                            std::string(20000, '9'));
+    FailReplacementStepForTest(-1);
+    if (written) break;
+    EXPECT_EQ(before, dir.Read("Z.INI"));
+    // No temporary file is left beside it (the workspace's lock file
+    // stays, as it always does).
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_TRUE(e.path().filename() == "Z.INI" ||
+                  e.path().filename() == kWorkspaceLockName)
+          << e.path();
+    ASSERT_LT(step, 100);
+  }
+  EXPECT_GE(step, 4);  // created, written, flushed, closed, renamed
+  EXPECT_EQ(std::string(20000, '9'),
+            ReadProfileString(dir.File("Z.INI"), "Count", "Msg", "", 30000));
 }
 
 TEST(ProfileBatch, LineBreaksInNamesOrValuesAreRefusedNotWritten) {

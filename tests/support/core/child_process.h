@@ -2,6 +2,8 @@
 // the workspace lock in another process for as long as the test wants.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,15 +29,19 @@ int InChild(Body body, unsigned alarm_seconds = 20) {
 }
 
 // Another program holding the workspace lock of dir until destroyed.
+// The child does only what is safe after fork in a program with threads
+// (no allocation): it opens and locks the lock file as any program would.
 class OtherLockHolder {
  public:
   explicit OtherLockHolder(const std::string& dir) {
+    const std::string path = WorkspaceLockPath(dir);
     int ready[2];
     if (::pipe(ready) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
-      WorkspaceLock lock;
-      const char answer = lock.TryAcquire(dir) ? 'y' : 'n';
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+      const char answer =
+          fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
       (void)::write(ready[1], &answer, 1);
       ::pause();  // until killed
       ::_exit(0);
