@@ -12,7 +12,23 @@
 namespace zv::test {
 namespace {
 
-class GalleryImport : public ShellTest {};
+class GalleryImport : public ShellTest {
+ protected:
+  // The first modal window that `command` opens, saved and closed.
+  void SaveNextModal(int command, const char* name) {
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        saved = SaveGalleryShot(modal, name);
+        modal->close();
+      }
+    });
+    MenuAction(command)->trigger();
+    if (!qEnvironmentVariable("ZORVIK_GALLERY_DIR").isEmpty()) {
+      EXPECT_TRUE(saved) << name;
+    }
+  }
+};
 
 TEST_F(GalleryImport, ProgressDialogAndFolderDialog) {
   Start(true);
@@ -24,19 +40,18 @@ TEST_F(GalleryImport, ProgressDialogAndFolderDialog) {
   SaveGalleryShot(&dialog, "dialog-import-progress");
   dialog.hide();
 
-  gui::SetFileDialogHook({});
+  dir.Write("ZVWORD.INI",
+            "[Message]\r\nSEQ1=0001\r\nTTL1=B\r\nKEY1=K\r\n"
+            "FIL1=MSG0yymm.ADD\r\nFLG1=ADD\r\n");
   AppSettings().board_count = "1";
-  bool saved = false;
-  QTimer::singleShot(0, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      saved = SaveGalleryShot(modal, "dialog-import-folder");
-      modal->close();
-    }
-  });
-  MenuAction(kCmdImportLogs)->trigger();
-  if (!qEnvironmentVariable("ZORVIK_GALLERY_DIR").isEmpty()) {
-    EXPECT_TRUE(saved);
-  }
+  // Qt's folder dialog, then the real question box (cancelled).
+  gui::SetFileDialogHook({});
+  SaveNextModal(kCmdImportLogs, "dialog-import-folder");
+  gui::SetFileDialogHook(
+      [this](const gui::OpenFileRequest&) { return dir.path(); });
+  gui::SetMessageBoxHook({});
+  SaveNextModal(kCmdImportLogs, "box-import-question");
+  EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
 }
 
 }  // namespace
