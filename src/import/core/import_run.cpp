@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "import/core/import_messages.h"
-
 #include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
+#include "import/core/import_messages.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
 

@@ -42,7 +42,11 @@ int ImportLogsFromDesktop(QWidget* owner) {
   }
   ImportProgressDialog dialog(settings, found.logs, ui, owner);
   ImportSummary summary;
-  dialog.RunWithProgress(&summary);
+  const ImportOutcome outcome = dialog.RunWithProgress(&summary);
+  // Stopped with its box before it stored anything: nothing to sum up.
+  if (outcome == ImportOutcome::kStopped && summary.logs == 0 &&
+      summary.stored == 0)
+    return 1;
   summary.files_skipped += found.skipped.size();
   ui.ShowMessage(ImportSummaryBox(summary));
   return 1;

@@ -1,7 +1,8 @@
 // "ﾛｸﾞ一括取込..." (command 10080): a folder of capture logs chosen with
 // Qt's folder dialog, counted and confirmed ("<N>個のログファイルを取り込
 // みます"), imported with the progress dialog off the window thread, and
-// the summary shown in a box.
+// the summary shown in a box (unless a check or a failed first scan
+// stopped it, with its own box, before it stored anything).
 #pragma once
 
 class QWidget;
