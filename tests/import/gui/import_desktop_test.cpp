@@ -154,6 +154,16 @@ TEST_F(ImportDesktop, StopButtonEndsTheImportAtTheNextScanBoundary) {
   EXPECT_TRUE(acc.ends_with("body\r\n")) << acc.substr(acc.size() - 40);
 }
 
+TEST_F(ImportDesktop, AFailedScanShowsItsBoxFromTheImportsThread) {
+  WriteLogs(2, 1);
+  std::filesystem::create_directory(dir.File("acc/MSG09203.ADD"));
+  MenuAction(kCmdImportLogs)->trigger();
+  // The question, then the scan's box; nothing was stored to sum up.
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].caption, "抽出エラー");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(ImportDesktop, MenuItemFollowsTheExtractionWithItsStatusText) {
   QMenu* edit = MenuOf(kCmdExtract);
   ASSERT_NE(edit, nullptr);
