@@ -36,6 +36,13 @@ MessageBoxRequest RunBusyBox() {
   return Notice(kScanError, "ほかの抽出処理が実行中です");
 }
 
+MessageBoxRequest KeywordFileUnreadableBox(std::string_view path) {
+  MessageBoxRequest r =
+      Notice(kScanError, "キーワードファイルを読み込めません ");
+  r.appended = std::string(path);
+  return r;
+}
+
 MessageBoxRequest LogUnreachableBox(int dos_error) {
   const char* text;
   switch (dos_error) {

@@ -13,6 +13,8 @@ MessageBoxRequest NoKeywordsBox();
 // Another run holds the workspace lock.
 MessageBoxRequest RunBusyBox();
 
+// The keyword file (file-system bytes) is there but cannot be read.
+MessageBoxRequest KeywordFileUnreadableBox(std::string_view path);
 // The capture log's existence test failed with this DOS error code.
 MessageBoxRequest LogUnreachableBox(int dos_error);
 MessageBoxRequest StartQuestionBox();

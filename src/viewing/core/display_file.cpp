@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
+#include "extraction/core/index_file.h"
 #include "foundation/core/dos_text.h"
 #include "settings/core/date_templates.h"
 
 #include "resources/core/sjis_texts.h"
+#include "settings/core/date_templates.h"
 
 namespace zv {
 
@@ -70,13 +72,15 @@ NextPiece ReaderPieces(DosTextReader& reader) {
 
 void SelectMessagePieces(const NextPiece& next, std::string_view key,
                          const std::function<bool(std::string_view)>& write) {
+  // The key is a whole number token: #1 never selects #12 or #123.
+  if (key.ends_with('\n')) key.remove_suffix(1);
   bool copying = false;
   std::string piece;
   bool have = next(piece);
   while (have) {
     if (!copying && HoldsMark(piece)) {
       if (!next(piece)) return;
-      copying = piece.starts_with('#') && piece.find(key) != std::string::npos;
+      copying = piece.starts_with('#') && NumberTokenText(piece) == key;
     }
     if (copying) {
       if (HoldsMark(piece)) {

@@ -58,9 +58,9 @@ TEST_F(ScanErrors, AccumulationFileThatCannotBeOpened) {
   EXPECT_EQ(Mail(std::string(60, 'a')), kScanAccumulationError);
   std::filesystem::create_directory(ws.dir.File("acc/D"));
   EXPECT_EQ(Mail("D", "NEW"), kScanAccumulationError);
-  // A missing template field names the directory itself.
-  EXPECT_EQ(ExtractMail(ws.setup, ws.Log(), "T," + kSender),
-            kScanAccumulationError);
+  // A missing template field names the directory itself, which cannot
+  // be read as an accumulation file.
+  EXPECT_EQ(ExtractMail(ws.setup, ws.Log(), "T," + kSender), kScanIndexError);
 }
 
 TEST_F(ScanErrors, FullDiskIsAWriteError) {
