@@ -8,11 +8,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "settings/core/settings.h"
@@ -242,6 +244,35 @@ TEST_F(DisplayWindows, SelectedLinesAreCopiedAsText) {
   // A new build forgets the selection.
   ASSERT_NE(Dump(Log(10)), nullptr);
   EXPECT_TRUE(w->SelectedText().isEmpty());
+}
+
+// The context menu's items as shown: text and whether enabled.
+std::vector<std::pair<QString, bool>> ContextMenu(DisplayWindow* w) {
+  std::vector<std::pair<QString, bool>> items;
+  QTimer::singleShot(0, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) items.emplace_back(a->text(), a->isEnabled());
+    menu->close();
+  });
+  const QPoint at(10, 10);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                          w->view()->mapToGlobal(at));
+  QApplication::sendEvent(w->view(), &event);
+  return items;
+}
+
+TEST_F(DisplayWindows, ContextMenuOffersCopyForASelection) {
+  DisplayWindow* w = Dump(Log(20));
+  ASSERT_NE(w, nullptr);
+  using Items = std::vector<std::pair<QString, bool>>;
+  EXPECT_EQ(
+      ContextMenu(w),
+      (Items{{"コピー", false}, {"すべて選択", true}, {"検索...", true}}));
+  Mouse(w->view(), QEvent::MouseButtonPress, 2);
+  EXPECT_EQ(ContextMenu(w),
+            (Items{{"コピー", true}, {"すべて選択", true}, {"検索...", true}}));
 }
 
 TEST_F(DisplayWindows, ShiftDownPastThePageScrollsByTheDownRule) {
