@@ -72,6 +72,15 @@ QRect NormalPlace(const QWidget* top, const QRect& available) {
   return QRect(QPoint(x, y), size);
 }
 
+// The wait cursor while a copy or a search reads a large display file.
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace
 
 void SetDisplayWindowCreationFailsForTest(bool fail) {
@@ -260,6 +269,7 @@ QString DisplayWindow::SelectedText() const {
 void DisplayWindow::CopySelection() {
   view_->ForgetOldMarks();
   if (view_->selection().empty()) return;
+  const WaitCursor wait;
   const QString text = SelectedText();
   if (text.isEmpty()) {
     MessageBoxRequest box;
@@ -295,6 +305,7 @@ void DisplayWindow::ExtendSelection(int lines) {
 void DisplayWindow::OpenFindBar() { find_bar_->Open(); }
 
 void DisplayWindow::FindWord(const QString& word) {
+  view_->ClearMatch();  // from the top line, whatever was found before
   find_bar_->field()->setText(word);
   find_bar_->Open();
   find_bar_->SetMessage(QString());
@@ -326,6 +337,7 @@ void DisplayWindow::Find(FindDirection direction) {
     return;
   }
   if (word->empty()) return find_bar_->SetMessage(QString());
+  const WaitCursor wait;
   const DisplayFindResult found = FindInDisplay(
       path_, SharedDisplayIndex(), *word, FindStart(direction), direction);
   switch (found.status) {

@@ -332,6 +332,12 @@ TEST_F(DisplayWindows, FindBarFindsAcrossPagesOnCharacterBoundaries) {
   s.top = 0;
   FindControlAs<QPushButton>(bar, 10092)->click();  // "次"
   EXPECT_EQ(s.top, 9);
+  // FindWord starts from the top line again.
+  s.top = 0;
+  w->FindWord(QStringLiteral("needle"));
+  EXPECT_EQ(s.top, 149);
+  w->FindWord(QStringLiteral("needle"));
+  EXPECT_EQ(s.top, 149);
   w->FindWord(QString::fromUtf8("\xe8\xaa\x9e"));  // 語: not in the log
   EXPECT_EQ(bar->message(), "見つかりません");
 
