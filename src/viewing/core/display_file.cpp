@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "extraction/core/index_file.h"
 #include "foundation/core/dos_text.h"
 #include "settings/core/date_templates.h"
 
@@ -30,7 +31,8 @@ bool HoldsMark(std::string_view piece) {
 class DisplayWriter {
  public:
   bool Open(const std::string& path) {
-    if (!PathFits(path) || !writer_.Open(path, WriteMode::kCreate))
+    if (!PathFits(path) ||
+        !writer_.Open(path, WriteMode::kCreate, LinkRule::kRefuse))
       return false;
     starts_.assign(1, 0);
     open_.clear();
@@ -107,13 +109,15 @@ NextPiece ReaderPieces(DosTextReader& reader) {
 
 void SelectMessagePieces(const NextPiece& next, std::string_view key,
                          const std::function<bool(std::string_view)>& write) {
+  // The key is a whole number token: #1 never selects #12 or #123.
+  if (key.ends_with('\n')) key.remove_suffix(1);
   bool copying = false;
   std::string piece;
   bool have = next(piece);
   while (have) {
     if (!copying && HoldsMark(piece)) {
       if (!next(piece)) return;
-      copying = piece.starts_with('#') && piece.find(key) != std::string::npos;
+      copying = piece.starts_with('#') && NumberTokenText(piece) == key;
     }
     if (copying) {
       if (HoldsMark(piece)) {

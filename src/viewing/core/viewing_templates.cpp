@@ -5,9 +5,9 @@ namespace zv {
 namespace {
 
 constexpr ControlKind kGraphic = ControlKind::OwnerDrawn;
-// List boxes of the browsing dialogs: reached by mouse only.
+// List boxes of the browsing dialogs, first in the Tab order.
 constexpr std::uint32_t kList =
-    kBorder | kVScroll | kListNotify | kListTabStops | kNoTabStop;
+    kBorder | kVScroll | kListNotify | kListTabStops;
 
 constexpr ControlTemplate kExtractedControls[] = {
     {kExtractedListBox, ControlKind::ListBox, "", 10, 10, 280, 119, kList},
