@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "extraction/core/own_files.h"
 #include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
 #include "import/core/import_messages.h"
@@ -117,6 +118,14 @@ ImportOutcome RunImport(const Settings& settings,
       sum.skipped += scan.report.skipped;
       if (hooks.entry_done) hooks.entry_done(log, scan);
     };
+    // A file of the workspace itself (an accumulation file of the log's
+    // month among them) would be read while it is written.
+    if (IsOwnFile(dated, log.path)) {
+      ++sum.files_skipped;
+      if (hooks.log_skipped)
+        hooks.log_skipped({log.path, SkipReason::kOwnFile});
+      continue;
+    }
     const int result = ScanCaptureLog(dated, keyword_file, log.path, run_hooks);
     if (result == kScansStopped) {
       ui.ShowMessage(ImportCancelledBox());

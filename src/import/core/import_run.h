@@ -10,10 +10,11 @@
 // "ほかの抽出処理が実行中です"), what an interrupted run wrote put back,
 // and the keyword checks.
 //
-// A log that cannot be read to its end is named through the hooks and
-// passed over (what its earlier scans stored stays); a write, index or
-// accumulation error stops the import with its box, the failed scan cut
-// back, the logs before it kept imported. A stop asked for through the
+// A log that cannot be read to its end, or that is one of the
+// workspace's own files (a settings, accumulation or work file), is named
+// through the hooks and passed over (what its earlier scans stored stays); a
+// write, index or accumulation error stops the import with its box, the failed
+// scan cut back, the logs before it kept imported. A stop asked for through the
 // hooks acts between two scans. Synchronous: the desktop program runs it
 // on a thread of its own, with a user interface that passes the boxes to
 // the window thread.

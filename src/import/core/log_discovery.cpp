@@ -106,6 +106,8 @@ std::string_view SkipReasonText(SkipReason reason) {
       return "not a capture log name";
     case SkipReason::kUnreadable:
       return "cannot be read";
+    case SkipReason::kOwnFile:
+      return "a file of the workspace itself";
     case SkipReason::kNotFound:
       break;
   }

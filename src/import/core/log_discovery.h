@@ -27,6 +27,7 @@ enum class SkipReason {
   kNotLogName,  // the name does not fit the template
   kUnreadable,  // a log name, but no regular file that can be read
   kNotFound,    // the path given is not there
+  kOwnFile,     // a file of the workspace itself, never read as a log
 };
 
 struct SkippedFile {

@@ -135,6 +135,30 @@ TEST_F(ImportRunTest, ALogGoneBeforeItsTurnIsNamedAndPassedOver) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+TEST_F(ImportRunTest, TheWorkspacesOwnFilesAreNeverReadAsLogs) {
+  // An entry whose accumulation file of a day is that day's log.
+  dir.Write("ZVWORD.INI",
+            "[Message]\r\nSEQ1=0001\r\nTTL1=B1\r\nKEY1=KEY\r\n"
+            "FIL1=KZyymmdd.LOG\r\nFLG1=ADD\r\n");
+  s.board_count = "1";
+  s.accumulation_directory = dir.File("arc");
+  const FoundLogs found = Find();
+  const std::string before = dir.Read("arc/KZ920302.LOG");
+  std::vector<std::string> skipped;
+  ImportHooks hooks;
+  hooks.log_skipped = [&](const SkippedFile& f) {
+    EXPECT_EQ(f.reason, SkipReason::kOwnFile);
+    skipped.push_back(f.path);
+  };
+  ImportSummary summary;
+  EXPECT_EQ(RunImport(s, found.logs, ui, hooks, &summary),
+            ImportOutcome::kImported);
+  EXPECT_EQ(skipped.size(), 3u);
+  EXPECT_EQ(summary.files_skipped, 3u);
+  EXPECT_EQ(summary.stored, 0u);
+  EXPECT_EQ(dir.Read("arc/KZ920302.LOG"), before);
+}
+
 TEST(ImportMessages, QuestionAndSummaryTexts) {
   const MessageBoxRequest ask = ImportQuestionBox(12);
   EXPECT_EQ(ask.caption, "実行確認");
