@@ -103,8 +103,10 @@ ImportOutcome RunImport(const Settings& settings,
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const ImportLog& log = logs[i];
     meter.BeginLog(i);
-    // The log's own date stands for the clock of its run.
+    // The log's own date stands for the clock of its run, as --now sets
+    // both dates of an extract run.
     dated.system_date = LogDateText(log.date);
+    dated.base_date = dated.system_date;
     RunHooks run_hooks;
     run_hooks.stop = hooks.stop;
     if (hooks.progress) {
