@@ -1,6 +1,7 @@
 #include "extraction/core/index_file.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "foundation/core/file_system.h"
 #include "settings/core/date_templates.h"
@@ -19,47 +20,126 @@ std::string_view LookupKey(std::string_view number_line) {
 
 }  // namespace
 
+namespace {
+
+// The value of a token "#" + digits without a leading zero ("#0" is
+// one too), at most 18 digits; false for any other token.
+bool NumberValue(std::string_view token, std::uint64_t* value) {
+  if (token.size() < 2 || token.size() > 19 || token[0] != '#') return false;
+  if (token[1] == '0' && token.size() > 2) return false;
+  std::uint64_t v = 0;
+  for (std::size_t i = 1; i < token.size(); ++i) {
+    if (token[i] < '0' || token[i] > '9') return false;
+    v = v * 10 + static_cast<std::uint64_t>(token[i] - '0');
+  }
+  *value = v;
+  return true;
+}
+
+std::uint32_t HashOf(std::string_view text) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+}
+
+}  // namespace
+
+std::size_t IndexTokens::Find(std::string_view text, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const std::uint64_t slot = slots_[at];
+    if (slot == 0) return at;
+    if (slot >> 32 == hash &&
+        View(tokens_[static_cast<std::uint32_t>(slot) - 1]) == text)
+      return at;
+  }
+}
+
+void IndexTokens::Grow() {
+  std::vector<std::uint64_t> old(slots_.empty() ? 64 : slots_.size() * 2, 0);
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    std::size_t at = (slot >> 32) & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
+
 void IndexTokens::AddIndexLine(std::string_view token_text) {
   const std::string_view token = token_text.substr(0, kIndexTokenLength);
   if (token.empty()) return;
+  std::uint64_t value = 0;
+  if (NumberValue(token, &value)) {
+    if (!numbers_.empty() && value <= numbers_.back()) {
+      if (value == numbers_.back()) return;
+      numbers_sorted_ = false;
+    }
+    numbers_.push_back(value);
+    return;
+  }
+  // At most half full, so that a probe soon meets an empty slot.
+  if (2 * (tokens_.size() + 1) > slots_.size()) Grow();
+  const std::uint32_t hash = HashOf(token);
+  const std::size_t at = Find(token, hash);
+  if (slots_[at] != 0) return;  // held already
   tokens_.push_back({bytes_.size(), static_cast<std::uint32_t>(token.size())});
   bytes_ += token;
-  sorted_ = false;
+  slots_[at] = std::uint64_t{hash} << 32 | tokens_.size();
 }
 
-void IndexTokens::Sort() const {
-  auto less = [this](const Token& a, const Token& b) {
-    return View(a) < View(b);
-  };
-  auto same = [this](const Token& a, const Token& b) {
-    return View(a) == View(b);
-  };
-  std::sort(tokens_.begin(), tokens_.end(), less);
-  tokens_.erase(std::unique(tokens_.begin(), tokens_.end(), same),
-                tokens_.end());
-  sorted_ = true;
+void IndexTokens::SortNumbers() const {
+  if (numbers_sorted_) return;
+  std::sort(numbers_.begin(), numbers_.end());
+  numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
+  numbers_sorted_ = true;
+  finger_ = 0;
 }
 
 bool IndexTokens::Matches(std::string_view number_line) const {
-  if (!sorted_) Sort();
   // A token shorter than kIndexTokenLength equals only a key of its
-  // length; a full one is compared with the key's first bytes.
+  // length; a full one is compared with the key's first bytes. A number
+  // key can equal only a number token, any other key only another.
   const std::string_view key = LookupKey(number_line);
-  const auto it = std::lower_bound(
-      tokens_.begin(), tokens_.end(), key,
-      [this](const Token& t, std::string_view k) { return View(t) < k; });
-  return it != tokens_.end() && View(*it) == key;
+  std::uint64_t value = 0;
+  if (NumberValue(key, &value)) {
+    if (numbers_.empty()) return false;
+    SortNumbers();
+    // From the previous answer on, in steps that double; back to the
+    // start when the key lies before it.
+    std::size_t low =
+        finger_ < numbers_.size() && numbers_[finger_] <= value ? finger_ : 0;
+    std::size_t step = 1;
+    std::size_t high = low;  // numbers_[high] >= value, or the end
+    while (high < numbers_.size() && numbers_[high] < value) {
+      low = high;
+      high += step;
+      step *= 2;
+    }
+    const auto first = numbers_.begin();
+    const auto it = std::lower_bound(
+        first + static_cast<std::ptrdiff_t>(low),
+        first + static_cast<std::ptrdiff_t>(
+                    high < numbers_.size() ? high + 1 : numbers_.size()),
+        value);
+    finger_ = static_cast<std::size_t>(it - first);
+    return it != numbers_.end() && *it == value;
+  }
+  if (tokens_.empty()) return false;
+  return slots_[Find(key, HashOf(key))] != 0;
 }
 
 std::size_t IndexTokens::size() const {
-  if (!sorted_) Sort();
-  return tokens_.size();
+  SortNumbers();
+  return numbers_.size() + tokens_.size();
 }
 
 void IndexTokens::clear() {
+  numbers_.clear();
+  numbers_sorted_ = true;
+  finger_ = 0;
   bytes_.clear();
   tokens_.clear();
-  sorted_ = true;
+  slots_.clear();
 }
 
 std::string_view IndexPieceToken(std::string_view piece) {
@@ -77,8 +157,9 @@ std::string_view NumberTokenText(std::string_view piece) {
 }
 
 std::string_view NumberToken(std::string_view piece) {
-  const std::size_t end = piece.find_first_of(" /");
-  return end == std::string_view::npos ? piece : piece.substr(0, end);
+  std::size_t n = 0;
+  while (n < piece.size() && piece[n] != ' ' && piece[n] != '/') ++n;
+  return piece.substr(0, n);
 }
 
 bool BuildIndexFile(std::string_view accumulation_path,
@@ -100,7 +181,9 @@ bool BuildIndexFile(std::string_view accumulation_path,
   if (!has_content) return true;
   if (!index_open) return false;
   std::string_view piece;
-  while (accumulation.Next(&piece)) {
+  for (;;) {
+    accumulation.SkipPieces(kNumberLeads);
+    if (!accumulation.Next(&piece)) break;
     if (piece[0] != '#') continue;
     const std::string_view text = NumberTokenText(piece);
     index.Write(text);

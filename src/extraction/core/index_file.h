@@ -24,6 +24,9 @@
 
 namespace zv {
 
+// The first byte of a number line, for the fast pass over the pieces.
+inline constexpr PieceLeads kNumberLeads{{'#', '#', '#'}};
+
 // Bytes of an index token the reader keeps.
 inline constexpr std::size_t kIndexTokenLength = 30;
 
@@ -44,13 +47,27 @@ class IndexTokens {
   std::string_view View(const Token& t) const {
     return std::string_view(bytes_).substr(t.offset, t.length);
   }
-  void Sort() const;
+  // The slot of token text in slots_: where it is, or the empty one
+  // where it would go.
+  std::size_t Find(std::string_view text, std::uint32_t hash) const;
+  void Grow();
 
-  // Sorted on first use: one sort of a plain array is much cheaper than
-  // a hash table's nodes for a hundred thousand tokens.
+  void SortNumbers() const;
+
+  // Tokens that are "#" and a number as the service writes it (digits,
+  // no leading zero, at most 18) are kept as their values: 8 bytes each,
+  // in file order, which is nearly always ascending; tested by a search
+  // that goes on from the previous one, as a log's numbers climb too.
+  mutable std::vector<std::uint64_t> numbers_;
+  mutable bool numbers_sorted_ = true;
+  mutable std::size_t finger_ = 0;
+  // Every other token in an open-addressed table, built as they are
+  // added: each test is one probe or two.
   std::string bytes_;
-  mutable std::vector<Token> tokens_;
-  mutable bool sorted_ = true;
+  std::vector<Token> tokens_;
+  // Low half: 1 + index in tokens_, 0 when empty; high half: the
+  // token's hash, so that a probe touches the token only on a match.
+  std::vector<std::uint64_t> slots_;
 };
 
 // The first token of an index piece: line ends, blanks and "/" at its

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "extraction/core/index_cache.h"
 #include "foundation/core/file_system.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/date_templates.h"
@@ -50,11 +51,13 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   if (!log_.Open(capture_log)) return kScanLogError;
   if (!fresh) {
     const std::string index = JoinPath(setup.work_dir, kind.index_name);
-    if (!BuildIndexFile(accumulation_path_, index, &tokens_)) {
+    if (!BuildIndex(index)) {
       log_.Close();
       return kScanIndexError;
     }
     check_index_ = true;
+  } else if (setup.index_cache) {
+    setup.index_cache->Fresh(accumulation_path_);
   }
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
   const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
@@ -70,10 +73,25 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   if (!out_.Open(accumulation_path_, mode)) {
     journal_.End();
     log_.Close();
+    if (setup.index_cache) setup.index_cache->Forget(accumulation_path_);
     return kScanAccumulationError;
   }
   reported_refills_ = log_.refills();
   return kScanDone;
+}
+
+bool ScanSession::BuildIndex(const std::string& index_path) {
+  if (!setup_->index_cache)
+    return BuildIndexFile(accumulation_path_, index_path, &own_tokens_);
+  tokens_ = setup_->index_cache->Build(accumulation_path_, index_path);
+  if (tokens_) return true;
+  tokens_ = &own_tokens_;
+  return false;
+}
+
+void ScanSession::NoteIndexLine(std::string_view piece) {
+  written_index_ += NumberTokenText(piece);
+  written_index_ += "\r\n";
 }
 
 void ScanSession::Report() {
@@ -98,9 +116,12 @@ int ScanSession::Finish() {
   const bool written = out_.Close();
   if (!written || !read_whole) {
     if (CutBack()) journal_.End();
+    if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
     return written ? kScanLogError : kScanWriteError;
   }
   journal_.End();
+  if (setup_->index_cache)
+    setup_->index_cache->Appended(accumulation_path_, written_index_);
   if (setup_->progress) setup_->progress(total, total);
   return kScanDone;
 }

@@ -59,9 +59,8 @@ inline bool StartsNumberLine(std::string_view line, std::string_view last) {
   return !line.empty() && line[0] == '#' && IsGreaterNumber(line, last);
 }
 
-// The first bytes of the pieces the scans look at: "#" of a number
-// line, and the lead bytes of the two prompts.
-inline constexpr PieceLeads kNumberLeads{{'#', '#', '#'}};
+// The first bytes of the pieces that may end a stored message: "#" of
+// a number line, and the lead bytes of the two prompts.
 inline constexpr PieceLeads kBoundaryLeads{
     {'#', static_cast<unsigned char>(sjis::kPromptCommand[0]),
      static_cast<unsigned char>(sjis::kPromptNumberOrCommand[0])}};
@@ -98,7 +97,7 @@ class ScanSession {
   }
   // The duplicate test, against the content before the scan.
   bool AlreadyStored(std::string_view number_line) {
-    if (!check_index_ || !tokens_.Matches(number_line)) return false;
+    if (!check_index_ || !tokens_->Matches(number_line)) return false;
     ++report_->skipped;
     return true;
   }
@@ -107,11 +106,17 @@ class ScanSession {
     out_.Write(header_);
     ++report_->stored;
   }
-  void Write(std::string_view piece) { out_.Write(piece); }
+  void Write(std::string_view piece) {
+    out_.Write(piece);
+    if (piece[0] == '#' && setup_->index_cache) NoteIndexLine(piece);
+  }
 
  private:
   void Report();
   bool CutBack();
+  bool BuildIndex(const std::string& index_path);
+  // Keeps the index line of a "#" piece written, for the run's cache.
+  void NoteIndexLine(std::string_view piece);
 
   const ScanSetup* setup_ = nullptr;
   ScanReport own_report_;
@@ -121,7 +126,9 @@ class ScanSession {
   ScanJournal journal_;
   std::string accumulation_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
-  IndexTokens tokens_;
+  IndexTokens own_tokens_;
+  const IndexTokens* tokens_ = &own_tokens_;  // the content before the scan
+  std::string written_index_;  // index lines of the "#" pieces written
   bool check_index_ = false;
   std::string header_;
   std::string keyword_;

@@ -40,12 +40,17 @@ inline constexpr int kScanWriteError = -4;         // accumulation not written
 using ScanProgress =
     std::function<void(std::uint64_t bytes_read, std::uint64_t total_bytes)>;
 
+class IndexCache;
+
 // What a scan needs from the settings record.
 struct ScanSetup {
   std::string accumulation_dir;  // file-system bytes, no trailing "/"
   std::string work_dir;          // where the index files go
   std::string system_date;       // "MM/DD/YY", for names and header lines
   ScanProgress progress;         // may be empty
+  // Kept by a run of many scans into the same files (an import); none:
+  // every scan builds its index from the file.
+  IndexCache* index_cache = nullptr;
 };
 
 // What a scan did, for the caller's report.

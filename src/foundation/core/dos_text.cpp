@@ -218,19 +218,14 @@ bool DosTextWriter::WriteInParts(std::string_view text) {
 
 bool DosTextWriter::WriteRaw(std::string_view bytes) {
   if (!file_ || failed_) return false;
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  const char* run = begin;  // not yet written
-  for (const char* at = begin; at != end; ++at) {
-    at = static_cast<const char*>(
-        std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-    if (!at) break;
-    if (at != begin && at[-1] == '\r') continue;
-    if (!Put(run, static_cast<std::size_t>(at - run)) || !Put("\r\n", 2))
-      return false;
-    run = at + 1;
+  // Lone LFs are rare: the bytes go out in runs between them.
+  while (!bytes.empty()) {
+    const std::size_t lf = FindLoneLf(bytes.data(), bytes.size());
+    if (lf == bytes.size()) return Put(bytes.data(), bytes.size());
+    if (!Put(bytes.data(), lf) || !Put("\r\n", 2)) return false;
+    bytes.remove_prefix(lf + 1);
   }
-  return Put(run, static_cast<std::size_t>(end - run));
+  return true;
 }
 
 bool DosTextWriter::WriteLine(std::string_view text) {

@@ -12,6 +12,7 @@ namespace zv {
 std::size_t SkipToLeadPieceAvx2(const unsigned char* text, std::size_t from,
                                 std::size_t stop, std::size_t size,
                                 std::size_t max_piece, const PieceLeads& leads);
+std::size_t FindLoneLfAvx2(const unsigned char* text, std::size_t size);
 
 namespace {
 
@@ -110,6 +111,24 @@ std::size_t SkipToLeadPiece(const char* text, std::size_t from,
 #endif
     default:
       return SkipLoop(ByteMasks{leads}, b, from, stop, size, max_piece, leads);
+  }
+}
+
+std::size_t FindLoneLf(const char* text, std::size_t size, PiecePass pass) {
+  const auto* b = reinterpret_cast<const unsigned char*>(text);
+  constexpr PieceLeads kCr{{'\r', '\r', '\r'}};
+  if (pass == PiecePass::kBest || !HasPiecePass(pass)) pass = kBestPass;
+  switch (pass) {
+#if defined(ZORVIK_HAVE_AVX2_PASS)
+    case PiecePass::kAvx2:
+      return FindLoneLfAvx2(b, size);
+#endif
+#if defined(__SSE2__)
+    case PiecePass::kSse2:
+      return LoneLfLoop(Sse2Masks(kCr), b, size);
+#endif
+    default:
+      return LoneLfLoop(ByteMasks{kCr}, b, size);
   }
 }
 

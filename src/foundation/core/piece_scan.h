@@ -31,6 +31,11 @@ std::size_t SkipToLeadPiece(const char* text, std::size_t from,
                             std::size_t max_piece, PieceLeads leads,
                             PiecePass pass = PiecePass::kBest);
 
+// The first LF of text[0, size) without a CR before it (one at 0 has
+// none), or size: where bytes as a DOS text holds them need a CR added.
+std::size_t FindLoneLf(const char* text, std::size_t size,
+                       PiecePass pass = PiecePass::kBest);
+
 // Whether this processor runs a build ("kBest" always); the name of
 // the one it runs best: "avx2", "sse2" or "bytes".
 bool HasPiecePass(PiecePass pass);

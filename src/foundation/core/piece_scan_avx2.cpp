@@ -47,5 +47,9 @@ std::size_t SkipToLeadPieceAvx2(const unsigned char* text, std::size_t from,
   return SkipLoop(Avx2Masks(leads), text, from, stop, size, max_piece, leads);
 }
 
+std::size_t FindLoneLfAvx2(const unsigned char* text, std::size_t size) {
+  return LoneLfLoop(Avx2Masks(PieceLeads{{'\r', '\r', '\r'}}), text, size);
+}
+
 }  // namespace zv
 #endif

@@ -55,7 +55,7 @@ std::size_t SkipLoop(const Masks& masks, const unsigned char* b,
       std::uint64_t lead = 0;
       masks.Block(b + q, &lf, &lead);
       if (lf == 0) {
-        if (carry & lead) return q;  // a line starts the block
+        if (carry & lead) return q;                // a line starts the block
         if (q + kBlock - start >= max - 1) break;  // a long line
         q += kBlock;
         carry = 0;
@@ -77,6 +77,26 @@ std::size_t SkipLoop(const Masks& masks, const unsigned char* b,
       if (b[start - 1] == '\n') break;
     }
   }
+}
+
+// The first LF of b[0, size) that no CR stands before (a LF at 0
+// counts as lone), or size. Masks as above, built with leads of CR.
+template <class Masks>
+std::size_t LoneLfLoop(const Masks& masks, const unsigned char* b,
+                       std::size_t size) {
+  std::size_t q = 0;
+  std::uint64_t carry = 0;  // the byte before q is a CR
+  for (; q + kBlock <= size; q += kBlock) {
+    std::uint64_t lf = 0;
+    std::uint64_t cr = 0;
+    masks.Block(b + q, &lf, &cr);
+    if (const std::uint64_t lone = lf & ~((cr << 1) | carry))
+      return q + static_cast<std::size_t>(__builtin_ctzll(lone));
+    carry = cr >> 63;
+  }
+  for (; q < size; ++q)
+    if (b[q] == '\n' && (q == 0 || b[q - 1] != '\r')) return q;
+  return size;
 }
 
 }  // namespace

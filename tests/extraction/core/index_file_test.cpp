@@ -78,6 +78,60 @@ TEST(IndexFile, WholeTokensInFileAndMemory) {
   }
 }
 
+TEST(IndexFile, NumbersInAnyOrderAndOfAnyLength) {
+  // Numbers are held by value where they fit; lookups climb, fall back
+  // and jump. Every answer is the index file's.
+  TempDir dir;
+  const std::string numbers[] = {"#5",
+                                 "#3",
+                                 "#9",
+                                 "#3",
+                                 "#100",
+                                 "#0",
+                                 "#007",
+                                 "#10",
+                                 "#99999999999999999",
+                                 "#999999999999999999",
+                                 "#1000000000000000000",
+                                 "#18446744073709551616",
+                                 "#2"};
+  std::string acc;
+  for (const std::string& n : numbers) acc += n + " x\r\n";
+  dir.Write("ACC", acc);
+  IndexTokens tokens;
+  ASSERT_TRUE(BuildIndexFile(dir.File("ACC"), dir.File("IDX"), &tokens));
+  EXPECT_EQ(tokens.size(), 12u);
+  const std::string keys[] = {"#1",
+                              "#2",
+                              "#3",
+                              "#4",
+                              "#5",
+                              "#9",
+                              "#10",
+                              "#100",
+                              "#101",
+                              "#2",
+                              "#0",
+                              "#00",
+                              "#7",
+                              "#007",
+                              "#99999999999999999",
+                              "#999999999999999999",
+                              "#999999999999999998",
+                              "#1000000000000000000",
+                              "#18446744073709551616",
+                              "#18446744073709551617",
+                              "#5",
+                              "#1"};
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(tokens.Matches(key + " y\n"),
+              IsAlreadyStored(key + " y\n", dir.File("IDX")));
+  }
+  EXPECT_TRUE(tokens.Matches("#10\n"));
+  EXPECT_FALSE(tokens.Matches("#7\n"));
+}
+
 TEST(IndexFile, IndexWrittenByHand) {
   // Blanks before a token are passed over; a 0x1A inside the index is a
   // byte of its token, the final one is dropped.
