@@ -1,8 +1,10 @@
 #include "ui-support/gui/help_window.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -80,6 +82,13 @@ HelpFrame::HelpFrame() {
 
   const QSize size = OpenUserSettings()->value(kSizeKey).toSize();
   resize(size.isValid() && !size.isEmpty() ? size : QSize(640, 480));
+  // It opens in the middle of the screen, whole (the window manager's
+  // own choice could put its lower edge off the screen).
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect place(QPoint(0, 0), this->size());
+    place.moveCenter(screen->availableGeometry().center());
+    move(place.topLeft());
+  }
   setFocusProxy(browser_);
 }
 

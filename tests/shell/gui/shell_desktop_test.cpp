@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
-#include <QSettings>
 #include <QTest>
 
 #include "shell/core/commands.h"
@@ -12,17 +11,13 @@
 #include "shell/gui/toolbar.h"
 #include "shell/gui/window_placement.h"
 #include "shell_fixture.h"
+#include "support/gui/user_settings_dir.h"
 
 namespace zv::test {
 namespace {
 
 class ShellDesktopTest : public ShellTest {
  protected:
-  void SetUp() override {
-    // Qt's settings of the user land in a folder of the test's own.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(user_config.path()));
-  }
   // Confirms the close box and closes the main window.
   void CloseWindow() {
     answers = {MessageAnswer::Ok};
@@ -37,7 +32,7 @@ class ShellDesktopTest : public ShellTest {
     gui::ShowMainWindow(window());
     QApplication::processEvents();
   }
-  TempDir user_config;
+  ScopedUserSettingsDir user_config;  // the window places land here
 };
 
 TEST_F(ShellDesktopTest, CannotBeMadeSmallerThanItsFitButMaximizes) {

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -24,6 +23,7 @@
 #include "resources/gui/pictures.h"
 #include "support/core/temp_dir.h"
 #include "support/gui/gallery.h"
+#include "support/gui/user_settings_dir.h"
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 
@@ -275,8 +275,6 @@ class OwnHelpDocument {
     dir_.Write("20017.html", body + "</body></html>");
     dir_.Write("usage.html", "<html><body>使い方</body></html>");
     SetHelpDocumentDir(QString::fromStdString(dir_.path()));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(settings_.path()));
   }
   ~OwnHelpDocument() {
     QuitHelp();
@@ -288,7 +286,7 @@ class OwnHelpDocument {
 
  private:
   test::TempDir dir_;
-  test::TempDir settings_;
+  test::ScopedUserSettingsDir settings_;  // the window's size lands here
 };
 
 QAbstractButton* BarButton(int id) {
