@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "resources/core/version.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr const char* kUsage =
     "  show [same options] KIND N KEY\n"
     "      print the stored message KEY (#123 or 123) of entry N of KIND\n"
     "\n"
-    "Run 'zorvik-cli COMMAND --help' for the options of one command.\n";
+    "Run 'zorvik-cli COMMAND --help' for the options of one command,\n"
+    "'zorvik-cli --version' for the version.\n";
 
 }  // namespace
 
@@ -37,6 +39,12 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (command == "--version") {
+    const std::string_view version = zv::ProgramVersion();
+    std::printf("zorvik-cli %.*s\n", static_cast<int>(version.size()),
+                version.data());
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
   if (command == "extract") return zv::cli::RunExtractCommand(args);
   if (command == "entries") return zv::cli::RunEntriesCommand(args);
