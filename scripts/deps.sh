@@ -13,7 +13,7 @@ for set in "$@"; do
     # The validators of the installed tree (scripts/check-install.sh).
     meta) pkgs="$pkgs desktop-file-utils appstream groff-base" ;;
     # Building and checking the Debian package (make deb).
-    deb)  pkgs="$pkgs debhelper dpkg-dev fakeroot lintian" ;;
+    deb)  pkgs="$pkgs build-essential debhelper dpkg-dev lintian" ;;
     *) echo "deps.sh: unknown set '$set'" >&2; exit 2 ;;
   esac
 done
