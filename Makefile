@@ -44,7 +44,7 @@ gallery: deps-run configure
 	@sh scripts/gallery.sh $(BUILD)
 
 bench: deps-run
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_GUI=OFF -DZORVIK_TESTS=OFF
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_GUI=ON -DZORVIK_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@sh scripts/bench.sh build-bench
 

@@ -9,6 +9,7 @@
 #include "foundation/core/clock.h"
 #include "resources/core/version.h"
 #include "shell/gui/shell_startup.h"
+#include "shell/gui/window_placement.h"
 #include "ui-support/gui/app_setup.h"
 
 namespace {
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     zv::gui::Shell shell;
-    shell.window().show();
+    zv::gui::ShowMainWindow(shell.window());
     code = app.exec();
   }
   zv::gui::RemoveWorkFilesAtExit();

@@ -1,6 +1,7 @@
 // zorvik-cli extract: one extraction run in the current directory, as
 // the desktop program's command 10062 would make it, for scripts, cron
 // and terminals.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -39,8 +40,14 @@ constexpr const char* kExtractUsage =
     "  set  entry  title  stored  skipped  accumulation-file\n"
     "(\"set  entry  absent\" for an entry the keyword file does not hold).\n"
     "\n"
+    "One run at a time per directory: while another run, here or in the\n"
+    "desktop program, holds the lock file ZVLOCK.LCK, this one stops.\n"
+    "What a killed run wrote is cut back when the next run starts.\n"
+    "\n"
     "Exit status: 0 done; 3 scanned, but the rename or delete was declined\n"
-    "or failed; 1 stopped before or during the scans; 2 bad usage.\n";
+    "or failed; 1 stopped before or during the scans, or the lines could\n"
+    "not be written to standard output (the run itself went on); 2 bad\n"
+    "usage.\n";
 
 constexpr int kExitDone = 0;
 constexpr int kExitStopped = 1;
@@ -126,9 +133,12 @@ void PrintEntry(const EntryScan& scan) {
   if (scan.absent) {
     line += "absent";
   } else {
-    line += SjisToUtf8(scan.title) + "\t" + std::to_string(scan.report.stored) +
-            "\t" + std::to_string(scan.report.skipped) + "\t" +
-            scan.report.accumulation_path;
+    // Neither field may break the line or its columns.
+    line += SjisToTerminalText(scan.title, KeptControls::kNone) + "\t" +
+            std::to_string(scan.report.stored) + "\t" +
+            std::to_string(scan.report.skipped) + "\t" +
+            ReplaceControlCharacters(scan.report.accumulation_path,
+                                     KeptControls::kNone);
   }
   line += "\n";
   std::fputs(line.c_str(), stdout);
@@ -164,6 +174,9 @@ int RunExtractCommand(const Args& args) {
     return kExitStopped;
   }
 
+  // A reader of the lines that went away makes them fail, instead of
+  // stopping the run between two scans.
+  std::signal(SIGPIPE, SIG_IGN);
   RunHooks hooks;
   hooks.entry_done = [&ui](const EntryScan& scan) {
     ui.EndProgress();
@@ -181,6 +194,13 @@ int RunExtractCommand(const Args& args) {
     outcome = RunExtraction(settings, ui, *clock, hooks);
   }
   ui.EndProgress();
+  // The lines did not reach the caller: a script must not take the run
+  // for one it saw through.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("zorvik-cli extract: cannot write the standard output\n",
+               stderr);
+    return kExitStopped;
+  }
   switch (outcome) {
     case RunOutcome::kStopped:
       return kExitStopped;

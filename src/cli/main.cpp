@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "foundation/core/file_system.h"
 #include "resources/core/version.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::IgnoreFileSizeSignal();  // a file-size limit is a write error
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -1,5 +1,6 @@
 #include "cli/terminal_ui.h"
 
+#include "cli/sjis_text.h"
 #include "cli/stop_signals.h"
 
 #include <unistd.h>
@@ -14,7 +15,8 @@ std::string FormatBoxLine(const MessageBoxRequest& request) {
   line += ": ";
   for (char c : request.text) line += (c == '\n') ? ' ' : c;
   line += request.appended;
-  return line;
+  // A path in the box is file data: it must not steer the terminal.
+  return ReplaceControlCharacters(line, KeptControls::kNone);
 }
 
 bool IsConsent(std::string_view answer) {

@@ -13,7 +13,8 @@
 
 namespace zv::cli {
 
-// "caption: text appended", the caption "ZORVIK" when the box has none.
+// "caption: text appended", the caption "ZORVIK" when the box has none;
+// control characters (of a path, say) shown as U+FFFD.
 std::string FormatBoxLine(const MessageBoxRequest& request);
 
 // "y", "yes" or "ok" in any letter case, blanks around ignored.

@@ -1,11 +1,14 @@
 #include "extraction/core/extraction_run.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "extraction/core/own_files.h"
+#include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
-#include "settings/core/date_templates.h"
 #include "foundation/core/file_system.h"
+#include "settings/core/date_templates.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
@@ -30,12 +33,26 @@ std::string TitleOf(std::string_view entry_line, KeywordSet set) {
   return fields[set == KeywordSet::kMail ? 0 : 1];
 }
 
+// True when the keyword file holds at least one of the entries the
+// counts name; a run through none of them would only handle the log.
+bool HoldsAnEntry(const ProfileBatch& keyword_file,
+                  std::span<const SetPlan> plans) {
+  for (const SetPlan& plan : plans)
+    for (int n = 1; n <= plan.count; ++n)
+      if (ReadEntry(keyword_file, plan.set, n)) return true;
+  return false;
+}
+
 }  // namespace
 
 RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
                          const Clock& clock, const RunHooks& hooks) {
-  if (settings.mail_count == "0" && settings.board_count == "0" &&
-      settings.other_count == "0") {
+  WorkspaceLock lock;  // held to the run's end
+  if (!BeginWorkspaceRun(settings, ui, &lock)) return RunOutcome::kStopped;
+  // The counts are numbers: "00", "abc" and "-1" name no entries either.
+  if (CountValue(settings.mail_count) <= 0 &&
+      CountValue(settings.board_count) <= 0 &&
+      CountValue(settings.other_count) <= 0) {
     ui.ShowMessage(NoKeywordsBox());
     return RunOutcome::kStopped;
   }
@@ -46,14 +63,20 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
     ui.ShowMessage(LogUnreachableBox(dos_error));
     return RunOutcome::kStopped;
   }
-  if (ui.ShowMessage(StartQuestionBox()) != MessageAnswer::Ok) {
+  if (IsOwnFile(settings, log)) {  // never renamed or deleted as a log
+    ui.ShowMessage(NotALogBox(log));
     return RunOutcome::kStopped;
   }
-
-  ui.SetWaitCursor(true);
   // Read once for the whole run: reading the file again for each of up
   // to 999 entries of a set took longer than the scans of a short log.
   const ProfileBatch keyword_file(settings.keyword_file);
+  // A keyword file that is there but cannot be read is not one without
+  // entries: the run would store nothing and then rename or delete the
+  // log all the same.
+  if (!keyword_file.loaded()) {
+    ui.ShowMessage(KeywordFileUnreadableBox(settings.keyword_file));
+    return RunOutcome::kStopped;
+  }
   // Only mail entry 1 is read, whatever the count.
   const SetPlan plans[] = {
       {KeywordSet::kMail, CountValue(settings.mail_count) > 0 ? 1 : 0,
@@ -63,6 +86,15 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
       {KeywordSet::kOther, CountValue(settings.other_count),
        &ExtractOtherMessages},
   };
+  if (!HoldsAnEntry(keyword_file, plans)) {
+    ui.ShowMessage(NoKeywordsBox());
+    return RunOutcome::kStopped;
+  }
+  if (ui.ShowMessage(StartQuestionBox()) != MessageAnswer::Ok) {
+    return RunOutcome::kStopped;
+  }
+
+  ui.SetWaitCursor(true);
   for (const SetPlan& plan : plans) {
     for (int n = 1; n <= plan.count; ++n) {
       EntryScan scan;

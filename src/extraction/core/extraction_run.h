@@ -1,8 +1,10 @@
-// The extraction run: checks the keyword counts and the selected capture
-// log, asks for consent (only OK counts), runs the mail scan, every board
-// scan and every other scan in that order, and then renames, keeps or
-// deletes the capture log as the after-run handling says. Synchronous;
-// progress comes from the scan loop through the hooks.
+// The extraction run: checks the keyword counts (as numbers), the
+// selected capture log and the keyword file (readable, holding one of
+// the entries the counts name), asks for consent (only OK counts), runs
+// the mail scan, every board scan and every other scan in that order,
+// and then renames, keeps or deletes the capture log as the after-run
+// handling says. Synchronous; progress comes from the scan loop through
+// the hooks.
 #pragma once
 
 #include <cstdint>

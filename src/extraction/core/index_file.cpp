@@ -1,8 +1,8 @@
 #include "extraction/core/index_file.h"
 
 #include <algorithm>
-#include <bit>
 
+#include "foundation/core/file_system.h"
 #include "settings/core/date_templates.h"
 
 namespace zv {
@@ -11,27 +11,20 @@ namespace {
 
 bool IsIndexStop(char c) { return c == '\n' || c == ' ' || c == '/'; }
 
-// An index line: the piece's text up to its first line end, blank or "/".
-std::string_view IndexLineText(std::string_view piece) {
-  std::size_t n = 0;
-  while (n < piece.size() && !IsIndexStop(piece[n])) ++n;
-  return piece.substr(0, n);
+// What the duplicate test looks up for a number line: its number token,
+// cut to the bytes an index token holds.
+std::string_view LookupKey(std::string_view number_line) {
+  return NumberTokenText(number_line).substr(0, kIndexTokenLength);
 }
 
 }  // namespace
 
 void IndexTokens::AddIndexLine(std::string_view token_text) {
-  // The index reader takes the line "token_text\n" in pieces of 31
-  // bytes; token_text holds no stops, so each piece's token is its bytes
-  // without the line end, and a piece of the line end alone has none.
-  for (std::size_t at = 0; at < token_text.size(); at += kIndexPieceLength) {
-    const std::string_view token = token_text.substr(at, kIndexPieceLength);
-    tokens_.push_back(
-        {bytes_.size(), static_cast<std::uint32_t>(token.size())});
-    bytes_ += token;
-    lengths_ |= std::uint64_t{1} << token.size();
-    sorted_ = false;
-  }
+  const std::string_view token = token_text.substr(0, kIndexTokenLength);
+  if (token.empty()) return;
+  tokens_.push_back({bytes_.size(), static_cast<std::uint32_t>(token.size())});
+  bytes_ += token;
+  sorted_ = false;
 }
 
 void IndexTokens::Sort() const {
@@ -49,16 +42,13 @@ void IndexTokens::Sort() const {
 
 bool IndexTokens::Matches(std::string_view number_line) const {
   if (!sorted_) Sort();
-  for (std::uint64_t lengths = lengths_; lengths != 0; lengths &= lengths - 1) {
-    const auto n = static_cast<std::size_t>(std::countr_zero(lengths));
-    if (n > number_line.size()) break;
-    const std::string_view prefix = number_line.substr(0, n);
-    const auto it = std::lower_bound(
-        tokens_.begin(), tokens_.end(), prefix,
-        [this](const Token& t, std::string_view p) { return View(t) < p; });
-    if (it != tokens_.end() && View(*it) == prefix) return true;
-  }
-  return false;
+  // A token shorter than kIndexTokenLength equals only a key of its
+  // length; a full one is compared with the key's first bytes.
+  const std::string_view key = LookupKey(number_line);
+  const auto it = std::lower_bound(
+      tokens_.begin(), tokens_.end(), key,
+      [this](const Token& t, std::string_view k) { return View(t) < k; });
+  return it != tokens_.end() && View(*it) == key;
 }
 
 std::size_t IndexTokens::size() const {
@@ -70,7 +60,6 @@ void IndexTokens::clear() {
   bytes_.clear();
   tokens_.clear();
   sorted_ = true;
-  lengths_ = 0;
 }
 
 std::string_view IndexPieceToken(std::string_view piece) {
@@ -79,6 +68,12 @@ std::string_view IndexPieceToken(std::string_view piece) {
   std::size_t end = begin;
   while (end < piece.size() && !IsIndexStop(piece[end])) ++end;
   return piece.substr(begin, end - begin);
+}
+
+std::string_view NumberTokenText(std::string_view piece) {
+  std::size_t n = 0;
+  while (n < piece.size() && !IsIndexStop(piece[n])) ++n;
+  return piece.substr(0, n);
 }
 
 std::string_view NumberToken(std::string_view piece) {
@@ -92,16 +87,22 @@ bool BuildIndexFile(std::string_view accumulation_path,
   DosTextReader accumulation(kTextPieceLength);
   const bool has_content =
       PathFits(accumulation_path) && accumulation.Open(accumulation_path);
+  // One that is there but cannot be read still holds its messages:
+  // taking it as empty would store every one of them again.
+  if (!has_content && PathFits(accumulation_path) &&
+      FileExistenceCode(accumulation_path) != kFileNotFound)
+    return false;
   DosTextWriter index;
   const bool index_open =
-      PathFits(index_path) && index.Open(index_path, WriteMode::kCreate);
+      PathFits(index_path) &&
+      index.Open(index_path, WriteMode::kCreate, LinkRule::kRefuse);
   // No accumulation file yet: nothing is stored, whatever the index.
   if (!has_content) return true;
   if (!index_open) return false;
   std::string_view piece;
   while (accumulation.Next(&piece)) {
     if (piece[0] != '#') continue;
-    const std::string_view text = IndexLineText(piece);
+    const std::string_view text = NumberTokenText(piece);
     index.Write(text);
     index.Write("\n");
     if (tokens) tokens->AddIndexLine(text);
@@ -114,11 +115,18 @@ bool IsAlreadyStored(std::string_view number_line,
                      std::string_view index_path) {
   DosTextReader index(kIndexPieceLength);
   if (!PathFits(index_path) || !index.Open(index_path)) return false;
-  std::string_view piece;
+  const std::string_view key = LookupKey(number_line);
+  TextPiece piece;
+  bool line_start = true;
   while (index.Next(&piece)) {
-    const std::string_view token = IndexPieceToken(piece);
-    if (!token.empty() && number_line.substr(0, token.size()) == token)
-      return true;
+    // Only a line's first piece holds its token; the rest of a long
+    // line is the token's tail, cut off by the reader.
+    const bool first = line_start;
+    line_start = piece.line_end;
+    if (!first) continue;
+    const std::string_view token =
+        IndexPieceToken(piece.text).substr(0, kIndexTokenLength);
+    if (!token.empty() && token == key) return true;
   }
   return false;
 }

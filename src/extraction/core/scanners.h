@@ -10,8 +10,10 @@
 //                         header "---<<Other", index "OTH.IDX"
 //
 // Store mode "NEW" (exactly) writes the accumulation file anew; anything
-// else appends and skips the messages whose number line begins with a
-// token of the index built from the file's content before the scan.
+// else appends and skips the messages whose number token is a token of
+// the index built from the file's content before the scan. A number
+// line starts a message when its number is greater than the one stored
+// last: by value when both are digits (#10 follows #9).
 // Every write is checked: a scan whose accumulation file cannot be
 // written returns kScanWriteError and leaves that file as long as it was
 // when the scan began. No exceptions leave these functions.

@@ -17,6 +17,7 @@ namespace zv::gui {
 namespace {
 
 const QColor kLightGrey(192, 192, 192);
+constexpr char kFullTextProperty[] = "zvFullText";
 
 struct FishButton {
   int id;
@@ -60,10 +61,29 @@ void InfoPanel::OnInit() {
 }
 
 void InfoPanel::SetField(int id, const QString& text) {
-  if (auto* label = ControlAs<QLabel>(id)) label->setText(text);
+  auto* label = ControlAs<QLabel>(id);
+  if (label == nullptr) return;
+  label->setProperty(kFullTextProperty, text);
+  if (id != kInfoCaptureLog && id != kInfoAccumulationDir) {
+    label->setText(text);
+    return;
+  }
+  // A path longer than its field keeps both ends, the drive and folders
+  // on the left and the file name on the right; the whole path is the
+  // tip.
+  label->setWordWrap(false);
+  const QString shown = label->fontMetrics().elidedText(
+      text, Qt::ElideMiddle, label->contentsRect().width());
+  label->setText(shown);
+  label->setToolTip(text);
 }
 
 QString InfoPanel::Field(int id) const {
+  auto* label = ControlAs<QLabel>(id);
+  return label ? label->property(kFullTextProperty).toString() : QString();
+}
+
+QString InfoPanel::ShownField(int id) const {
   auto* label = ControlAs<QLabel>(id);
   return label ? label->text() : QString();
 }
