@@ -106,7 +106,10 @@ offered=$(complete_words "")
 for command in $commands; do
   echo "$offered" | grep -qx "$command" || fail "the completion does not offer '$command'"
   grep -q "^\.SS \"$command " "$share/man/man1/zorvik-cli.1" || fail "zorvik-cli.1 has no section on '$command'"
-  options=$("$cli" "$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+  # Options: those of the usage lines ("[--x") and of the option
+  # lines ("  --x"), not the other commands a text may quote.
+  options=$("$cli" "$command" --help | grep -oE -- '(\[|^ +)--[a-z][a-z-]*' |
+    sed 's/^[[ ]*//' | sort -u)
   offered_options=$(complete_words "$command" "--")
   for option in $options; do
     echo "$offered_options" | grep -qx -- "$option" ||
@@ -135,6 +138,16 @@ if [ -f "$SRC/debian/control" ]; then
   for p in $needed; do
     echo " $known " | tr ' ' '\n' | grep -qx "$p" ||
       fail "Build-Depends '$p' is not in the sets of 'make deb' ($sets)"
+  done
+  # and the other way round: every library and build tool of those sets
+  # is a Build-Depends, or a clean build machine would lack it.
+  for p in $known; do
+    case $p in
+      dpkg-dev) ;; # build-essential, the tools of the build itself
+      *-dev | cmake | ninja-build | pkg-config)
+        echo "$needed" | grep -qx "$p" ||
+          fail "'$p' of scripts/deps.sh is not in the Build-Depends of debian/control" ;;
+    esac
   done
 fi
 
