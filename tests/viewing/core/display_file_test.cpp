@@ -285,11 +285,11 @@ TEST(MessageDisplay, ALineNeverEndsOnALeadByte) {
   const std::string x126(126, 'x');
   const std::string source =
       Header() + "#1 k\r\n" + x126 + kKanji + "yy\r\n" + Header();
-  const Built b = BuildMessage(dir, source, "k");
+  const Built b = BuildMessage(dir, source, "#1");
   const auto lines = ReadDisplayLines(dir.File("DISPLAY.TMP"), b.index, 0, 9);
   EXPECT_EQ(*lines, (std::vector<std::string>{"#1 k", x126, kKanji + "yy"}));
   // The bytes shown by the command line are the same as the file's.
-  EXPECT_EQ(CollectMessageDisplay(dir.File("SRC.ADD"), "k"), b.file);
+  EXPECT_EQ(CollectMessageDisplay(dir.File("SRC.ADD"), "#1"), b.file);
 }
 
 TEST(DisplayLines, BytesJoinThePiecesOfALine) {
