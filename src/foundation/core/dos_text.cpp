@@ -173,6 +173,7 @@ void DosTextWriter::Flush() {
 }
 
 bool DosTextWriter::Put(const char* bytes, std::size_t n) {
+  if (n == 0) return true;  // an empty view may have no bytes at all
   if (write_budget_ >= 0) {
     if (static_cast<std::int64_t>(n) > write_budget_) {
       if (budget_action_) {

@@ -68,6 +68,11 @@ void DisplayView::SetMatch(const DisplayMatch& match) {
   update();
 }
 
+void DisplayView::ClearMatch() {
+  match_.reset();
+  update();
+}
+
 void DisplayView::ForgetOldMarks() {
   if (marks_build_ == SharedDisplayIndex().builds) return;
   marks_build_ = SharedDisplayIndex().builds;

@@ -35,6 +35,7 @@ class DisplayView : public QWidget {
   void ClearSelection();
   const std::optional<DisplayMatch>& match() const { return match_; }
   void SetMatch(const DisplayMatch& match);
+  void ClearMatch();
   // The display line under y (clamped to the display), -1 when it is
   // empty; lines that show at the current height.
   std::int64_t LineAt(int y) const;

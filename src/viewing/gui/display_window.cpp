@@ -2,31 +2,19 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QWindow>
 
-#include "settings/core/settings.h"
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/help.h"
-#include "ui-support/gui/message_box.h"
 #include "ui-support/gui/sjis_codec.h"
-#include "ui-support/gui/string_message.h"
-#include "viewing/core/browse.h"
-#include "viewing/core/display_file.h"
 #include "viewing/core/viewing_templates.h"
 #include "viewing/gui/display_view.h"
 #include "viewing/gui/find_bar.h"
@@ -45,38 +33,11 @@ QString Caption(DisplayKind kind) {
              : QStringLiteral("メッセージ表示");
 }
 
-bool& CreationFailsForTest() {
-  static bool fails = false;
-  return fails;
-}
-
 // One wheel step (15 degrees) scrolls by this many Down or Up inputs.
 constexpr int kWheelStep = 120;
 constexpr int kLinesPerWheelStep = 3;
 
-// Where a display window stands when it is not maximized: at the point
-// (10, 10) of the owner's client area with 300 × 230 pixels at 96 dpi,
-// moved into the screen's free area so that its caption can be reached.
-QRect NormalPlace(const QWidget* top, const QRect& available) {
-  const double scale = DialogUnitPixels(top) / 2.0;
-  const QSize size(static_cast<int>(std::lround(300 * scale)),
-                   static_cast<int>(std::lround(230 * scale)));
-  const QPoint corner = top ? top->mapToGlobal(QPoint(10, 10))
-                            : available.topLeft() + QPoint(10, 10);
-  const int x = std::max(
-      available.left(),
-      std::min(corner.x(), available.x() + available.width() - size.width()));
-  const int y = std::max(
-      available.top(),
-      std::min(corner.y(), available.y() + available.height() - size.height()));
-  return QRect(QPoint(x, y), size);
-}
-
 }  // namespace
-
-void SetDisplayWindowCreationFailsForTest(bool fail) {
-  CreationFailsForTest() = fail;
-}
 
 DisplayWindow::DisplayWindow(DisplayKind kind, QString path, QWidget* owner)
     : QMainWindow(owner, Qt::Window), kind_(kind), path_(QStringToFs(path)) {
@@ -243,114 +204,6 @@ void DisplayWindow::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
-QString DisplayWindow::SelectedText() const {
-  view_->ForgetOldMarks();
-  const LineSelection& s = view_->selection();
-  if (s.empty()) return QString();
-  // The bytes as the file holds them: the pieces of a long line come
-  // back as one line, and a character cut at a piece end whole.
-  const auto bytes = ReadDisplayBytes(path_, SharedDisplayIndex(), s.first(),
-                                      s.last() - s.first() + 1);
-  if (!bytes) return QString();
-  QString text = SjisToQString(*bytes);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
-}
-
-void DisplayWindow::CopySelection() {
-  view_->ForgetOldMarks();
-  if (view_->selection().empty()) return;
-  const QString text = SelectedText();
-  if (text.isEmpty()) {
-    MessageBoxRequest box;
-    box.text = "表示ファイルを読めないため、コピーできません";
-    box.icon = MessageIcon::Exclamation;
-    ShowMessageBox(this, box);
-    return;
-  }
-  QGuiApplication::clipboard()->setText(text);
-}
-
-void DisplayWindow::SelectAll() {
-  view_->Select(0, SharedDisplayScroll().length - 1);
-}
-
-void DisplayWindow::ExtendSelection(int lines) {
-  view_->ForgetOldMarks();
-  const DisplayScroll& scroll = SharedDisplayScroll();
-  if (scroll.length <= 0) return;
-  const LineSelection& s = view_->selection();
-  if (s.empty())
-    view_->Select(scroll.top, scroll.top);
-  else
-    view_->Select(s.anchor, s.cursor + lines);
-  // The moving end stays in view by the Up and Down rules.
-  const std::int64_t cursor = view_->selection().cursor;
-  const std::int64_t full_lines = std::max<std::int64_t>(
-      view_->height() / std::max<std::int64_t>(scroll.line_height, 1), 1);
-  if (cursor < scroll.top) ApplyInput(ScrollInput::KeyUp);
-  if (cursor >= scroll.top + full_lines) ApplyInput(ScrollInput::KeyDown);
-}
-
-void DisplayWindow::OpenFindBar() { find_bar_->Open(); }
-
-void DisplayWindow::FindWord(const QString& word) {
-  find_bar_->field()->setText(word);
-  find_bar_->Open();
-  find_bar_->SetMessage(QString());
-  Find(FindDirection::Forward);
-}
-
-std::uint64_t DisplayWindow::FindStart(FindDirection direction) const {
-  const DisplayScroll& scroll = SharedDisplayScroll();
-  const DisplayIndex& index = SharedDisplayIndex();
-  // The match on the page stands for the text cursor; without one the
-  // search starts at the top line.
-  const auto& match = view_->match();
-  if (match && match->line >= scroll.top &&
-      match->line < scroll.top + view_->ShownLines())
-    return direction == FindDirection::Forward ? match->begin + 1
-                                               : match->begin;
-  if (index.starts.empty()) return 0;
-  const std::int64_t top =
-      std::clamp<std::int64_t>(scroll.top, 0, index.lines());
-  return index.starts[static_cast<std::size_t>(top)];
-}
-
-void DisplayWindow::Find(FindDirection direction) {
-  view_->ForgetOldMarks();
-  if (find_bar_->isHidden()) find_bar_->Open();
-  const auto word = QStringToSjis(find_bar_->word());
-  if (!word) {
-    find_bar_->SetMessage(QStringLiteral("探せない文字があります"));
-    return;
-  }
-  if (word->empty()) return find_bar_->SetMessage(QString());
-  const DisplayFindResult found = FindInDisplay(
-      path_, SharedDisplayIndex(), *word, FindStart(direction), direction);
-  switch (found.status) {
-    case FindStatus::Found:
-      find_bar_->SetMessage(QString());
-      view_->SetMatch(found.match);
-      ShowMatchLine(found.match.line);
-      break;
-    case FindStatus::NotFound:
-      find_bar_->SetMessage(QStringLiteral("見つかりません"));
-      break;
-    case FindStatus::Unreadable:
-      find_bar_->SetMessage(QStringLiteral("表示ファイルを読めません"));
-      break;
-  }
-}
-
-void DisplayWindow::ShowMatchLine(std::int64_t line) {
-  // The match becomes the line below the top line, so the line before
-  // it shows too; a display that does not scroll stays where it is.
-  const std::int64_t top = std::max<std::int64_t>(line - 1, 0);
-  if (top != SharedDisplayScroll().top)
-    ApplyInput(ScrollInput::BarThumbReleased, top);
-}
-
 bool DisplayWindow::ComfortKey(QKeyEvent* event) {
   const auto mods = event->modifiers() & ~Qt::KeypadModifier;
   if (event->matches(QKeySequence::Copy)) {
@@ -401,45 +254,6 @@ void DisplayWindow::keyPressEvent(QKeyEvent* event) {
       return;
   }
   event->accept();
-}
-
-DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
-  QWidget* top = owner ? owner->window() : nullptr;
-  auto* window =
-      new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
-  QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen();
-  const QRect available =
-      screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
-  // The normal place first, then maximized: restoring gives that place
-  // with the caption on the screen.
-  const QRect place = NormalPlace(top, available);
-  window->resize(place.size());
-  window->move(place.topLeft());
-  // The platform window is made here, so that a failure is reported
-  // instead of leaving a window that never shows.
-  (void)window->winId();
-  if (CreationFailsForTest() || window->windowHandle() == nullptr ||
-      window->windowHandle()->handle() == nullptr) {
-    delete window;
-    ReportCannotCreateWindow(Caption(kind).toStdString());
-    return nullptr;
-  }
-  window->showMaximized();
-  window->activateWindow();
-  // Paint at once: the first paint sets H and P for the scroll rules.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  window->view()->repaint();
-  return window;
-}
-
-DisplayWindow* OpenMessageDisplay(QWidget* owner) {
-  return OpenDisplayWindow(DisplayKind::Message, owner);
-}
-
-DisplayWindow* OpenMessageDisplayFinding(QWidget* owner, const QString& word) {
-  DisplayWindow* window = OpenMessageDisplay(owner);
-  if (window != nullptr) window->FindWord(word);
-  return window;
 }
 
 }  // namespace zv::gui

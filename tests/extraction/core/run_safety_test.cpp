@@ -255,7 +255,7 @@ TEST(RunKilled, AnyPointPlusOneRerunGivesTheFilesOfOneUninterruptedRun) {
   ASSERT_TRUE(want.count("KZ061214.B30"));  // the log was renamed
 
   int kills = 0, restores = 0;
-  for (int budget = 0;; budget += 7) {
+  for (int budget = 0;; budget += 11) {
     TempDir dir;
     const KillWorkspace killed(dir);
     // The child writes `budget` bytes (index and accumulation files

@@ -8,11 +8,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "settings/core/settings.h"
@@ -244,6 +246,35 @@ TEST_F(DisplayWindows, SelectedLinesAreCopiedAsText) {
   EXPECT_TRUE(w->SelectedText().isEmpty());
 }
 
+// The context menu's items as shown: text and whether enabled.
+std::vector<std::pair<QString, bool>> ContextMenu(DisplayWindow* w) {
+  std::vector<std::pair<QString, bool>> items;
+  QTimer::singleShot(0, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) items.emplace_back(a->text(), a->isEnabled());
+    menu->close();
+  });
+  const QPoint at(10, 10);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                          w->view()->mapToGlobal(at));
+  QApplication::sendEvent(w->view(), &event);
+  return items;
+}
+
+TEST_F(DisplayWindows, ContextMenuOffersCopyForASelection) {
+  DisplayWindow* w = Dump(Log(20));
+  ASSERT_NE(w, nullptr);
+  using Items = std::vector<std::pair<QString, bool>>;
+  EXPECT_EQ(
+      ContextMenu(w),
+      (Items{{"コピー", false}, {"すべて選択", true}, {"検索...", true}}));
+  Mouse(w->view(), QEvent::MouseButtonPress, 2);
+  EXPECT_EQ(ContextMenu(w),
+            (Items{{"コピー", true}, {"すべて選択", true}, {"検索...", true}}));
+}
+
 TEST_F(DisplayWindows, ShiftDownPastThePageScrollsByTheDownRule) {
   DisplayWindow* w = Dump(Log(500));
   ASSERT_NE(w, nullptr);
@@ -301,6 +332,12 @@ TEST_F(DisplayWindows, FindBarFindsAcrossPagesOnCharacterBoundaries) {
   s.top = 0;
   FindControlAs<QPushButton>(bar, 10092)->click();  // "次"
   EXPECT_EQ(s.top, 9);
+  // FindWord starts from the top line again.
+  s.top = 0;
+  w->FindWord(QStringLiteral("needle"));
+  EXPECT_EQ(s.top, 149);
+  w->FindWord(QStringLiteral("needle"));
+  EXPECT_EQ(s.top, 149);
   w->FindWord(QString::fromUtf8("\xe8\xaa\x9e"));  // 語: not in the log
   EXPECT_EQ(bar->message(), "見つかりません");
 
