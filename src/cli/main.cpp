@@ -7,6 +7,7 @@
 
 #include "cli/cli_commands.h"
 #include "foundation/core/file_system.h"
+#include "resources/core/version.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ constexpr const char* kUsage =
     "  show [same options] KIND N KEY\n"
     "      print the stored message KEY (#123 or 123) of entry N of KIND\n"
     "\n"
-    "Run 'zorvik-cli COMMAND --help' for the options of one command.\n";
+    "Run 'zorvik-cli COMMAND --help' for the options of one command,\n"
+    "'zorvik-cli --version' for the version.\n";
 
 }  // namespace
 
@@ -41,6 +43,12 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (command == "--version") {
+    const std::string_view version = zv::ProgramVersion();
+    std::printf("zorvik-cli %.*s\n", static_cast<int>(version.size()),
+                version.data());
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
   if (command == "extract") return zv::cli::RunExtractCommand(args);
   if (command == "import") return zv::cli::RunImportCommand(args);
