@@ -18,7 +18,7 @@ deps-run:
 	@sh scripts/deps.sh core gui
 
 deps-test:
-	@sh scripts/deps.sh core gui
+	@sh scripts/deps.sh core gui test
 
 configure:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=$(WERROR)

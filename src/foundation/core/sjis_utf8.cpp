@@ -1,10 +1,10 @@
-#include "cli/sjis_text.h"
+#include "foundation/core/sjis_utf8.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-namespace zv::cli {
+namespace zv {
 
 namespace {
 
@@ -60,4 +60,27 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   return out;
 }
 
-}  // namespace zv::cli
+std::string ReplaceControls(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    // C1 controls are U+0080 to U+009F: 0xC2 0x80 to 0xC2 0x9F.
+    const bool c1 = c == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80;
+    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || c1) {
+      out += "\xEF\xBF\xBD";
+      if (c1) ++i;
+      continue;
+    }
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
+std::string SjisToSafeUtf8(std::string_view sjis) {
+  return ReplaceControls(SjisToUtf8(sjis));
+}
+
+}  // namespace zv
