@@ -1,6 +1,7 @@
 #include "archive/core/message_fields.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "archive/core/archive_files.h"
 #include "extraction/core/index_file.h"
@@ -100,10 +101,12 @@ void SplitSender(std::string_view who, MessageFields* fields) {
   }
 }
 
+// A day of the calendar and a time of the clock.
 std::optional<MessageTime> CheckedTime(MessageTime t) {
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 ||
-      t.minute > 59)
-    return std::nullopt;
+  using namespace std::chrono;
+  const year_month_day day{year{t.year}, month{static_cast<unsigned>(t.month)},
+                           std::chrono::day{static_cast<unsigned>(t.day)}};
+  if (!day.ok() || t.hour > 23 || t.minute > 59) return std::nullopt;
   return t;
 }
 

@@ -35,7 +35,8 @@ struct MessageFields {
 
 MessageFields DeriveMessageFields(const ArchiveMessage& message);
 
-// The first "yy/mm/dd hh:mm" of a line with a valid date and time, not
+// The first "yy/mm/dd hh:mm" of a line with a day of the calendar and a
+// time of the clock, not
 // preceded or followed by a digit.
 std::optional<MessageTime> FindLineTime(std::string_view line);
 

@@ -137,8 +137,9 @@ TEST(MessageFields, TimesNeedTheWholeShape) {
   EXPECT_FALSE(FindLineTime("95/06/12 08:155").has_value());
   EXPECT_FALSE(FindLineTime("95/06/12 24:00").has_value());
   const auto t = FindLineTime("x 95/02/31 08:15 then 95/06/12 23:59");
-  ASSERT_TRUE(t.has_value());  // day 31 of February is taken as written
-  EXPECT_EQ(t->day, 31);
+  ASSERT_TRUE(t.has_value());  // no 31st of February: the next one
+  EXPECT_EQ(t->day, 12);
+  EXPECT_EQ(t->minute, 59);
 }
 
 }  // namespace

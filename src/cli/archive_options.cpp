@@ -1,0 +1,67 @@
+#include "cli/archive_options.h"
+
+#include <optional>
+
+#include "cli/terminal_ui.h"
+#include "foundation/core/clock.h"
+#include "settings/core/settings.h"
+
+namespace zv::cli {
+
+OptionTaken TakeArchiveOption(const Args& args, std::size_t* i,
+                              ArchiveQuery* query, std::string* error) {
+  std::string arg = args[*i];
+  std::optional<std::string> value;
+  if (const auto eq = arg.find('=');
+      arg.starts_with("--") && eq != std::string::npos) {
+    value = arg.substr(eq + 1);
+    arg.resize(eq);
+  }
+  if (arg != "--file" && arg != "--kind" && arg != "--from" && arg != "--to")
+    return OptionTaken::kNo;
+  if (!value) {
+    if (*i + 1 >= args.size()) {
+      *error = arg + " needs a value";
+      return OptionTaken::kBad;
+    }
+    value = args[++*i];
+  }
+  if (arg == "--file") {
+    if (value->empty()) {
+      *error = "--file needs a path";
+      return OptionTaken::kBad;
+    }
+    query->files.push_back(*value);
+  } else if (arg == "--kind") {
+    if (*value == "mail")
+      query->kind = KeywordSet::kMail;
+    else if (*value == "board")
+      query->kind = KeywordSet::kBoard;
+    else if (*value == "other")
+      query->kind = KeywordSet::kOther;
+    else {
+      *error = "--kind is mail, board or other, not '" + *value + "'";
+      return OptionTaken::kBad;
+    }
+  } else {
+    const auto month = ParseYymm(*value);
+    if (!month) {
+      *error = arg + " takes YYMM (month 01 to 12), not '" + *value + "'";
+      return OptionTaken::kBad;
+    }
+    (arg == "--from" ? query->from : query->to) = month;
+  }
+  return OptionTaken::kYes;
+}
+
+Settings& LoadArchiveSettings() {
+  const SystemClock clock;
+  Settings& settings = AppSettings();
+  if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten) {
+    TerminalUi ui(false, ProcessStreams());
+    ui.ShowMessage(SettingsWriteErrorBox(settings.settings_file));
+  }
+  return settings;
+}
+
+}  // namespace zv::cli
