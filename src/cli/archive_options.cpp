@@ -33,13 +33,11 @@ OptionTaken TakeArchiveOption(const Args& args, std::size_t* i,
     }
     query->files.push_back(*value);
   } else if (arg == "--kind") {
-    if (*value == "mail")
-      query->kind = KeywordSet::kMail;
-    else if (*value == "board")
-      query->kind = KeywordSet::kBoard;
-    else if (*value == "other")
-      query->kind = KeywordSet::kOther;
-    else {
+    query->kind.reset();
+    for (KeywordSet set :
+         {KeywordSet::kMail, KeywordSet::kBoard, KeywordSet::kOther})
+      if (*value == SetWord(set)) query->kind = set;
+    if (!query->kind) {
       *error = "--kind is mail, board or other, not '" + *value + "'";
       return OptionTaken::kBad;
     }

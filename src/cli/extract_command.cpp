@@ -108,18 +108,6 @@ std::string FromCurrentDirectory(const std::string& path) {
   return (cwd == "/" ? std::string() : cwd) + "/" + path;
 }
 
-const char* SetWord(KeywordSet set) {
-  switch (set) {
-    case KeywordSet::kMail:
-      return "mail";
-    case KeywordSet::kBoard:
-      return "board";
-    case KeywordSet::kOther:
-      break;
-  }
-  return "other";
-}
-
 void PrintEntry(const EntryScan& scan) {
   std::string line = std::string(SetWord(scan.set)) + "\t" +
                      std::to_string(scan.number) + "\t";

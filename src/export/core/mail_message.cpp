@@ -34,17 +34,8 @@ std::string Taken(char* text) {
   return owned ? std::string(owned.get()) : std::string();
 }
 
-const char* SetWord(std::optional<KeywordSet> kind) {
-  if (!kind) return "file";
-  switch (*kind) {
-    case KeywordSet::kMail:
-      return "mail";
-    case KeywordSet::kBoard:
-      return "board";
-    case KeywordSet::kOther:
-      break;
-  }
-  return "other";
+std::string_view SetWord(std::optional<KeywordSet> kind) {
+  return kind ? zv::SetWord(*kind) : std::string_view("file");
 }
 
 std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
@@ -129,25 +120,23 @@ std::string StableMessageId(std::string_view file_name,
                             std::string_view token,
                             std::string_view header_date) {
   std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (std::string_view part :
-       {file_name, std::string_view(SetWord(kind)), token, header_date}) {
+  for (std::string_view part : {file_name, SetWord(kind), token, header_date}) {
     hash = Fnv1a(part, hash);
     hash = Fnv1a(std::string_view("\x1F", 1), hash);
   }
   // A second, independent hash of the same parts widens the id to 128
   // bits, so that years of messages never share one by chance.
   std::uint64_t second = 0x84222325cbf29ce4ULL;
-  for (std::string_view part :
-       {header_date, token, std::string_view(SetWord(kind)), file_name}) {
+  for (std::string_view part : {header_date, token, SetWord(kind), file_name}) {
     second = Fnv1a(part, second);
     second = Fnv1a(std::string_view("\x1E", 1), second);
   }
-  char id[96];
-  std::snprintf(id, sizeof id, "<%016llx%016llx.%s@%s>",
+  char hex[40];
+  std::snprintf(hex, sizeof hex, "%016llx%016llx",
                 static_cast<unsigned long long>(hash),
-                static_cast<unsigned long long>(second), SetWord(kind),
-                std::string(kMailDomain).c_str());
-  return id;
+                static_cast<unsigned long long>(second));
+  return "<" + std::string(hex) + "." + std::string(SetWord(kind)) + "@" +
+         std::string(kMailDomain) + ">";
 }
 
 std::string MailDate(const MessageTime& t) {

@@ -97,16 +97,6 @@ bool ScanFileIds(const std::string& path, bool mbox,
   return !in.bad();
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // The message as mboxrd holds it: "From " line, quoted lines, blank line.
 std::string MboxEntry(const MailMessage& mail) {
   std::string out = "From " + mail.envelope + " " + mail.asctime + "\n";
@@ -154,7 +144,7 @@ class MboxTarget : public MailTarget {
   }
 
   bool Deliver(const MailMessage& mail) override {
-    if (!WriteAll(fd_, MboxEntry(mail))) return false;
+    if (!WriteAllBytes(fd_, MboxEntry(mail))) return false;
     ids_.insert(mail.message_id);
     return true;
   }
@@ -223,7 +213,7 @@ class MaildirTarget : public MailTarget {
     const int fd =
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool written = WriteAll(fd, mail.text) && ::fsync(fd) == 0;
+    const bool written = WriteAllBytes(fd, mail.text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed ||
         RenameNoReplace(temp, path_ + "/new/" + name) != 0) {

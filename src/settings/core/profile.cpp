@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "foundation/core/file_system.h"
+
 namespace zv {
 
 namespace {
@@ -123,16 +125,6 @@ std::string LinkTarget(std::string path) {
   return path;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Writes bytes to a temporary file beside target, flushes it to disk and
 // renames it over target; the old file stays whole when anything fails.
 bool ReplaceFileAtomically(const std::string& target, std::string_view bytes) {
@@ -153,7 +145,8 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view bytes) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok =
+      ::fchmod(fd, mode) == 0 && WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
@@ -325,3 +318,4 @@ bool RemoveProfileSection(std::string_view file, std::string_view section) {
 }
 
 }  // namespace zv
+#include "foundation/core/file_system.h"

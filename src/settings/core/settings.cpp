@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/core/clock.h"
-#include "settings/core/date_templates.h"
 #include "foundation/core/file_system.h"
+#include "settings/core/date_templates.h"
 #include "settings/core/profile.h"
 
 namespace zv {
