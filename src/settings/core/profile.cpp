@@ -318,4 +318,3 @@ bool RemoveProfileSection(std::string_view file, std::string_view section) {
 }
 
 }  // namespace zv
-#include "foundation/core/file_system.h"
