@@ -8,8 +8,31 @@
 
 namespace zv::cli {
 
-OptionTaken TakeArchiveOption(const Args& args, std::size_t* i,
-                              ArchiveQuery* query, std::string* error) {
+void PrintArchiveUsage(const ArchiveUsage& usage, std::FILE* to) {
+  std::fputs(usage.head, to);
+  std::fputs(kArchiveOptionsUsage, to);
+  std::fputs(usage.tail, to);
+}
+
+int ArchiveUsageError(const ArchiveUsage& usage, const std::string& what) {
+  std::fprintf(stderr, "zorvik-cli %s: %s\n\n", usage.command, what.c_str());
+  PrintArchiveUsage(usage, stderr);
+  return 2;
+}
+
+int AfterOutput(const ArchiveUsage& usage, int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zorvik-cli %s: cannot write the standard output\n",
+                 usage.command);
+    return 1;
+  }
+  return status;
+}
+
+namespace {
+
+OptionTaken TakeOption(const Args& args, std::size_t* i, ArchiveQuery* query,
+                       std::string* error) {
   std::string arg = args[*i];
   std::optional<std::string> value;
   if (const auto eq = arg.find('=');
@@ -50,6 +73,16 @@ OptionTaken TakeArchiveOption(const Args& args, std::size_t* i,
     (arg == "--from" ? query->from : query->to) = month;
   }
   return OptionTaken::kYes;
+}
+
+}  // namespace
+
+OptionTaken TakeArchiveOption(const ArchiveUsage& usage, const Args& args,
+                              std::size_t* i, ArchiveQuery* query) {
+  std::string error;
+  const OptionTaken taken = TakeOption(args, i, query, &error);
+  if (taken == OptionTaken::kBad) ArchiveUsageError(usage, error);
+  return taken;
 }
 
 Settings& LoadArchiveSettings() {

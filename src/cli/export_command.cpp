@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kExportUsageHead =
     "usage: zorvik-cli export --format mbox|maildir [--append] [--file PATH]\n"
@@ -38,17 +37,7 @@ constexpr const char* kExportUsageTail =
     "mbox is not left half written, an appended one is cut back); 2 bad\n"
     "usage.\n";
 
-void PrintUsage(std::FILE* to) {
-  std::fputs(kExportUsageHead, to);
-  std::fputs(kArchiveOptionsUsage, to);
-  std::fputs(kExportUsageTail, to);
-}
-
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "zorvik-cli export: %s\n\n", what.c_str());
-  PrintUsage(stderr);
-  return kExitUsage;
-}
+constexpr ArchiveUsage kUsage{"export", kExportUsageHead, kExportUsageTail};
 
 struct ExportOptions {
   ExportRequest request;
@@ -59,15 +48,10 @@ struct ExportOptions {
 
 int ParseOptions(const Args& args, ExportOptions* options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string error;
-    switch (TakeArchiveOption(args, &i, &options->request.query, &error)) {
-      case OptionTaken::kYes:
-        continue;
-      case OptionTaken::kBad:
-        return UsageError(error);
-      case OptionTaken::kNo:
-        break;
-    }
+    const OptionTaken taken =
+        TakeArchiveOption(kUsage, args, &i, &options->request.query);
+    if (taken == OptionTaken::kBad) return 2;
+    if (taken == OptionTaken::kYes) continue;
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options->help = true;
@@ -76,7 +60,8 @@ int ParseOptions(const Args& args, ExportOptions* options) {
     } else if (arg == "--format" || arg.starts_with("--format=")) {
       std::string value;
       if (arg == "--format") {
-        if (i + 1 >= args.size()) return UsageError("--format needs a value");
+        if (i + 1 >= args.size())
+          return ArchiveUsageError(kUsage, "--format needs a value");
         value = args[++i];
       } else {
         value = arg.substr(9);
@@ -86,10 +71,11 @@ int ParseOptions(const Args& args, ExportOptions* options) {
       else if (value == "maildir")
         options->request.format = MailFormat::kMaildir;
       else
-        return UsageError("--format is mbox or maildir, not '" + value + "'");
+        return ArchiveUsageError(
+            kUsage, "--format is mbox or maildir, not '" + value + "'");
       options->format_given = true;
     } else if (arg.starts_with("-") && arg != "-") {
-      return UsageError("unknown argument '" + arg + "'");
+      return ArchiveUsageError(kUsage, "unknown argument '" + arg + "'");
     } else {
       options->operands.push_back(arg);
     }
@@ -103,13 +89,16 @@ int RunExportCommand(const Args& args) {
   ExportOptions options;
   if (const int bad = ParseOptions(args, &options)) return bad;
   if (options.help) {
-    PrintUsage(stdout);
+    PrintArchiveUsage(kUsage, stdout);
     return kExitDone;
   }
-  if (!options.format_given) return UsageError("give --format mbox or maildir");
-  if (options.operands.size() != 1) return UsageError("give one TARGET");
+  if (!options.format_given)
+    return ArchiveUsageError(kUsage, "give --format mbox or maildir");
+  if (options.operands.size() != 1)
+    return ArchiveUsageError(kUsage, "give one TARGET");
   if (options.request.append && options.request.format != MailFormat::kMbox)
-    return UsageError("--append is for an mbox; a Maildir always takes more");
+    return ArchiveUsageError(
+        kUsage, "--append is for an mbox; a Maildir always takes more");
   options.request.target = options.operands[0];
 
   TerminalUi ui(false, ProcessStreams());
@@ -127,12 +116,7 @@ int RunExportCommand(const Args& args) {
   }
   std::printf("%ld\t%ld\t%ld\t%s\n", report.written, report.held, report.files,
               options.request.target.c_str());
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr,
-                 "zorvik-cli export: cannot write the standard output\n");
-    return kExitFailed;
-  }
-  return kExitDone;
+  return AfterOutput(kUsage, kExitDone);
 }
 
 }  // namespace zv::cli

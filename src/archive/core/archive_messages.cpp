@@ -32,6 +32,12 @@ bool IsHeaderLine(std::string_view line) {
   return false;
 }
 
+bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
+                   const ArchiveMessage& message) {
+  if (query.kind && message.kind != query.kind) return false;
+  return file.month || HeaderDateInRange(query, message.header_date);
+}
+
 bool ArchiveReader::Open(const std::string& path) {
   have_header_ = false;
   return reader_.Open(path);

@@ -8,12 +8,6 @@
 
 namespace zv {
 
-bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
-                   const ArchiveMessage& message) {
-  if (query.kind && message.kind != query.kind) return false;
-  return file.month || HeaderDateInRange(query, message.header_date);
-}
-
 ExportReport RunExport(const Settings& settings, const ExportRequest& request,
                        const ExportProgress& progress) {
   ExportReport report;

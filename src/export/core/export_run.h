@@ -38,10 +38,4 @@ using ExportProgress = std::function<void(std::uint64_t, std::uint64_t)>;
 ExportReport RunExport(const Settings& settings, const ExportRequest& request,
                        const ExportProgress& progress = {});
 
-// True when a message of the file is one the query asks for: of its set
-// (when it names one) and, where the file's name tells no month, of its
-// months by the header's date.
-bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
-                   const ArchiveMessage& message);
-
 }  // namespace zv

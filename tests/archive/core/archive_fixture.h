@@ -57,7 +57,9 @@ struct ArchiveWorkspace {
                        "FIL2=MSG2yymm.ADD\nFLG2=ADD\n"
                        "[Other]\nSEQ1=0001\nTTL1=お知らせ\nKEY1=x\n"
                        "FIL1=OTH0yymm.ADD\nFLG1=ADD\n")));
-    dir.Write("ZVFILE.INI", Dos("[DefOld]\nPath=" + dir.path() +
+    dir.Write("ZVFILE.INI", Dos("[DefLog]\nPath=" + dir.path() +
+                                "\n[DefWok]\nPath=" + dir.path() +
+                                "\n[DefOld]\nPath=" + dir.path() +
                                 "\n[Count]\nMal=1\nMsg=2\nOth=1\n"));
   }
   TempDir dir;
