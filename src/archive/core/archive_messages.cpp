@@ -38,6 +38,28 @@ bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
   return file.month || HeaderDateInRange(query, message.header_date);
 }
 
+ArchiveMessage MessageFromBytes(std::string_view bytes, std::uint64_t offset) {
+  ArchiveMessage message;
+  message.header_offset = offset;
+  bool first = true;
+  while (!bytes.empty()) {
+    const std::size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    // CR LF is the line end; a lone CR is text.
+    if (lf != std::string_view::npos && line.ends_with('\r'))
+      line.remove_suffix(1);
+    if (first)
+      message.header = line;
+    else
+      message.lines.emplace_back(line);
+    first = false;
+    if (lf == std::string_view::npos) break;
+    bytes.remove_prefix(lf + 1);
+  }
+  message.kind = HeaderKind(message.header, &message.header_date);
+  return message;
+}
+
 bool ArchiveReader::Open(const std::string& path) {
   have_header_ = false;
   return reader_.Open(path);
@@ -46,6 +68,27 @@ bool ArchiveReader::Open(const std::string& path) {
 bool ArchiveReader::Seek(std::uint64_t header_offset) {
   have_header_ = false;
   return reader_.Seek(header_offset);
+}
+
+bool ArchiveReader::SeekAhead(std::uint64_t header_offset) {
+  // Past this distance one new buffer costs less than reading on.
+  constexpr std::uint64_t kReadOnLimit = 64 << 10;
+  if (have_header_ && header_offset_ == header_offset) return true;
+  const std::uint64_t at = reader_.position();
+  if (header_offset < at || header_offset - at > kReadOnLimit)
+    return Seek(header_offset);
+  std::string line;
+  std::uint64_t offset = 0;
+  while (NextLine(&line, &offset)) {
+    if (offset == header_offset) {
+      header_ = line;
+      header_offset_ = offset;
+      have_header_ = IsHeaderLine(line);
+      return have_header_ || Seek(header_offset);
+    }
+    if (offset > header_offset) break;
+  }
+  return Seek(header_offset);
 }
 
 bool ArchiveReader::NextLine(std::string* line, std::uint64_t* offset) {

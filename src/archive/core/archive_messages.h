@@ -41,12 +41,21 @@ bool IsHeaderLine(std::string_view line);
 bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
                    const ArchiveMessage& message);
 
+// The message whose header line starts `bytes` (at file offset
+// `offset`), up to the end of `bytes`, which hold whole lines and no
+// further header line: as ArchiveReader would read it.
+ArchiveMessage MessageFromBytes(std::string_view bytes, std::uint64_t offset);
+
 class ArchiveReader {
  public:
   // False when the file cannot be opened.
   bool Open(const std::string& path);
   // Goes on at a header line's offset, as a message reported it.
   bool Seek(std::uint64_t header_offset);
+  // The same for offsets that mostly lie a little ahead (the matches of
+  // a search, in file order): it reads on to them rather than reading
+  // its buffer anew for each.
+  bool SeekAhead(std::uint64_t header_offset);
   // The next message; false at the end of the file or after a read error.
   bool Next(ArchiveMessage* message);
   bool failed() const { return reader_.failed(); }

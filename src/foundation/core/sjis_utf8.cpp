@@ -17,6 +17,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  void Reset() {
+    if (ok()) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  }
 
   // Converts as much as it can; on a byte sequence it cannot convert it
   // stops and leaves `in` at that place.
@@ -42,7 +45,10 @@ class Converter {
 }  // namespace
 
 std::string SjisToUtf8(std::string_view sjis) {
-  Converter conv("UTF-8", "CP932");
+  // Opening a converter costs more than most texts: one per thread,
+  // set back to its first state before each text.
+  thread_local Converter conv("UTF-8", "CP932");
+  conv.Reset();
   std::string out;
   if (!conv.ok()) return std::string(sjis);
   while (!conv.Run(sjis, out)) {

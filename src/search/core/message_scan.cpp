@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "archive/core/archive_messages.h"
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
+#include "search/core/byte_finder.h"
+#include "search/core/sjis_fold.h"
 
 namespace zv {
 
@@ -50,6 +53,24 @@ const char* LineEnd(const char* at, const char* end) {
   return nl ? static_cast<const char*>(nl) : end;
 }
 
+// True when `at` starts a character of the line. A byte that cannot lead
+// ends a character, so after it the lead-range bytes pair up: `at`
+// starts one when an even number of them stands directly before it.
+bool AtCharacterStart(const char* line, const char* at) {
+  std::size_t leads = 0;
+  while (at - leads > line && IsSjisLeadByte(static_cast<unsigned char>(
+                                  at[-1 - static_cast<std::ptrdiff_t>(leads)])))
+    ++leads;
+  return leads % 2 == 0;
+}
+
+std::size_t Occurrences(const ByteFinder& finder, std::string_view text) {
+  std::size_t n = 0;
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data(); (at = finder.Find(at, end)); ++at) ++n;
+  return n;
+}
+
 class Scanner {
  public:
   Scanner(const WordMatcher& words, const MessageFound& found)
@@ -59,38 +80,24 @@ class Scanner {
 
   // A block of whole lines starting at file offset base.
   void Block(const char* block, std::size_t size, std::uint64_t base) {
+    block_ = block;
+    base_ = base;
     events_.clear();
+    // A sample of the file's first block tunes the finders.
+    if (!mark_)
+      MakeFinders(
+          std::string_view(block, std::min<std::size_t>(size, 64 << 10)));
     const char* const end = block + size;
-    const std::string_view mark = sjis::kSelectingTextMarkAsRead;
-    for (const char* at = block;;) {
-      at = static_cast<const char*>(memmem(
-          at, static_cast<std::size_t>(end - at), mark.data(), mark.size()));
-      if (!at) break;
-      const char* line = LineStart(block, at);
-      const char* line_end = LineEnd(at, end);
-      if (IsHeaderLine(std::string_view(
-              line, static_cast<std::size_t>(line_end - line))))
-        events_.push_back({static_cast<std::size_t>(line - block), -1});
-      at = line_end;
-    }
-    for (std::size_t w = 0; w < words_.size(); ++w) {
-      for (const std::string& anchor : words_.anchors(w)) {
-        for (const char* at = block;;) {
-          at = static_cast<const char*>(
-              memmem(at, static_cast<std::size_t>(end - at), anchor.data(),
-                     anchor.size()));
-          if (!at) break;
-          const char* line = LineStart(block, at);
-          const char* line_end = LineEnd(at, end);
-          if (words_.Holds(std::string_view(
-                               line, static_cast<std::size_t>(line_end - line)),
-                           w))
-            events_.push_back(
-                {static_cast<std::size_t>(line - block), static_cast<int>(w)});
-          at = line_end;
-          if (at == end) break;
-        }
-      }
+    EachLineHolding(*mark_, block, end, [&](std::string_view line) {
+      if (IsHeaderLine(line))
+        events_.push_back({static_cast<std::size_t>(line.data() - block), -1});
+    });
+    for (const auto& [w, finder] : anchors_) {
+      EachLineHolding(finder, block, end, [&](std::string_view line) {
+        if (words_.Holds(line, w))
+          events_.push_back({static_cast<std::size_t>(line.data() - block),
+                             static_cast<int>(w)});
+      });
     }
     // Headers first where a header line holds a word: it is no message's.
     std::sort(events_.begin(), events_.end(),
@@ -100,7 +107,7 @@ class Scanner {
     std::size_t header_line = SIZE_MAX;
     for (const Event& e : events_) {
       if (e.word < 0) {
-        Finish();
+        Finish(base + e.line);
         open_ = true;
         header_offset_ = base + e.line;
         header_line = e.line;
@@ -110,9 +117,17 @@ class Scanner {
     }
   }
 
-  // The end of the file ends the last message.
-  void Finish() {
-    if (open_ && mask_ == all_) found_(header_offset_);
+  // The message open ends before file offset `end`, which lies in the
+  // block given last.
+  void Finish(std::uint64_t end) {
+    if (open_ && mask_ == all_) {
+      std::string_view bytes;
+      if (header_offset_ >= base_)
+        bytes =
+            std::string_view(block_ + (header_offset_ - base_),
+                             static_cast<std::size_t>(end - header_offset_));
+      found_(header_offset_, bytes);
+    }
     open_ = false;
     mask_ = 0;
   }
@@ -121,7 +136,54 @@ class Scanner {
   const WordMatcher& words_;
   const MessageFound& found_;
   const std::uint64_t all_;
+  // The finders, tuned to the first block of the file.
+  void MakeFinders(std::string_view sample) {
+    const ByteCounts counts = CountBytes(sample);
+    mark_.emplace(std::string(sjis::kSelectingTextMarkAsRead), counts);
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      // The set of anchors the sample holds least often.
+      const WordMatcher::Anchors* best = nullptr;
+      std::size_t best_hits = 0;
+      for (const auto& set : words_.anchor_sets(w)) {
+        std::size_t hits = 0;
+        for (const std::string& anchor : set)
+          hits += Occurrences(ByteFinder(anchor, counts), sample);
+        if (!best || hits < best_hits ||
+            (hits == best_hits && set.size() < best->size())) {
+          best = &set;
+          best_hits = hits;
+        }
+      }
+      if (best)
+        for (const std::string& anchor : *best)
+          anchors_.emplace_back(w, ByteFinder(anchor, counts));
+    }
+  }
+
+  // Calls take(line) once for every line (line end not included) that
+  // holds the finder's needle at the start of a character.
+  template <typename Take>
+  static void EachLineHolding(const ByteFinder& finder, const char* block,
+                              const char* end, const Take& take) {
+    for (const char* at = block; at < end;) {
+      at = finder.Find(at, end);
+      if (!at) break;
+      const char* line = LineStart(block, at);
+      if (!AtCharacterStart(line, at)) {
+        ++at;
+        continue;
+      }
+      const char* line_end = LineEnd(at, end);
+      take(std::string_view(line, static_cast<std::size_t>(line_end - line)));
+      at = line_end;
+    }
+  }
+
+  std::optional<ByteFinder> mark_;
+  std::vector<std::pair<std::size_t, ByteFinder>> anchors_;
   std::vector<Event> events_;
+  const char* block_ = nullptr;
+  std::uint64_t base_ = 0;
   bool open_ = false;
   std::uint64_t header_offset_ = 0;
   std::uint64_t mask_ = 0;
@@ -168,12 +230,12 @@ bool ScanFileForWords(const std::string& path, const WordMatcher& words,
               1;
     }
     scanner.Block(buffer.data(), whole, base);
+    if (at_end) scanner.Finish(base + whole);
     std::memmove(buffer.data(), buffer.data() + whole, used - whole);
     used -= whole;
     base += whole;
     if (progress) progress(base);
   }
-  scanner.Finish();
   return true;
 }
 

@@ -11,13 +11,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "search/core/word_match.h"
 
 namespace zv {
 
-// Called with a matching message's header offset.
-using MessageFound = std::function<void(std::uint64_t)>;
+// Called with a matching message's header offset and, when the message
+// lay whole in one block, its bytes from the header line on (else empty:
+// read it from the file).
+using MessageFound = std::function<void(std::uint64_t, std::string_view)>;
 // Called after each block with the bytes read so far.
 using BytesRead = std::function<void(std::uint64_t)>;
 

@@ -19,14 +19,18 @@ MessageBoxRequest UnreadableBox(std::string_view path) {
 }
 
 // The message at a header offset as a result, when the query wants it
-// and a line of it holds a word.
+// and a line of it holds a word. Its bytes when the fast pass had them,
+// else the reader reads it.
 std::optional<SearchResult> ResultAt(ArchiveReader& reader,
                                      const ArchiveQuery& query,
                                      const ArchiveFile& file,
                                      const WordMatcher& words,
-                                     std::uint64_t header_offset) {
+                                     std::uint64_t header_offset,
+                                     std::string_view bytes) {
   ArchiveMessage message;
-  if (!reader.Seek(header_offset) || !reader.Next(&message))
+  if (!bytes.empty())
+    message = MessageFromBytes(bytes, header_offset);
+  else if (!reader.SeekAhead(header_offset) || !reader.Next(&message))
     return std::nullopt;
   if (!MessageWanted(query, file, message)) return std::nullopt;
   for (const std::string& line : message.lines) {
@@ -70,20 +74,17 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
     // The messages the fast pass finds are read at once by a reader of
     // their own, so nothing piles up however many match.
     ArchiveReader reader;
-    const bool opened = reader.Open(file.path);
-    const bool read = opened && ScanFileForWords(
-                                    file.path, words,
-                                    [&](std::uint64_t at) {
-                                      if (auto result = ResultAt(
-                                              reader, query, file, words, at)) {
-                                        ++report.matches;
-                                        found(*result);
-                                      }
-                                    },
-                                    [&](std::uint64_t bytes) {
-                                      if (progress)
-                                        progress(done + bytes, total);
-                                    });
+    const MessageFound take = [&](std::uint64_t at, std::string_view bytes) {
+      if (auto result = ResultAt(reader, query, file, words, at, bytes)) {
+        ++report.matches;
+        found(*result);
+      }
+    };
+    const BytesRead step = [&](std::uint64_t bytes) {
+      if (progress) progress(done + bytes, total);
+    };
+    const bool read = reader.Open(file.path) &&
+                      ScanFileForWords(file.path, words, take, step);
     if (!read || reader.failed()) {
       report.errors.push_back(UnreadableBox(file.path));
       continue;

@@ -1,6 +1,7 @@
 #include "search/core/word_match.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/core/sjis_utf8.h"
 #include "search/core/sjis_fold.h"
@@ -29,10 +30,24 @@ std::string Utf8Of(char32_t cp) {
   return out;
 }
 
+// text.find(needle, from) by memmem: the first byte of a Japanese
+// character (0x83, 0xE3, ...) stands everywhere, which makes the plain
+// find test nearly every byte.
+std::size_t Search(std::string_view text, std::string_view needle,
+                   std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  const void* at = memmem(text.data() + from, text.size() - from, needle.data(),
+                          needle.size());
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) -
+                                       text.data())
+            : std::string_view::npos;
+}
+
 // What a line must hold for the folded word to stand in it.
-std::vector<std::string> FoldedAnchors(const std::string& folded) {
+std::vector<std::vector<std::string>> FoldedAnchors(const std::string& folded) {
   const SjisFolder& folder = SjisFolder::Instance();
   const std::vector<char32_t> cps = CodePoints(folded);
+  std::vector<std::vector<std::string>> sets;
   // The longest run of characters that nothing else folds to.
   std::string best_run, run;
   for (char32_t cp : cps) {
@@ -46,22 +61,10 @@ std::vector<std::string> FoldedAnchors(const std::string& folded) {
       run.clear();
     }
   }
-  if (best_run.size() >= 2) return {best_run};
-  // Else the character whose sources are found least often: a single
-  // byte (ASCII, a half-width kana) stands in text far more often than
-  // a given double-byte character.
-  const std::vector<std::string>* rarest = nullptr;
-  std::size_t best_cost = 0;
-  for (char32_t cp : cps) {
-    const auto& sources = folder.SourcesOf(cp);
-    std::size_t cost = 0;
-    for (const std::string& s : sources) cost += s.size() == 1 ? 40 : 1;
-    if (!sources.empty() && (!rarest || cost < best_cost)) {
-      rarest = &sources;
-      best_cost = cost;
-    }
-  }
-  return rarest ? *rarest : std::vector<std::string>{};
+  if (best_run.size() >= 2) sets.push_back({best_run});
+  for (char32_t cp : cps)
+    if (!folder.SourcesOf(cp).empty()) sets.push_back(folder.SourcesOf(cp));
+  return sets;
 }
 
 }  // namespace
@@ -83,14 +86,14 @@ std::optional<WordMatcher> WordMatcher::Make(
     }
     word.sjis = *sjis;
     if (exact) {
-      word.anchors = {word.sjis};
+      word.anchor_sets = {{word.sjis}};
     } else {
       word.folded = SjisFolder::Instance().Fold(word.sjis);
       if (word.folded.empty()) {
         *error = "'" + utf8 + "' folds to nothing";
         return std::nullopt;
       }
-      word.anchors = FoldedAnchors(word.folded);
+      word.anchor_sets = FoldedAnchors(word.folded);
     }
     matcher.words_.push_back(std::move(word));
   }
@@ -102,16 +105,17 @@ std::vector<MatchRange> WordMatcher::FindExact(std::string_view line,
                                                bool first_only) const {
   std::vector<MatchRange> found;
   std::size_t boundary = 0;  // a character boundary at or before `at`
-  for (std::size_t at = line.find(word.sjis); at != std::string_view::npos;) {
+  for (std::size_t at = Search(line, word.sjis, 0);
+       at != std::string_view::npos;) {
     while (boundary < at)
       boundary +=
           IsSjisLeadByte(static_cast<unsigned char>(line[boundary])) ? 2 : 1;
     if (boundary == at) {
       found.push_back({at, at + word.sjis.size()});
       if (first_only) break;
-      at = line.find(word.sjis, at + word.sjis.size());
+      at = Search(line, word.sjis, at + word.sjis.size());
     } else {
-      at = line.find(word.sjis, at + 1);
+      at = Search(line, word.sjis, at + 1);
     }
   }
   return found;
@@ -121,7 +125,8 @@ std::vector<MatchRange> WordMatcher::FindFolded(std::string_view line,
                                                 const Word& word,
                                                 bool first_only) const {
   std::vector<MatchRange> found;
-  FoldedText folded;
+  // The fast pass tests many lines: one buffer for all of them.
+  thread_local FoldedText folded;
   SjisFolder::Instance().Fold(line, &folded);
   const auto& starts = folded.starts;
   const auto char_at =
@@ -131,15 +136,16 @@ std::vector<MatchRange> WordMatcher::FindFolded(std::string_view line,
     return static_cast<std::size_t>(it - starts.begin());
   };
   const std::string_view text = folded.text;
-  for (std::size_t at = text.find(word.folded); at != std::string_view::npos;) {
+  for (std::size_t at = Search(text, word.folded, 0);
+       at != std::string_view::npos;) {
     const auto first = char_at(at);
     const auto last = char_at(at + word.folded.size());
     if (first && last) {
       found.push_back({folded.sources[*first], folded.sources[*last]});
       if (first_only) break;
-      at = text.find(word.folded, at + word.folded.size());
+      at = Search(text, word.folded, at + word.folded.size());
     } else {
-      at = text.find(word.folded, at + 1);
+      at = Search(text, word.folded, at + 1);
     }
   }
   return found;

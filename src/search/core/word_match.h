@@ -3,10 +3,11 @@
 // and the next lead byte; unless the search is exact it matches folded
 // (sjis_fold.h), so ＡＢＣ finds abc and ｶﾞｿﾘﾝ finds ガソリン.
 //
-// For a fast first look every word has anchors: byte strings of which a
-// line holding the word holds at least one (the word itself when exact,
-// else its longest run of characters that only they fold to, or the
-// sources of its rarest character).
+// For a fast first look every word has sets of anchors: byte strings of
+// which a line holding the word holds at least one, whichever set is
+// taken (the word itself when exact; else its longest run of characters
+// that only they fold to, and for each of its characters the characters
+// that fold to it). The search takes the set its text holds least.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +34,9 @@ class WordMatcher {
   // Where word w stands in the line, in order, not overlapping.
   std::vector<MatchRange> Find(std::string_view line, std::size_t w) const;
   bool Holds(std::string_view line, std::size_t w) const;
-  const std::vector<std::string>& anchors(std::size_t w) const {
-    return words_[w].anchors;
+  using Anchors = std::vector<std::string>;
+  const std::vector<Anchors>& anchor_sets(std::size_t w) const {
+    return words_[w].anchor_sets;
   }
   // Every word's ranges in the line, merged in order.
   std::vector<MatchRange> FindAll(std::string_view line) const;
@@ -43,7 +45,7 @@ class WordMatcher {
   struct Word {
     std::string sjis;
     std::string folded;
-    std::vector<std::string> anchors;
+    std::vector<Anchors> anchor_sets;
   };
   std::vector<MatchRange> FindExact(std::string_view line, const Word& word,
                                     bool first_only) const;

@@ -72,7 +72,20 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
       std::vector<std::uint64_t> fast;
       ASSERT_TRUE(ScanFileForWords(
           dir.File("BIG.ADD"), *m,
-          [&fast](std::uint64_t at) { fast.push_back(at); }, {}, 64 << 10));
+          [&](std::uint64_t at, std::string_view bytes) {
+            fast.push_back(at);
+            // The bytes handed over read as the reader reads the message.
+            if (!bytes.empty()) {
+              ArchiveReader reader;
+              ArchiveMessage read;
+              ASSERT_TRUE(reader.Open(dir.File("BIG.ADD")));
+              ASSERT_TRUE(reader.Seek(at) && reader.Next(&read));
+              const ArchiveMessage given = MessageFromBytes(bytes, at);
+              EXPECT_EQ(given.header, read.header);
+              EXPECT_EQ(given.lines, read.lines);
+            }
+          },
+          {}, 64 << 10));
       EXPECT_EQ(fast, Reference(dir.File("BIG.ADD"), *m))
           << query[0] << (exact ? " exact" : "");
     }

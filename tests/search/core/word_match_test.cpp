@@ -50,8 +50,9 @@ TEST(WordMatch, OnCharacterBoundariesOnly) {
       {"\\", true, "ソ表\\", {{4, 5}}},
       // ア (0x83 0x41) after ｱ... "A" stands in ア's trail byte.
       {"A", false, "アA", {{2, 3}}},
-      // 、 0x81 0x41: the pair 0x41 0x81 of "A、" is not a character.
-      {"機", true, "A\x8B\x40", {}},
+      // ° is 0x81 0x8B: "°@" holds the bytes of 機 across a boundary.
+      {"機", true, "°@", {}},
+      {"機", false, "°@", {}},
       {"ＡＴ", false, "ATコマンド at ａｔ", {{0, 2}, {11, 13}, {14, 18}}},
       {"カナ", false, "ｶﾅとカナ", {{0, 2}, {4, 8}}},
       {"ガソリン", false, "ｶﾞｿﾘﾝ", {{0, 5}}},
@@ -65,12 +66,14 @@ TEST(WordMatch, OnCharacterBoundariesOnly) {
     const auto m = WordMatcher::Make({c.word}, c.exact, &error);
     ASSERT_TRUE(m.has_value()) << error;
     EXPECT_EQ(Where(*m, c.line), c.at) << c.word << " in " << c.line;
-    // The anchors stand in every line that holds the word.
+    // Every set of anchors has one in every line that holds the word.
     if (!c.at.empty()) {
-      bool anchored = false;
-      for (const std::string& a : m->anchors(0))
-        anchored |= Sjis(c.line).find(a) != std::string::npos;
-      EXPECT_TRUE(anchored) << c.word << " in " << c.line;
+      for (const auto& set : m->anchor_sets(0)) {
+        bool anchored = false;
+        for (const std::string& a : set)
+          anchored |= Sjis(c.line).find(a) != std::string::npos;
+        EXPECT_TRUE(anchored) << c.word << " in " << c.line;
+      }
     }
   }
 }
