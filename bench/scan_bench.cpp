@@ -19,27 +19,19 @@
 #include <string>
 
 #include "extraction/core/scanners.h"
-#include "resources/core/sjis_texts.h"
 #include "foundation/core/dos_text.h"
+#include "resources/core/sjis_texts.h"
+
+#include "bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr std::uint64_t kMB = 1000 * 1000;
+using zv::bench::kMB;
+using zv::bench::Random;
+using zv::bench::Seconds;
 
 const std::string kMailKeyword(zv::sjis::kSenderMark);
 const std::string kBoardKeyword(zv::sjis::kDefaultBoardKeyword);
-
-// A small fixed generator, so every run scans the same bytes.
-struct Random {
-  std::uint64_t state = 0x9e3779b97f4a7c15u;
-  std::uint32_t Next(std::uint32_t below) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<std::uint32_t>(state % below);
-  }
-};
 
 std::string Number(std::uint64_t n) {
   std::string s = "#";
@@ -49,9 +41,14 @@ std::string Number(std::uint64_t n) {
 
 std::string BodyLine(Random& r) {
   static const std::string words[] = {
-      "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd", "ZORVIK", "BBS",
-      "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57", "capture", "12:30",
-      "\x81\x9a", "log"};
+      "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd",
+      "ZORVIK",
+      "BBS",
+      "\x83\x81\x83\x62\x83\x5a\x81\x5b\x83\x57",
+      "capture",
+      "12:30",
+      "\x81\x9a",
+      "log"};
   std::string line;
   const std::uint32_t count = 3 + r.Next(12);
   for (std::uint32_t i = 0; i < count; ++i) line += words[r.Next(8)] + " ";
@@ -93,17 +90,6 @@ void WriteLog(const std::string& path, std::uint64_t size) {
   }
 }
 
-double Seconds(const std::function<void()>& run, int times = 3) {
-  double best = 1e30;
-  for (int i = 0; i < times; ++i) {
-    const auto start = Clock::now();
-    run();
-    const std::chrono::duration<double> took = Clock::now() - start;
-    if (took.count() < best) best = took.count();
-  }
-  return best;
-}
-
 struct Bench {
   std::string dir;
   zv::ScanSetup setup;
@@ -127,8 +113,8 @@ struct Bench {
 
   double Grep(const std::string& log, const std::string& keyword) const {
     std::ofstream(File("PATTERN"), std::ios::binary) << keyword << "\n";
-    const std::string command = "LC_ALL=C grep -a -F -f " + File("PATTERN") + " " + log +
-                                " > " + File("GREP.OUT");
+    const std::string command = "LC_ALL=C grep -a -F -f " + File("PATTERN") +
+                                " " + log + " > " + File("GREP.OUT");
     return Seconds([&] {
       if (std::system(command.c_str()) < 0) std::perror("grep");
     });
@@ -159,7 +145,8 @@ struct Bench {
     for (int i = 0; i < n; ++i) {
       out << "---<<Mail06/12/95>>--- Selecting Text ---------------\r\n"
           << Number(500000 + static_cast<std::uint64_t>(i))
-          << " 95/06/01 old\r\nsubject\r\n" << kMailKeyword << "ZV1\r\n"
+          << " 95/06/01 old\r\nsubject\r\n"
+          << kMailKeyword << "ZV1\r\n"
           << BodyLine(r) << BodyLine(r);
     }
   }
@@ -176,8 +163,10 @@ int main(int argc, char** argv) {
   bool quick = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--quick") quick = true;
-    else dir = arg;
+    if (arg == "--quick")
+      quick = true;
+    else
+      dir = arg;
   }
   if (dir.empty()) {
     char name[] = "/tmp/zvbenchXXXXXX";
@@ -241,11 +230,12 @@ int main(int argc, char** argv) {
     while (reader.Next(&piece)) n += piece.size();
     if (n == 0) std::puts("empty");
   });
-  std::printf("A %llu MB scan against an accumulation file of %d messages "
-              "(%.1f MB)\n",
-              static_cast<unsigned long long>(10 / scale), stored,
-              static_cast<double>(std::filesystem::file_size(
-                  b.File("FULL.SRC"))) / 1e6);
+  std::printf(
+      "A %llu MB scan against an accumulation file of %d messages "
+      "(%.1f MB)\n",
+      static_cast<unsigned long long>(10 / scale), stored,
+      static_cast<double>(std::filesystem::file_size(b.File("FULL.SRC"))) /
+          1e6);
   Row("scan, empty accumulation file", empty, "s");
   Row("scan, full accumulation file (copy time taken off)", full - copy, "s");
   Row("reading the accumulation file once", read_once, "s");

@@ -23,20 +23,13 @@
 
 #include "foundation/core/sjis_utf8.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr std::uint64_t kMB = 1000 * 1000;
-
-struct Random {
-  std::uint64_t state = 0x9e3779b97f4a7c15u;
-  std::uint32_t Next(std::uint32_t below) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<std::uint32_t>(state % below);
-  }
-};
+using zv::bench::kMB;
+using zv::bench::Random;
+using zv::bench::Seconds;
 
 std::string Sjis(const char* utf8) { return *zv::Utf8ToSjis(utf8); }
 
@@ -94,17 +87,6 @@ void WriteAccumulation(const std::string& path, std::uint64_t size,
     out << block;
     written += block.size();
   }
-}
-
-double Seconds(const std::function<void()>& run, int times = 3) {
-  double best = 1e9;
-  for (int i = 0; i < times; ++i) {
-    const auto start = Clock::now();
-    run();
-    const std::chrono::duration<double> took = Clock::now() - start;
-    if (took.count() < best) best = took.count();
-  }
-  return best;
 }
 
 // Runs a shell command; its peak resident memory in MiB.
