@@ -18,7 +18,7 @@ deps-run:
 	@sh scripts/deps.sh core gui
 
 deps-test:
-	@sh scripts/deps.sh core gui meta
+	@sh scripts/deps.sh core gui test meta
 
 configure:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=$(WERROR)
@@ -60,7 +60,7 @@ install: deps-run configure
 # dpkg-buildpackage writes beside the source folder; the results are
 # moved from there, and lintian checks the package.
 deb:
-	@sh scripts/deps.sh core gui meta deb
+	@sh scripts/deps.sh core gui test meta deb
 	@sh scripts/build-deb.sh $(JOBS)
 
 clean:

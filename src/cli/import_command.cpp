@@ -159,7 +159,7 @@ void PrintDryRun(const Settings& settings, const FoundLogs& found) {
     const std::string date = LogDateText(log.date);
     for (const RunEntry& entry : entries) {
       std::string line = PathField(log.path) + "\t" + date + "\t" +
-                         SetWord(entry.set) + "\t" +
+                         std::string(SetWord(entry.set)) + "\t" +
                          std::to_string(entry.number) + "\t";
       if (!entry.line) {
         line += "absent";

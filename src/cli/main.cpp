@@ -26,6 +26,12 @@ constexpr const char* kUsage =
     "      list the titles stored for entry N of KIND (mail, board, other)\n"
     "  show [same options] KIND N KEY\n"
     "      print the stored message KEY (#123 or 123) of entry N of KIND\n"
+    "  export --format mbox|maildir [--append] [ARCHIVE OPTIONS] TARGET\n"
+    "      write the stored messages as mail to an mbox or a Maildir\n"
+    "  search [--exact] [--raw] [ARCHIVE OPTIONS] WORD...\n"
+    "      list the stored messages that hold every WORD\n"
+    "\n"
+    "ARCHIVE OPTIONS: --file PATH, --kind KIND, --from YYMM, --to YYMM\n"
     "\n"
     "Run 'zorvik-cli COMMAND --help' for the options of one command,\n"
     "'zorvik-cli --version' for the version.\n";
@@ -55,6 +61,8 @@ int main(int argc, char** argv) {
   if (command == "entries") return zv::cli::RunEntriesCommand(args);
   if (command == "titles") return zv::cli::RunTitlesCommand(args);
   if (command == "show") return zv::cli::RunShowCommand(args);
+  if (command == "export") return zv::cli::RunExportCommand(args);
+  if (command == "search") return zv::cli::RunSearchCommand(args);
   std::fprintf(stderr, "zorvik-cli: unknown command '%s'\n\n%s",
                command.c_str(), kUsage);
   return 2;

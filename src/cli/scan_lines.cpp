@@ -8,18 +8,6 @@
 
 namespace zv::cli {
 
-const char* SetWord(KeywordSet set) {
-  switch (set) {
-    case KeywordSet::kMail:
-      return "mail";
-    case KeywordSet::kBoard:
-      return "board";
-    case KeywordSet::kOther:
-      break;
-  }
-  return "other";
-}
-
 std::string EntryFields(const EntryScan& scan) {
   std::string line = std::string(SetWord(scan.set)) + "\t" +
                      std::to_string(scan.number) + "\t";

@@ -10,9 +10,6 @@
 
 namespace zv::cli {
 
-// "mail", "board" or "other".
-const char* SetWord(KeywordSet set);
-
 // "set TAB entry TAB title TAB stored TAB skipped TAB file", the title in
 // UTF-8; "set TAB entry TAB absent" for an entry the keyword file does
 // not hold.

@@ -34,6 +34,10 @@ int RenameNoReplace(std::string_view from, std::string_view to);
 // 0 on success, else the errno of unlink.
 int RemoveFile(std::string_view path);
 
+// Writes all bytes to a file descriptor, going on after interrupted and
+// partial writes; false when a write fails.
+bool WriteAllBytes(int fd, std::string_view bytes);
+
 // The size of a regular file, or nullopt.
 std::optional<std::uint64_t> FileSize(std::string_view path);
 

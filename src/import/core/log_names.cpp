@@ -43,10 +43,6 @@ int TwoDigitValue(char tens, char ones) {
 
 }  // namespace
 
-int FullYear(int two_digits) {
-  return two_digits >= 70 ? 1900 + two_digits : 2000 + two_digits;
-}
-
 bool IsRealDate(const LogDate& date) {
   if (date.month < 1 || date.month > 12 || date.day < 1) return false;
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/core/clock.h"
+
 namespace zv {
 
 struct LogDate {
@@ -20,9 +22,6 @@ struct LogDate {
   int day = 0;
   auto operator<=>(const LogDate&) const = default;
 };
-
-// The year in full of a two-digit year.
-int FullYear(int two_digits);
 
 // True when year, month and day make a date of the calendar.
 bool IsRealDate(const LogDate& date);

@@ -86,6 +86,18 @@ std::string_view SetCountKey(KeywordSet set) {
   return kSetNames[static_cast<std::size_t>(set)].count_key;
 }
 
+std::string_view SetWord(KeywordSet set) {
+  switch (set) {
+    case KeywordSet::kMail:
+      return "mail";
+    case KeywordSet::kBoard:
+      return "board";
+    case KeywordSet::kOther:
+      break;
+  }
+  return "other";
+}
+
 std::size_t SetFieldCount(KeywordSet set) {
   return set == KeywordSet::kMail ? kMailKeys.size() : kMessageKeys.size();
 }

@@ -38,6 +38,8 @@ inline constexpr std::string_view kStoreModeNew = "NEW";
 std::string_view SetSection(KeywordSet set);   // "Mail", "Message", "Other"
 std::string_view SetCountKey(KeywordSet set);  // "Mal", "Msg", "Oth"
 std::size_t SetFieldCount(KeywordSet set);     // 4 for mail, else 5
+// "mail", "board", "other": the sets' names on command lines and in ids.
+std::string_view SetWord(KeywordSet set);
 
 // The fields of an entry line by the splitting rule, exactly field_count
 // of them (missing ones empty; fields beyond the last are dropped).

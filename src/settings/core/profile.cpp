@@ -8,6 +8,8 @@
 
 #include "foundation/core/workspace_lock.h"
 
+#include "foundation/core/file_system.h"
+
 namespace zv {
 
 namespace {

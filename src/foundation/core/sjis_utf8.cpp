@@ -1,10 +1,10 @@
-#include "cli/sjis_text.h"
+#include "foundation/core/sjis_utf8.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-namespace zv::cli {
+namespace zv {
 
 namespace {
 
@@ -19,6 +19,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  void Reset() {
+    if (ok()) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  }
 
   // Converts as much as it can; on a byte sequence it cannot convert it
   // stops and leaves `in` at that place.
@@ -44,7 +47,10 @@ class Converter {
 }  // namespace
 
 std::string SjisToUtf8(std::string_view sjis) {
-  Converter conv("UTF-8", "CP932");
+  // Opening a converter costs more than most texts: one per thread,
+  // set back to its first state before each text.
+  thread_local Converter conv("UTF-8", "CP932");
+  conv.Reset();
   std::string out;
   if (!conv.ok()) return std::string(sjis);
   while (!conv.Run(sjis, out)) {
@@ -56,15 +62,16 @@ std::string SjisToUtf8(std::string_view sjis) {
 }
 
 std::string ReplaceControlCharacters(std::string_view utf8, KeptControls kept) {
-  const bool lines = kept == KeptControls::kTabAndLineEnds;
+  const bool lines = kept != KeptControls::kNone;
+  const bool cr_before_lf = kept == KeptControls::kTabAndLineEnds;
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     const bool next_is_lf = i + 1 < utf8.size() && utf8[i + 1] == '\n';
     if (c < 0x20 || c == 0x7F) {
-      const bool keep =
-          lines && (c == '\t' || c == '\n' || (c == '\r' && next_is_lf));
+      const bool keep = lines && (c == '\t' || c == '\n' ||
+                                  (cr_before_lf && c == '\r' && next_is_lf));
       if (keep)
         out += static_cast<char>(c);
       else
@@ -92,4 +99,4 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   return out;
 }
 
-}  // namespace zv::cli
+}  // namespace zv

@@ -1,11 +1,11 @@
-#include "cli/sjis_text.h"
+#include "foundation/core/sjis_utf8.h"
 
 #include <gtest/gtest.h>
 
-namespace zv::cli {
+namespace zv {
 namespace {
 
-TEST(CliSjisText, ConvertsAndMarksBrokenBytes) {
+TEST(SjisUtf8, ConvertsAndMarksBrokenBytes) {
   EXPECT_EQ("受信メール",
             SjisToUtf8("\x8E\xF3\x90\x4D\x83\x81\x81\x5B\x83\x8B"));
   EXPECT_EQ("ﾒｰﾙ\t1", SjisToUtf8("\xD2\xB0\xD9\t1"));
@@ -18,15 +18,24 @@ TEST(CliSjisText, ConvertsAndMarksBrokenBytes) {
                  "!"));
 }
 
-TEST(CliSjisText, EncodesOrRefuses) {
+TEST(SjisUtf8, EncodesOrRefuses) {
   EXPECT_EQ(std::string("\x94\xAD\x90\x4D\x8E\xD2\x81\x46"),
             Utf8ToSjis("発信者："));
   EXPECT_FALSE(Utf8ToSjis("😀").has_value());
 }
 
+TEST(SjisUtf8, ControlsOfStoredTextBecomeReplacementMarks) {
+  // ESC, BEL, a lone CR, DEL and the C1 control that 0x80 decodes to;
+  // TAB, LF and everything printable stay.
+  EXPECT_EQ(
+      "a\xEF\xBF\xBD[31m\tb\n\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+      "\xEF\xBF\xBD受",
+      SjisToSafeUtf8("a\x1B[31m\tb\n\x07\r\x7F\x80\x8E\xF3"));
+}
+
 // Log text must reach the terminal as text: a sender line such as
 // ESC ] 0 ; ... BEL retitled the window, ESC [ 2 J cleared the screen.
-TEST(CliSjisText, ControlCharactersPrintAsReplacementCharacters) {
+TEST(SjisUtf8, ControlCharactersPrintAsReplacementCharacters) {
   const std::string r = "\xEF\xBF\xBD";  // U+FFFD
   struct Case {
     std::string in;     // Shift-JIS, or for `utf8` cases UTF-8 / bytes
@@ -69,4 +78,4 @@ TEST(CliSjisText, ControlCharactersPrintAsReplacementCharacters) {
 }
 
 }  // namespace
-}  // namespace zv::cli
+}  // namespace zv
