@@ -173,6 +173,9 @@ void DosTextWriter::Flush() {
 }
 
 bool DosTextWriter::Put(const char* bytes, std::size_t n) {
+  // Nothing to put: an empty text may have no bytes at all (null data),
+  // which memcpy must never be given.
+  if (n == 0) return true;
   if (write_budget_ >= 0) {
     if (static_cast<std::int64_t>(n) > write_budget_) {
       if (budget_action_) {
