@@ -8,6 +8,7 @@
 //
 // Usage: scan_bench [DIR] [--quick]   (DIR: a short directory, default
 // a new one under /tmp; --quick uses a tenth of every size)
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,12 +166,11 @@ struct Bench {
 
   // One entry's dated runs over the logs, as the extraction of each log
   // on its own day runs that entry's scan: log i on 06/i/95, all into
-  // the month's accumulation file (removed first), store mode ADD.
+  // the month's accumulation file (none at first), store mode ADD.
   // share_index: one index cache for all of them, as one run of many
   // logs (an import) keeps it; otherwise each scan reads the file.
   int DatedRuns(const Set& set, const std::vector<std::string>& logs,
                 bool share_index) const {
-    Remove(set.accumulation);
     zv::IndexCache cache;
     zv::ScanSetup day = setup;
     if (share_index) day.index_cache = &cache;
@@ -197,6 +197,9 @@ struct Bench {
   // Peak resident memory of run, in a child process of its own so
   // that nothing else counts.
   static double PeakMiB(const std::function<int()>& run) {
+    // The child starts with the parent's resident pages: give back
+    // what the timed runs left in the heap first.
+    malloc_trim(0);
     const pid_t child = fork();
     if (child == 0) _exit(run() == zv::kScanDone ? 0 : 1);
     int status = 0;
@@ -267,9 +270,11 @@ int main(int argc, char** argv) {
     double apart = 1e30;
     double grep = 1e30;
     for (int i = 0; i < 3; ++i) {
+      b.Remove(set.accumulation);
       shared =
           std::min(shared, Seconds([&] { b.DatedRuns(set, logs, true); }, 1));
       grep = std::min(grep, Seconds([&] { b.Grep(set.keyword, logs); }, 1));
+      b.Remove(set.accumulation);
       apart =
           std::min(apart, Seconds([&] { b.DatedRuns(set, logs, false); }, 1));
     }
@@ -290,6 +295,7 @@ int main(int argc, char** argv) {
 
   // 2. Peak memory, flat in the logs' size.
   std::printf("Peak memory (whole process)\n");
+  b.Remove(kSets[0].accumulation);
   Row("dated mail runs of the 10 logs",
       Bench::PeakMiB([&] { return b.DatedRuns(kSets[0], logs, true); }), "MiB");
   b.Remove(kSets[0].accumulation);

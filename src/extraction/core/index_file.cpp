@@ -104,6 +104,7 @@ bool IndexTokens::Matches(std::string_view number_line) const {
   if (NumberValue(key, &value)) {
     if (numbers_.empty()) return false;
     SortNumbers();
+    if (value > numbers_.back()) return false;  // a new message, mostly
     // From the previous answer on, in steps that double; back to the
     // start when the key lies before it.
     std::size_t low =

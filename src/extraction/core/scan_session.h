@@ -90,8 +90,13 @@ class ScanSession {
   // begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
   // Writes the pieces of the message being stored up to the next one
-  // that may end it (a "#" or a prompt's lead byte), which Next gives.
-  void WriteToMessageEnd() { out_.WriteRaw(log_.SkipPieces(kBoundaryLeads)); }
+  // that may end it (a "#" piece or a prompt), which Next gives. A
+  // prompt's first bytes read the same in the file as in its piece.
+  void WriteToMessageEnd() {
+    out_.WriteRaw(log_.SkipPieces(kBoundaryLeads, [](std::string_view bytes) {
+      return bytes[0] == '#' || IsPromptLine(bytes);
+    }));
+  }
   bool Contains(std::string_view line) const {
     return line.find(keyword_) != std::string_view::npos;
   }

@@ -31,6 +31,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/core/piece_scan.h"
 
 namespace zv {
@@ -69,7 +73,7 @@ class DosTextReader {
     const std::size_t available = end_ - pos_;
     const std::size_t window =
         available < max_piece_ + 1 ? available : max_piece_ + 1;
-    if (auto* lf = static_cast<char*>(std::memchr(start, '\n', window))) {
+    if (char* lf = FindLineFeed(start, window)) {
       char* content_end = lf;
       if (content_end > start && content_end[-1] == '\r') --content_end;
       const auto content = static_cast<std::size_t>(content_end - start);
@@ -93,12 +97,24 @@ class DosTextReader {
   // the pass, or whatever follows when the buffer ran short. The
   // pieces passed over are exactly those that Next would have given.
   std::string_view SkipPieces(const PieceLeads& leads) {
+    return SkipPieces(leads, [](std::string_view) { return true; });
+  }
+  // The same, passing over too the pieces with a lead byte for which
+  // stops(bytes from the piece's start to the buffer's end, at least a
+  // piece's worth unless the file ends sooner) is false.
+  template <class Stops>
+  std::string_view SkipPieces(const PieceLeads& leads, const Stops& stops) {
     // A piece is cut as Next cuts it only with its whole window here.
     const std::size_t stop =
         at_end_ ? end_ : (end_ > max_piece_ ? end_ - max_piece_ : 0);
     if (pos_ >= stop) return {};
-    const std::size_t to =
-        SkipToLeadPiece(buffer_.data(), pos_, stop, end_, max_piece_, leads);
+    std::size_t to = pos_;
+    for (;;) {
+      to = SkipToLeadPiece(buffer_.data(), to, stop, end_, max_piece_, leads);
+      if (to >= stop || stops(std::string_view(buffer_.data() + to, end_ - to)))
+        break;
+      to = PieceEnd(buffer_.data(), to, end_, max_piece_);
+    }
     const std::string_view skipped(buffer_.data() + pos_, to - pos_);
     pos_ = to;
     return skipped;
@@ -125,6 +141,28 @@ class DosTextReader {
 
  private:
   void Refill();
+  // The first LF of [p, p + n), or nullptr; p + n lies in buffer_.
+  char* FindLineFeed(char* p, std::size_t n) {
+#if defined(__SSE2__)
+    // Most lines are short: 16 bytes at a time beats a call of memchr.
+    const __m128i nl = _mm_set1_epi8('\n');
+    char* const limit = buffer_.data() + buffer_.size();
+    std::size_t i = 0;
+    for (; i < n && p + i + 16 <= limit; i += 16) {
+      const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), nl));
+      if (m != 0) {
+        const std::size_t at = i + static_cast<std::size_t>(
+                                       __builtin_ctz(static_cast<unsigned>(m)));
+        return at < n ? p + at : nullptr;
+      }
+    }
+    if (i >= n) return nullptr;
+    return static_cast<char*>(std::memchr(p + i, '\n', n - i));
+#else
+    return static_cast<char*>(std::memchr(p, '\n', n));
+#endif
+  }
   bool TextGoesOn(std::uint64_t offset);
 
   std::size_t max_piece_;

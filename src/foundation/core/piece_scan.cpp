@@ -114,6 +114,12 @@ std::size_t SkipToLeadPiece(const char* text, std::size_t from,
   }
 }
 
+std::size_t PieceEnd(const char* text, std::size_t start, std::size_t size,
+                     std::size_t max_piece) {
+  return NextPieceStart(reinterpret_cast<const unsigned char*>(text), start,
+                        size, max_piece);
+}
+
 std::size_t FindLoneLf(const char* text, std::size_t size, PiecePass pass) {
   const auto* b = reinterpret_cast<const unsigned char*>(text);
   constexpr PieceLeads kCr{{'\r', '\r', '\r'}};

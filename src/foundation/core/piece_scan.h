@@ -31,6 +31,11 @@ std::size_t SkipToLeadPiece(const char* text, std::size_t from,
                             std::size_t max_piece, PieceLeads leads,
                             PiecePass pass = PiecePass::kBest);
 
+// Where the piece that starts at start ends (the next one starts), by
+// the same rule.
+std::size_t PieceEnd(const char* text, std::size_t start, std::size_t size,
+                     std::size_t max_piece);
+
 // The first LF of text[0, size) without a CR before it (one at 0 has
 // none), or size: where bytes as a DOS text holds them need a CR added.
 std::size_t FindLoneLf(const char* text, std::size_t size,
