@@ -75,7 +75,9 @@ void InfoPanel::SetField(int id, const QString& text) {
   const QString shown = label->fontMetrics().elidedText(
       text, Qt::ElideMiddle, label->contentsRect().width());
   label->setText(shown);
-  label->setToolTip(text);
+  // On one line: a tip would break the path at any character.
+  label->setToolTip(
+      QStringLiteral("<nobr>%1</nobr>").arg(text.toHtmlEscaped()));
 }
 
 QString InfoPanel::Field(int id) const {
