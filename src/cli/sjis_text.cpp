@@ -8,6 +8,8 @@ namespace zv::cli {
 
 namespace {
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -46,11 +48,41 @@ std::string SjisToUtf8(std::string_view sjis) {
   std::string out;
   if (!conv.ok()) return std::string(sjis);
   while (!conv.Run(sjis, out)) {
-    out += "\xEF\xBF\xBD";  // U+FFFD
+    out += kReplacement;
     // A lead byte with a bad trail loses only itself.
     sjis.remove_prefix(1);
   }
   return out;
+}
+
+std::string ReplaceControlCharacters(std::string_view utf8, KeptControls kept) {
+  const bool lines = kept == KeptControls::kTabAndLineEnds;
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const bool next_is_lf = i + 1 < utf8.size() && utf8[i + 1] == '\n';
+    if (c < 0x20 || c == 0x7F) {
+      const bool keep =
+          lines && (c == '\t' || c == '\n' || (c == '\r' && next_is_lf));
+      if (keep)
+        out += static_cast<char>(c);
+      else
+        out += kReplacement;
+    } else if (c == 0xC2 && i + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      out += kReplacement;  // a C1 character, two bytes in UTF-8
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string SjisToTerminalText(std::string_view sjis, KeptControls kept) {
+  return ReplaceControlCharacters(SjisToUtf8(sjis), kept);
 }
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8) {

@@ -1,4 +1,5 @@
-// Shift-JIS (code page 932) <-> UTF-8 at the terminal edge of zorvik-cli.
+// Shift-JIS (code page 932) <-> UTF-8 at the terminal edge of zorvik-cli,
+// and what of a text may reach a terminal.
 #pragma once
 
 #include <optional>
@@ -12,5 +13,24 @@ std::string SjisToUtf8(std::string_view sjis);
 
 // nullopt when a character has no Shift-JIS form.
 std::optional<std::string> Utf8ToSjis(std::string_view utf8);
+
+// Which control characters a text keeps on its way to the terminal.
+enum class KeptControls {
+  kTabAndLineEnds,  // TAB, LF and a CR directly before LF: a text of lines
+  kNone,            // one field of a TAB line, or a one-line message
+};
+
+// The text with every control character it does not keep as U+FFFD: the
+// C0 characters (ESC among them), DEL and the C1 characters (U+0080 to
+// U+009F), so that log text can neither move the cursor, clear the
+// screen, retitle the window nor forge lines or fields of the output.
+// Other bytes pass unchanged, also ones that are not UTF-8 (paths).
+std::string ReplaceControlCharacters(
+    std::string_view utf8, KeptControls kept = KeptControls::kTabAndLineEnds);
+
+// Shift-JIS text as the terminal gets it: SjisToUtf8, then
+// ReplaceControlCharacters.
+std::string SjisToTerminalText(
+    std::string_view sjis, KeptControls kept = KeptControls::kTabAndLineEnds);
 
 }  // namespace zv::cli

@@ -186,4 +186,23 @@ std::string GetOpenFilePath(QWidget* parent, const OpenFileRequest& request) {
   return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
+std::string GetFolderPath(QWidget* parent, const QString& title,
+                          const QString& start_dir) {
+  OpenFileRequest request;
+  request.title = title;
+  request.start_dir = start_dir;
+  request.folder = true;
+  if (Hook()) return Hook()(request);
+  QFileDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  dialog.setDirectory(start_dir);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
 }  // namespace zv::gui

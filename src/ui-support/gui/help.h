@@ -62,8 +62,11 @@ enum HelpWindowContext : int {
   kHelpMainWindow = 20017,
   kHelpLogDump = 20018,
   kHelpMsgDump = 20019,
+  kHelpDisplayCopy = 20026,  // copying lines of a display window
+  kHelpDisplayFind = 20027,  // the find bar of a display window
   kHelpFish = 20029,
-  kHelpHelpWindow = 20040,  // the help window itself
+  kHelpImportLogDlg = 20030,  // the archive import's progress dialog
+  kHelpHelpWindow = 20040,    // the help window itself
 };
 
 enum class HelpCommand { Contents, HelpOnHelp, Context, Quit };

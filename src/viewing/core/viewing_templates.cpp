@@ -34,6 +34,16 @@ constexpr ControlTemplate kTitleControls[] = {
     {kTitleFishButton, kGraphic, kClassGraphicButton, 270, 140, 16, 14},
 };
 
+// One row: the label, the word, "次" and "前", and the answer of the
+// last search ("見つかりません").
+constexpr ControlTemplate kFindBarControls[] = {
+    {kFindLabel, ControlKind::StaticNoWrap, "検索:", 3, 3, 20, 8},
+    {kFindField, ControlKind::Edit, "", 24, 2, 70, 10, kBorder},
+    {kFindNextButton, ControlKind::PushButton, "次", 96, 2, 18, 10},
+    {kFindPreviousButton, ControlKind::PushButton, "前", 116, 2, 18, 10},
+    {kFindMessage, ControlKind::StaticNoWrap, "", 138, 3, 80, 8},
+};
+
 }  // namespace
 
 const DialogTemplate& ExtractedListTemplate() {
@@ -60,6 +70,13 @@ const DialogTemplate& TitleListTemplate() {
                                 kModalDialogStyle,
                                 {},
                                 kTitleControls};
+  return t;
+}
+
+const DialogTemplate& FindBarTemplate() {
+  static const DialogTemplate t{
+      "FINDBAR",       "", 0, 0, 220, 14, kDlgChild | kDlgThinBorder, {},
+      kFindBarControls};
   return t;
 }
 

@@ -11,10 +11,13 @@
 
 #include <QTextBrowser>
 
+#include "extraction/core/scan_journal.h"
 #include "shell/core/commands.h"
 #include "shell/gui/info_panel.h"
 #include "shell_fixture.h"
+#include "support/core/child_process.h"
 #include "support/gui/gallery.h"
+#include "ui-support/gui/app_context.h"
 
 namespace zv::test {
 namespace {
@@ -152,6 +155,29 @@ TEST_F(GalleryShell, BoxesAndTheLogFileDialog) {
             return false;
         return true;
       });
+}
+
+// The boxes of a second run and of a run put back after a kill.
+TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
+  Start(true);
+  gui::SetMessageBoxHook({});
+  {
+    const OtherLockHolder other(dir.path());
+    ASSERT_TRUE(other.held());
+    SaveModalShot([&] { MenuAction(kCmdExtract)->trigger(); },
+                  "box-extraction-busy");
+  }
+  dir.Write("MAIL9506.ADD", "stored\r\n#12 cut off");
+  {
+    ScanJournal killed;  // left behind, as by a killed scan
+    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("MAIL9506.ADD"), 8));
+  }
+  SaveModalShot(
+      [&] {
+        RestoreInterruptedScans(AppSettings().work_directory, gui::AppUi());
+      },
+      "box-interrupted-run-restored");
+  EXPECT_EQ(dir.Read("MAIL9506.ADD"), "stored\r\n");
 }
 
 TEST_F(GalleryShell, HelpWindow) {

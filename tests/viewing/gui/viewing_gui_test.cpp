@@ -22,6 +22,7 @@
 
 #include "settings/core/settings.h"
 #include "support/core/temp_dir.h"
+#include "support/gui/display_windows.h"
 #include "support/gui/gallery.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -98,8 +99,7 @@ class ViewingGui : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageBoxHook({});
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<DisplayWindow*>(w)) delete w;
+    test::DeleteDisplayWindows();
   }
 
   static std::vector<DisplayWindow*> DisplayWindows() {
@@ -553,7 +553,7 @@ bool HasInk(const QImage& image, int y0, int y1) {
   return false;
 }
 
-TEST_F(ViewingGui, PaintDrawsTheLastLineAndAtMost32Lines) {
+TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
   // A one-line display shows its line.
   dir.Write("KZ.LOG", "MMMMMMMM\r\n");
   AppSettings().capture_log = dir.File("KZ.LOG");
@@ -564,14 +564,17 @@ TEST_F(ViewingGui, PaintDrawsTheLastLineAndAtMost32Lines) {
   EXPECT_TRUE(HasInk(one->view()->grab().toImage(), 0, h));
   delete one;
 
-  // 60 lines on a page of more than 32: the 32nd is drawn, none below.
+  // 60 lines on a page of more than 32: every line that shows is drawn,
+  // the 33rd and those below it too.
   dir.Write("KZ.LOG", Log(60));
   auto* many = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
   ASSERT_NE(many, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const QImage page = many->view()->grab().toImage();
-  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h));
-  EXPECT_FALSE(HasInk(page, 32 * h, page.height()));
+  const int full_rows = page.height() / h;
+  ASSERT_GT(full_rows, 33);
+  for (int row = 0; row < full_rows; ++row)
+    EXPECT_TRUE(HasInk(page, row * h, (row + 1) * h)) << "row " << row;
 }
 
 TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
@@ -589,33 +592,41 @@ TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
   EXPECT_EQ(bar->value(), 123);
 }
 
-TEST_F(ViewingGui, ScrollingKeepsThe32LineBand) {
+// What the screen shows of the view: the window's pixels as they were
+// left, moved by a scroll and repainted only where uncovered.
+QImage Shown(DisplayWindow* window) {
+  QApplication::processEvents();
+  const QPoint at = window->view()->mapTo(window, QPoint(0, 0));
+  return window->screen()
+      ->grabWindow(window->winId(), at.x(), at.y(), window->view()->width(),
+                   window->view()->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage FullPaint(DisplayWindow* window) {
+  return window->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(ViewingGui, ScrollingShowsWhatAFullPaintShows) {
   dir.Write("KZ.LOG", Log(200));
   AppSettings().capture_log = dir.File("KZ.LOG");
   auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
   ASSERT_NE(window, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const int h = static_cast<int>(SharedDisplayScroll().line_height);
-  // What the screen shows: the window's pixels as they were left, moved
-  // by a scroll and repainted only where uncovered.
-  const auto shown = [&] {
-    QApplication::processEvents();
-    const QPoint at = window->view()->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), window->view()->width(),
-                     window->view()->height())
-        .toImage();
+  const std::vector<std::pair<int, const char*>> steps = {
+      {Qt::Key_Down, "Down"},      {Qt::Key_Down, "Down again"},
+      {Qt::Key_Up, "Up"},          {Qt::Key_PageDown, "Page Down"},
+      {Qt::Key_PageUp, "Page Up"},
   };
-  ASSERT_TRUE(HasInk(shown(), 31 * h, 32 * h));
-  Key(window, Qt::Key_Down);
-  Key(window, Qt::Key_Down);
-  QImage page = shown();
-  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h)) << "the 32nd line after Down";
-  EXPECT_FALSE(HasInk(page, 32 * h, page.height()));
-  Key(window, Qt::Key_Up);
-  page = shown();
-  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h));
-  EXPECT_FALSE(HasInk(page, 32 * h, page.height())) << "no 33rd line after Up";
+  for (const auto& [key, name] : steps) {
+    SCOPED_TRACE(name);
+    Key(window, key);
+    const QImage shown = Shown(window);
+    EXPECT_TRUE(shown == FullPaint(window));
+    EXPECT_TRUE(HasInk(shown, 33 * h, 34 * h)) << "the 34th line shows";
+  }
 }
 
 TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
