@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QLabel>
+#include <QTextDocument>
 
 #include "dialogs/gui/info_dialogs.h"
 #include "shell/core/shell_templates.h"
@@ -75,7 +76,12 @@ void InfoPanel::SetField(int id, const QString& text) {
   const QString shown = label->fontMetrics().elidedText(
       text, Qt::ElideMiddle, label->contentsRect().width());
   label->setText(shown);
-  label->setToolTip(text);
+  // A plain tip stays on one line; a name that looks like markup is
+  // escaped, never shown as markup.
+  label->setToolTip(
+      Qt::mightBeRichText(text)
+          ? QStringLiteral("<nobr>%1</nobr>").arg(text.toHtmlEscaped())
+          : text);
 }
 
 QString InfoPanel::Field(int id) const {

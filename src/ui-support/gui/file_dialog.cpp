@@ -138,26 +138,22 @@ void CentreOnOwner(QFileDialog& dialog) {
 
 void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
 
-void PrepareOpenFileDialog(QFileDialog& dialog,
-                           const OpenFileRequest& request) {
-  dialog.setWindowTitle(request.title);
+namespace {
+
+// What the open-file and the folder dialog share: Qt's own dialog (never
+// the native one), modal to its owner, in the detail view at
+// `start_dir`, sizes and dates in Japanese, columns fitted to what they
+// show, centred on its owner. Returns the dialog's proxy.
+FilterProxy* PrepareQtFileDialog(QFileDialog& dialog, const QString& title,
+                                 const QString& start_dir) {
+  dialog.setWindowTitle(title);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   MakeOwnedDialog(dialog);
   dialog.setViewMode(QFileDialog::Detail);
-  dialog.setDirectory(request.start_dir);
-  dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile
-                                        : QFileDialog::AnyFile);
+  dialog.setDirectory(start_dir);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   auto* proxy = new FilterProxy(&dialog);
   dialog.setProxyModel(proxy);
-  if (auto* fs = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))
-    fs->setNameFilterDisables(true);  // keep rows; the proxy decides
-  dialog.setNameFilters(request.filters);
-  QObject::connect(&dialog, &QFileDialog::filterSelected, proxy,
-                   &QSortFilterProxyModel::invalidate);
-  if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"))
-    QObject::connect(types, &QComboBox::currentIndexChanged, proxy,
-                     &QSortFilterProxyModel::invalidate);
   // The model hands rows and sizes over bit by bit after reading a
   // folder: the columns are fitted once it has been quiet for a moment.
   auto* fit = new QTimer(&dialog);
@@ -175,6 +171,25 @@ void PrepareOpenFileDialog(QFileDialog& dialog,
   // shows at, before it is centred.
   dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 440)));
   CentreOnOwner(dialog);
+  return proxy;
+}
+
+}  // namespace
+
+void PrepareOpenFileDialog(QFileDialog& dialog,
+                           const OpenFileRequest& request) {
+  FilterProxy* proxy =
+      PrepareQtFileDialog(dialog, request.title, request.start_dir);
+  dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile
+                                        : QFileDialog::AnyFile);
+  if (auto* fs = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))
+    fs->setNameFilterDisables(true);  // keep rows; the proxy decides
+  dialog.setNameFilters(request.filters);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, proxy,
+                   &QSortFilterProxyModel::invalidate);
+  if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"))
+    QObject::connect(types, &QComboBox::currentIndexChanged, proxy,
+                     &QSortFilterProxyModel::invalidate);
 }
 
 std::string GetOpenFilePath(QWidget* parent, const OpenFileRequest& request) {
@@ -194,12 +209,9 @@ std::string GetFolderPath(QWidget* parent, const QString& title,
   request.folder = true;
   if (Hook()) return Hook()(request);
   QFileDialog dialog(parent);
-  dialog.setWindowTitle(title);
-  dialog.setDirectory(start_dir);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  PrepareQtFileDialog(dialog, title, start_dir);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {};
   return QFile::encodeName(dialog.selectedFiles().first()).toStdString();

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include "shell/core/commands.h"
 #include "shell/gui/info_panel.h"
@@ -65,6 +66,11 @@ TEST_F(ShellDesktopTest, ToolbarButtonsTipTheirStatusTexts) {
     EXPECT_EQ(Control(window().toolbar(), id)->toolTip(), tip) << id;
 }
 
+// The text a tip shows.
+QString TipText(const QWidget* w) {
+  return QTextDocumentFragment::fromHtml(w->toolTip()).toPlainText();
+}
+
 TEST_F(ShellDesktopTest, LongPathsAreCutInTheMiddleAndTippedWhole) {
   Start(true);
   gui::InfoPanel* panel = window().info_panel();
@@ -80,12 +86,15 @@ TEST_F(ShellDesktopTest, LongPathsAreCutInTheMiddleAndTippedWhole) {
   EXPECT_TRUE(shown.contains(QChar(0x2026)));
   EXPECT_LE(field->fontMetrics().horizontalAdvance(shown),
             field->contentsRect().width());
-  EXPECT_EQ(field->toolTip(), longest);
+  EXPECT_EQ(TipText(field), longest);
   EXPECT_EQ(panel->Field(10000), longest);
   // A path that fits is shown whole; the dates are never cut.
   panel->SetField(10001, "/tmp/zv");
   EXPECT_EQ(panel->ShownField(10001), "/tmp/zv");
-  EXPECT_EQ(Control(panel, 10001)->toolTip(), "/tmp/zv");
+  EXPECT_EQ(TipText(Control(panel, 10001)), "/tmp/zv");
+  // A name is never markup.
+  panel->SetField(10001, "/tmp/<b>&amp;");
+  EXPECT_EQ(TipText(Control(panel, 10001)), "/tmp/<b>&amp;");
   EXPECT_EQ(panel->ShownField(10003), "06/12/95");
 }
 

@@ -163,15 +163,20 @@ TEST(OwnedDialogs, MessageBoxesAndTheFileDialogAreModalToTheirOwner) {
                        {"All Files (*.*)"},
                        QString::fromStdString(dir.path()),
                        true};
-  WhileModal([&] { GetOpenFilePath(&o.main, open); },
-             [&](QWidget* modal) {
-               auto* dialog = qobject_cast<QFileDialog*>(modal);
-               ASSERT_NE(dialog, nullptr);
-               EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-               TypeInto(&o.owned);
-               dialog->reject();
-             });
-  EXPECT_EQ(o.owned.keys, 2);
+  // The open-file dialog and the folder dialog.
+  const std::function<void()> file_dialogs[] = {
+      [&] { GetOpenFilePath(&o.main, open); },
+      [&] { GetFolderPath(&o.main, "フォルダ", open.start_dir); },
+  };
+  for (const auto& show : file_dialogs)
+    WhileModal(show, [&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+      TypeInto(&o.owned);
+      dialog->reject();
+    });
+  EXPECT_EQ(o.owned.keys, 3);
 }
 
 TEST(OwnedDialogs, AMinimizedDialogComesBackWithItsOwner) {
