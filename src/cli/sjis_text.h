@@ -1,16 +1,16 @@
-// Shift-JIS (code page 932) <-> UTF-8 at the terminal edge of zorvik-cli.
+// Shift-JIS (code page 932) <-> UTF-8 at the terminal edge of zorvik-cli,
+// and what of a text may reach a terminal: the foundation's converter
+// under the names the commands know.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "foundation/core/sjis_utf8.h"
 
 namespace zv::cli {
 
-// Bytes that do not decode become one U+FFFD each; never dropped.
-std::string SjisToUtf8(std::string_view sjis);
-
-// nullopt when a character has no Shift-JIS form.
-std::optional<std::string> Utf8ToSjis(std::string_view utf8);
+using zv::KeptControls;
+using zv::ReplaceControlCharacters;
+using zv::SjisToTerminalText;
+using zv::SjisToUtf8;
+using zv::Utf8ToSjis;
 
 }  // namespace zv::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "foundation/core/file_system.h"
 #include "settings/core/date_templates.h"
 
 namespace zv {
@@ -168,9 +169,15 @@ bool BuildIndexFile(std::string_view accumulation_path,
   DosTextReader accumulation(kTextPieceLength);
   const bool has_content =
       PathFits(accumulation_path) && accumulation.Open(accumulation_path);
+  // One that is there but cannot be read still holds its messages:
+  // taking it as empty would store every one of them again.
+  if (!has_content && PathFits(accumulation_path) &&
+      FileExistenceCode(accumulation_path) != kFileNotFound)
+    return false;
   DosTextWriter index;
   const bool index_open =
-      PathFits(index_path) && index.Open(index_path, WriteMode::kCreate);
+      PathFits(index_path) &&
+      index.Open(index_path, WriteMode::kCreate, LinkRule::kRefuse);
   // No accumulation file yet: nothing is stored, whatever the index.
   if (!has_content) return true;
   if (!index_open) return false;

@@ -85,11 +85,12 @@ std::string_view NumberTokenText(std::string_view piece);
 
 // Writes the index file for the accumulation file's present content and,
 // when tokens is given, fills it with the same tokens. An accumulation
-// file that cannot be opened (normally: none yet) holds nothing: no
-// message counts as stored, the index file is emptied where it can be
-// (never a stale one left), and the step succeeds.
-// False when the index file cannot be written or the accumulation file
-// cannot be read to its end.
+// file that is not there (none yet) holds nothing: no message counts as
+// stored, the index file is emptied where it can be (never a stale one
+// left), and the step succeeds.
+// False when the index file cannot be written, or the accumulation file
+// is there but cannot be opened for reading (no permission, a directory,
+// a loop of links, a file that is not a regular one) or read to its end.
 bool BuildIndexFile(std::string_view accumulation_path,
                     std::string_view index_path, IndexTokens* tokens = nullptr);
 

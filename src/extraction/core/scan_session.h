@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "extraction/core/index_file.h"
+#include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
@@ -74,7 +75,9 @@ class ScanSession {
   // Closes both files: kScanDone, or kScanLogError when the capture log
   // could not be read to its end, kScanWriteError when the accumulation
   // file could not be written; on failure the accumulation file is cut
-  // back to its length before the scan.
+  // back to its length before the scan. The scan's journal (made before
+  // the accumulation file is opened) is removed once the file is closed
+  // whole or cut back; a file that could not be cut back keeps it.
   int Finish();
 
   bool Next(std::string_view* piece) {
@@ -115,7 +118,7 @@ class ScanSession {
 
  private:
   void Report();
-  void CutBack();
+  bool CutBack();
   bool BuildIndex(const std::string& index_path);
   // Keeps the index line of a "#" piece written, for the run's cache.
   void NoteIndexLine(std::string_view piece);
@@ -125,6 +128,7 @@ class ScanSession {
   ScanReport* report_ = &own_report_;
   DosTextReader log_{kTextPieceLength};
   DosTextWriter out_;  // buffers whole blocks: one write call per 64 KiB
+  ScanJournal journal_;
   std::string accumulation_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
   IndexTokens own_tokens_;

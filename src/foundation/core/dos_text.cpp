@@ -136,12 +136,30 @@ void DosTextWriter::FailAfterBytesForTest(std::int64_t bytes) {
   write_budget_ = bytes;
 }
 
-bool DosTextWriter::Open(std::string_view path, WriteMode mode) {
+bool DosTextWriter::Open(std::string_view path, WriteMode mode,
+                         LinkRule links) {
   if (file_) Close();
   const std::string name(path);
-  file_ = std::fopen(name.c_str(), mode == WriteMode::kAppend ? "ab" : "wb");
-  failed_ = file_ == nullptr;
-  if (!file_) return false;
+  const bool append = mode == WriteMode::kAppend;
+  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+  if (append) flags |= O_APPEND;
+  if (links == LinkRule::kRefuse) flags |= O_NOFOLLOW;
+  failed_ = true;
+  const int fd = ::open(name.c_str(), flags, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      (!append && ::ftruncate(fd, 0) != 0) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
+  file_ = ::fdopen(fd, append ? "ab" : "wb");
+  if (!file_) {
+    ::close(fd);
+    return false;
+  }
+  failed_ = false;
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer buffers itself
   buffer_.resize(kWriteBuffer);
   used_ = 0;
@@ -155,8 +173,15 @@ void DosTextWriter::Flush() {
 }
 
 bool DosTextWriter::Put(const char* bytes, std::size_t n) {
+  if (n == 0) return true;  // an empty view may have no bytes at all
   if (write_budget_ >= 0) {
     if (static_cast<std::int64_t>(n) > write_budget_) {
+      if (budget_action_) {
+        const auto fits = static_cast<std::size_t>(write_budget_);
+        write_budget_ = -1;
+        if (Put(bytes, fits)) Flush();
+        budget_action_();
+      }
       Flush();  // what was written before the failing write stays written
       failed_ = true;
       return false;

@@ -15,7 +15,13 @@
 //
 // DosTextWriter writes every "\n" as CR LF through a buffer of its own;
 // every flush and the close are checked, and after a failed write nothing
-// more is written: the failure is the operation's, never success.
+// more is written: the failure is the operation's, never success. It
+// opens without blocking and writes only to a regular file: a FIFO, a
+// device (/dev/null "stores" nothing, /dev/full never ends) or a
+// directory is refused at once, and an existing file is emptied only
+// after that check. A work file of the program is opened with
+// LinkRule::kRefuse: a symbolic link planted under its name is never
+// followed (it would empty the file it points to).
 #pragma once
 
 #include <cstddef>
@@ -176,6 +182,8 @@ class DosTextReader {
 };
 
 enum class WriteMode { kCreate, kAppend };
+// Whether the last part of a path may be a symbolic link.
+enum class LinkRule { kFollow, kRefuse };
 
 class DosTextWriter {
  public:
@@ -186,7 +194,8 @@ class DosTextWriter {
 
   // Empties or creates the file, or appends to it (creating it if it
   // does not exist). False when it cannot be opened.
-  bool Open(std::string_view path, WriteMode mode);
+  bool Open(std::string_view path, WriteMode mode,
+            LinkRule links = LinkRule::kFollow);
   // Writes text with every "\n" as CR LF; false once any write failed.
   bool Write(std::string_view text) {
     // Inline for the common case, a piece that fits the buffer with its
@@ -223,6 +232,12 @@ class DosTextWriter {
   // Test seam: every writer fails once this many more bytes have been
   // written by all writers together; a negative value switches it off.
   static void FailAfterBytesForTest(std::int64_t bytes);
+  // Test seam: with a budget set, the writer that spends it writes the
+  // bytes that fit, hands them to the file and calls this instead of
+  // failing (a test kills its child process there, mid-write).
+  static void AtBudgetSpentForTest(void (*action)()) {
+    budget_action_ = action;
+  }
 
  private:
   bool WriteInParts(std::string_view text);
@@ -236,6 +251,7 @@ class DosTextWriter {
 
   // Bytes all writers may still write before the test seam fails them.
   static inline std::int64_t write_budget_ = -1;
+  static inline void (*budget_action_)() = nullptr;
 };
 
 }  // namespace zv

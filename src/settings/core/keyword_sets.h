@@ -38,6 +38,8 @@ inline constexpr std::string_view kStoreModeNew = "NEW";
 std::string_view SetSection(KeywordSet set);   // "Mail", "Message", "Other"
 std::string_view SetCountKey(KeywordSet set);  // "Mal", "Msg", "Oth"
 std::size_t SetFieldCount(KeywordSet set);     // 4 for mail, else 5
+// "mail", "board", "other": the sets' names on command lines and in ids.
+std::string_view SetWord(KeywordSet set);
 
 // The fields of an entry line by the splitting rule, exactly field_count
 // of them (missing ones empty; fields beyond the last are dropped).
@@ -69,7 +71,9 @@ struct KeywordWrite {
   explicit operator bool() const { return ok; }
 };
 
-// Writes entry n's keys in key order, then stores n as the count.
+// Writes entry n's keys in key order and stores n as the count, as one
+// change of the two files: when either cannot be written, both stay as
+// they were.
 KeywordWrite WriteEntry(std::string_view entry_line,
                         std::string_view settings_file,
                         std::string_view keyword_file, KeywordSet set, int n);
@@ -84,8 +88,9 @@ KeywordWrite WriteOtherEntry(std::string_view entry_line,
                              std::string_view keyword_file, int n);
 
 // Deletes the set's section and writes entries 1 to N and the count N,
-// as one replacement of each file (keyword file first; the count is not
-// touched when it fails).
+// as one change of the two files: when either cannot be written, both
+// stay as they were, byte for byte (the keyword file is the one named
+// when both would fail).
 KeywordWrite StoreKeywordSet(std::string_view settings_file,
                              std::string_view keyword_file, KeywordSet set,
                              const std::vector<std::string>& entry_lines);

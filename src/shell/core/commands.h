@@ -23,6 +23,7 @@ enum Command : int {
   kCmdHelpOnHelp = 10073,
   kCmdAbout = 10074,
   kCmdTerms = 10075,
+  kCmdImportLogs = 10080,
 };
 
 // The commands that need the selected capture log to exist.

@@ -2,11 +2,12 @@
 
 #include <QWidget>
 
+#include "dialogs/gui/base_date_dialog.h"
 #include "dialogs/gui/directory_dialogs.h"
 #include "dialogs/gui/info_dialogs.h"
 #include "dialogs/gui/mail_keyword_dialog.h"
 #include "dialogs/gui/message_keyword_dialogs.h"
-#include "dialogs/gui/base_date_dialog.h"
+#include "import/gui/import_desktop.h"
 #include "shell/core/commands.h"
 #include "shell/gui/log_commands.h"
 #include "ui-support/gui/app_context.h"
@@ -86,6 +87,9 @@ bool RunCommandAction(QWidget* owner, int id) {
       break;
     case kCmdTerms:
       OpenTermsDialog(owner);
+      break;
+    case kCmdImportLogs:
+      ImportLogsFromDesktop(owner);
       break;
     default:
       return false;

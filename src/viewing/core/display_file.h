@@ -24,6 +24,9 @@ inline constexpr std::string_view kDisplayFileName = "DISPLAY.TMP";
 // [starts[i], starts[i + 1]); empty before the first build.
 struct DisplayIndex {
   std::vector<std::uint64_t> starts;
+  // Counts the builds, so that a window sees that the text it marked
+  // (a selection, a match) has been replaced.
+  std::uint64_t builds = 0;
   std::int64_t lines() const {
     return starts.empty() ? 0 : static_cast<std::int64_t>(starts.size()) - 1;
   }
@@ -71,5 +74,23 @@ std::optional<std::string> CollectMessageDisplay(const std::string& source,
 std::optional<std::vector<std::string>> ReadDisplayLines(
     const std::string& display, const DisplayIndex& index, std::int64_t first,
     std::int64_t count);
+
+// The bytes of lines [first, first + count) as the file holds them, CR LF
+// line ends kept, so the pieces of one long line come back joined;
+// nullopt when the file cannot be opened.
+std::optional<std::string> ReadDisplayBytes(const std::string& display,
+                                            const DisplayIndex& index,
+                                            std::int64_t first,
+                                            std::int64_t count);
+
+// Bytes [begin, begin + size) of the display file, fewer where the file
+// ends; nullopt when it cannot be opened.
+std::optional<std::string> ReadDisplayRange(const std::string& display,
+                                            std::uint64_t begin,
+                                            std::uint64_t size);
+
+// The display line that holds file offset `offset` (the last line for an
+// offset at or past the end; 0 for an empty index).
+std::int64_t DisplayLineAt(const DisplayIndex& index, std::uint64_t offset);
 
 }  // namespace zv

@@ -2,16 +2,13 @@
 
 #include "extraction/core/index_file.h"
 #include "resources/core/sjis_texts.h"
+#include "viewing/core/sjis_find.h"
 
 namespace zv {
 
 namespace {
 
 constexpr char kTab = '\t';
-
-bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 std::string_view UpToLineEnd(std::string_view text) {
   const std::size_t end = text.find('\n');
@@ -37,24 +34,14 @@ std::string_view ParenWord(std::string_view line) {
 
 std::string_view CutSjis(std::string_view text, std::size_t max) {
   if (text.size() <= max) return text;
-  std::size_t i = 0;
-  while (i < max) {
-    const std::size_t step =
-        IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-    if (i + step > max) break;
-    i += step;
-  }
-  return text.substr(0, i);
+  return text.substr(0, SjisFitLength(text, max));
 }
 
-std::vector<std::string> ScanTitleLines(const NextPiece& next,
-                                        std::string_view header_prefix) {
-  std::vector<std::string> lines;
-  const auto add = [&lines](const std::string& line) {
-    lines.emplace_back(CutSjis(line, kListLineMax));
-  };
+std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
+                                       std::string_view header_prefix) {
+  std::vector<TitleParts> found;
   int state = 0;
-  std::string line;  // the line under construction
+  TitleParts parts;  // the line under construction
   std::string piece;
   while (next(piece)) {
     const std::string_view p = piece;
@@ -63,31 +50,42 @@ std::vector<std::string> ScanTitleLines(const NextPiece& next,
     else if (p.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos)
       state = 0;
     if (p.starts_with('#')) {
-      line.assign(NumberToken(p));
-      line += kTab;
+      parts = TitleParts{};
+      parts.token = NumberToken(p);
+      parts.line = parts.token + kTab;
     }
     if (p.starts_with(sjis::kTitleMark) && state == 1) {
-      line += ParenWord(p);
-      line += kTab;
+      parts.who = ParenWord(p);
+      parts.line += parts.who + kTab;
       std::string title;
       if (next(title)) {
-        line += UpToLineEnd(title);
-        add(line);
+        parts.title = UpToLineEnd(title);
+        parts.line += parts.title;
+        found.push_back(parts);
       }
       state = 0;
       continue;
     }
     if (p.starts_with(sjis::kSenderMark) && state == 1) {
-      line += UpToLineEnd(p.substr(sjis::kSenderMark.size()));
-      line += kTab;
+      parts.who = UpToLineEnd(p.substr(sjis::kSenderMark.size()));
+      parts.line += parts.who + kTab;
       state = 2;
     }
     if (p.starts_with(sjis::kDocumentNameMark) && state == 2) {
-      line += UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
-      add(line);
+      parts.title = UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
+      parts.line += parts.title;
+      found.push_back(parts);
       state = 0;
     }
   }
+  return found;
+}
+
+std::vector<std::string> ScanTitleLines(const NextPiece& next,
+                                        std::string_view header_prefix) {
+  std::vector<std::string> lines;
+  for (const TitleParts& parts : ScanTitleParts(next, header_prefix))
+    lines.emplace_back(CutSjis(parts.line, kListLineMax));
   return lines;
 }
 

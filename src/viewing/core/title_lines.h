@@ -20,6 +20,22 @@ inline constexpr std::size_t kListLineMax = 127;
 // the end of the file.
 using NextPiece = std::function<bool(std::string& piece)>;
 
+// The three parts of a title-list line, uncut: the number token, the
+// sender (mail) or the "(" word (board, other), and the document name
+// (mail) or the title line (board, other); and the list line they make
+// (uncut), which is what the list shows even where a "#" line in a
+// message body started it anew.
+struct TitleParts {
+  std::string token;
+  std::string who;
+  std::string title;
+  std::string line;
+};
+
+// The parts of every line the title list would show, in file order.
+std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
+                                       std::string_view header_prefix);
+
 // header_prefix: "---<<Mail" (or Message, Other), followed by the
 // system date for the extracted list. A header line holding the
 // separator mark but not the prefix sets the state back to 0, so a

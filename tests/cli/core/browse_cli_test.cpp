@@ -163,6 +163,41 @@ TEST_F(BrowseCli, ErrorsAndUsage) {
   }
 }
 
+// A sender line of the log carried ESC ] 0 ; ... BEL (retitles the
+// window) and ESC [ 2 J (clears the screen) to the terminal as they were.
+TEST_F(BrowseCli, ControlBytesOfTheTextsPrintAsReplacementCharacters) {
+  const std::string hostile = "\x1B]0;owned\x07\x1B[2J";
+  const std::string shown = "\xEF\xBF\xBD]0;owned\xEF\xBF\xBD\xEF\xBF\xBD[2J";
+  dir.Write("MAIL9506.ADD",
+            Dos(Header("Mail", "06/12/95") + "#3 95/06/12\nx\n" +
+                Sjis("発信者：") + "TARO" + hostile + "\n" + Sjis("文書名：") +
+                "t\rx\nbody" + hostile + "\n"));
+  dir.Write("ZVWORD.INI",
+            Dos("[Mail]\nTTL1=m" + hostile + "\nKEY1=" + Sjis("発信者：") +
+                "\nFIL1=MAILyymm.ADD\nFLG1=ADD\n"));
+  const struct {
+    std::string args;
+    std::string expected;
+  } cases[] = {
+      {"entries",
+       "ﾒｰﾙ\t1:\tm" + shown + "\nﾒｯｾｰｼﾞ\t1:\t\nﾒｯｾｰｼﾞ\t2:\t\nﾌﾘｰ\t1:\t\n"},
+      {std::string("titles ") + kNow + " mail 1",
+       "m" + shown + "　【抽出】\n#3\tTARO" + shown + "\tt\xEF\xBF\xBDx\n"},
+      {std::string("show ") + kNow + " mail 1 3",
+       "#3 95/06/12\nx\n発信者：TARO" + shown +
+           "\n文書名：t\xEF\xBF\xBDx\nbody" + shown + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliResult r = RunCli(dir, c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.expected);
+    // --raw hands the bytes over unchanged.
+    const CliResult raw = RunCli(dir, c.args + " --raw");
+    EXPECT_NE(raw.out.find(hostile), std::string::npos) << raw.out;
+  }
+}
+
 // Standard output that takes nothing (a full disk): the listing did not
 // reach the user, so it is no success.
 TEST_F(BrowseCli, OutputThatCannotBeWrittenIsAFailure) {
@@ -175,14 +210,9 @@ TEST_F(BrowseCli, OutputThatCannotBeWrittenIsAFailure) {
     SCOPED_TRACE(args);
     // The same command to a file shows what would have been written.
     ASSERT_EQ(RunCli(dir, args).status, 0);
-    TempDir io;
-    const std::string command =
-        "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH + "' " + args +
-        " </dev/null >/dev/full 2>'" + io.File("err") + "'";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_NE(io.Read("err").find("cannot write"), std::string::npos);
+    const CliResult full = test::RunCliToFullDisk(dir, args);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("cannot write"), std::string::npos);
   }
 }
 

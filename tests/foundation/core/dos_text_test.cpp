@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/core/file_size_limit.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -434,8 +435,10 @@ TEST(DosTextWriter, AFailedWriteKeepsWhatCameBeforeItAndNothingAfter) {
   EXPECT_EQ(line + "\r\n", bytes.substr(0, 1000));
 
   // A full disk is noticed at the flush, before the close.
-  if (std::filesystem::exists("/dev/full")) {
-    ASSERT_TRUE(writer.Open("/dev/full", WriteMode::kAppend));
+  {
+    const test::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.set());
+    ASSERT_TRUE(writer.Open(dir.File("C.ADD"), WriteMode::kAppend));
     bool failed_early = false;
     // More than the writer's buffer holds, so a flush must happen.
     for (int i = 0; i < 600 && !failed_early; ++i)
@@ -453,10 +456,10 @@ TEST(DosTextWriter, ReportsFailedOpensWritesAndCloses) {
   EXPECT_FALSE(writer.WriteLine("x"));
   EXPECT_FALSE(writer.Close());
 
-  // A full disk: /dev/full takes the open and fails the flush.
-  if (std::filesystem::exists("/dev/full")) {
-    ASSERT_TRUE(writer.Open("/dev/full", WriteMode::kAppend));
-    writer.WriteLine("line");
+  {  // a full disk fails the flush at the close
+    const test::FileSizeLimit limit(3);
+    ASSERT_TRUE(writer.Open(dir.File("C.ADD"), WriteMode::kCreate));
+    EXPECT_TRUE(writer.WriteLine("line"));
     EXPECT_FALSE(writer.Close());
   }
 

@@ -22,15 +22,16 @@ TEST(StringTable, ErrorTextsEndWithOneBlankAndReadyIsThere) {
 TEST(StringTable, EveryCommandOfTheMenusHasItsStatusText) {
   const int with_text[] = {10057, 10058, 10059, 10060, 10061, 10062,
                            10063, 10064, 10067, 10068, 10069, 10070,
-                           10071, 10072, 10073, 10074, 10075};
+                           10071, 10072, 10073, 10074, 10075, 10080};
   for (int id : with_text) {
     ASSERT_TRUE(CommandStatusText(id)) << id;
     EXPECT_FALSE(CommandStatusText(id)->empty()) << id;
   }
   EXPECT_EQ(CommandStatusText(10062), "ログファイルからのメッセージの抽出");
   EXPECT_EQ(CommandStatusText(10064), "処理ベース年月の変更");
+  EXPECT_EQ(CommandStatusText(10080), "複数のログファイルをまとめて取り込む");
   // The two "表示終了" commands and the ids that are no commands.
-  for (int id : {4000, 4001, 10065, 10066, 10076})
+  for (int id : {4000, 4001, 10065, 10066, 10076, 10079})
     EXPECT_FALSE(CommandStatusText(id)) << id;
 }
 

@@ -220,3 +220,94 @@ TEST(LogDisplay, FailedWriteIsAFailureWithAnEmptyDisplay) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+const std::string kKanji = "\x8a\xbf";  // 漢
+
+struct LogBuilt {
+  std::string file;
+  DisplayIndex index;
+  std::vector<std::string> lines;
+};
+
+LogBuilt BuildLog(const test::TempDir& dir, const std::string& log) {
+  dir.Write("KZ.LOG", log);
+  DisplayScroll scroll;
+  LogBuilt b;
+  EXPECT_TRUE(BuildLogDisplay(dir.File("KZ.LOG"), dir.File("DISPLAY.TMP"),
+                              {&scroll, &b.index}));
+  b.file = dir.Read("DISPLAY.TMP");
+  b.lines = *ReadDisplayLines(dir.File("DISPLAY.TMP"), b.index, 0, 1000);
+  return b;
+}
+
+TEST(LogDisplay, ALineNeverEndsOnALeadByte) {
+  test::TempDir dir;
+  const std::string x126(126, 'x');
+  struct Case {
+    const char* name;
+    std::string log;
+    std::vector<std::string> lines;
+  };
+  std::string kanji200;
+  for (int i = 0; i < 200; ++i) kanji200 += kKanji;
+  const Case cases[] = {
+      // The reader's first piece would end on the lead byte of 漢.
+      {"LeadAt127", x126 + kKanji + "yy\r\n", {x126, kKanji + "yy"}},
+      // Ending on the trail byte: cut as read.
+      {"TrailAt127",
+       x126.substr(1) + kKanji + "yy\r\n",
+       {x126.substr(1) + kKanji, "yy"}},
+      // A line of double-byte characters: 126 bytes a line.
+      {"AllKanji",
+       kanji200 + "\r\n",
+       {kanji200.substr(0, 126), kanji200.substr(126, 126),
+        kanji200.substr(252, 126), kanji200.substr(378)}},
+      // The carried byte and a line end that no longer fits: the line
+      // end stands alone, as after a line of exactly 127 bytes.
+      {"CarryBeforeLineEnd",
+       x126 + kKanji + std::string(125, 'y') + "\r\n",
+       {x126, kKanji + std::string(125, 'y'), ""}},
+      {"LeadAtTheFileEnd", x126 + "\x8a", {x126, "\x8a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LogBuilt b = BuildLog(dir, c.log);
+    EXPECT_EQ(b.file, c.log) << "the file holds the log's bytes unchanged";
+    EXPECT_EQ(b.lines, c.lines);
+  }
+}
+
+TEST(MessageDisplay, ALineNeverEndsOnALeadByte) {
+  TempDir dir;
+  const std::string x126(126, 'x');
+  const std::string source =
+      Header() + "#1 k\r\n" + x126 + kKanji + "yy\r\n" + Header();
+  const Built b = BuildMessage(dir, source, "#1");
+  const auto lines = ReadDisplayLines(dir.File("DISPLAY.TMP"), b.index, 0, 9);
+  EXPECT_EQ(*lines, (std::vector<std::string>{"#1 k", x126, kKanji + "yy"}));
+  // The bytes shown by the command line are the same as the file's.
+  EXPECT_EQ(CollectMessageDisplay(dir.File("SRC.ADD"), "#1"), b.file);
+}
+
+TEST(DisplayLines, BytesJoinThePiecesOfALine) {
+  TempDir dir;
+  const std::string long_line(200, 'x');
+  const LogBuilt b = BuildLog(dir, "one\r\n" + long_line + "\r\nthree\r\n");
+  EXPECT_EQ(ReadDisplayBytes(dir.File("DISPLAY.TMP"), b.index, 1, 2),
+            long_line + "\r\n");
+  EXPECT_EQ(ReadDisplayBytes(dir.File("DISPLAY.TMP"), b.index, 3, 5),
+            "three\r\n");
+  EXPECT_EQ(ReadDisplayBytes(dir.File("DISPLAY.TMP"), b.index, 4, 1), "");
+  EXPECT_FALSE(ReadDisplayBytes(dir.File("GONE"), b.index, 0, 1).has_value());
+  EXPECT_EQ(DisplayLineAt(b.index, 0), 0);
+  EXPECT_EQ(DisplayLineAt(b.index, 4), 0);
+  EXPECT_EQ(DisplayLineAt(b.index, 5), 1);
+  EXPECT_EQ(DisplayLineAt(b.index, 5 + 127), 2);
+  EXPECT_EQ(DisplayLineAt(b.index, 99999), 3);
+}
+
+}  // namespace
+}  // namespace zv

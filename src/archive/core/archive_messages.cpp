@@ -1,0 +1,132 @@
+#include "archive/core/archive_messages.h"
+
+#include "resources/core/sjis_texts.h"
+
+namespace zv {
+
+std::optional<KeywordSet> HeaderKind(std::string_view header,
+                                     std::string* date) {
+  // The three prefixes differ within their own length: none is found
+  // inside another.
+  const std::pair<std::string_view, KeywordSet> prefixes[] = {
+      {sjis::kMailHeaderPrefix, KeywordSet::kMail},
+      {sjis::kBoardHeaderPrefix, KeywordSet::kBoard},
+      {sjis::kOtherHeaderPrefix, KeywordSet::kOther}};
+  for (const auto& [prefix, kind] : prefixes) {
+    const std::size_t at = header.find(prefix);
+    if (at == std::string_view::npos) continue;
+    if (date) *date = header.substr(at + prefix.size(), 8);
+    return kind;
+  }
+  if (date) date->clear();
+  return std::nullopt;
+}
+
+bool IsHeaderLine(std::string_view line) {
+  const std::string_view mark = sjis::kSelectingTextMarkAsRead;
+  for (std::size_t at = line.find(mark); at != std::string_view::npos;
+       at = line.find(mark, at + 1)) {
+    if (at / kTextPieceLength == (at + mark.size() - 1) / kTextPieceLength)
+      return true;
+  }
+  return false;
+}
+
+bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
+                   const ArchiveMessage& message) {
+  if (query.kind && message.kind != query.kind) return false;
+  return file.month || HeaderDateInRange(query, message.header_date);
+}
+
+ArchiveMessage MessageFromBytes(std::string_view bytes, std::uint64_t offset) {
+  ArchiveMessage message;
+  message.header_offset = offset;
+  bool first = true;
+  while (!bytes.empty()) {
+    const std::size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    // CR LF is the line end; a lone CR is text.
+    if (lf != std::string_view::npos && line.ends_with('\r'))
+      line.remove_suffix(1);
+    if (first)
+      message.header = line;
+    else
+      message.lines.emplace_back(line);
+    first = false;
+    if (lf == std::string_view::npos) break;
+    bytes.remove_prefix(lf + 1);
+  }
+  message.kind = HeaderKind(message.header, &message.header_date);
+  return message;
+}
+
+bool ArchiveReader::Open(const std::string& path) {
+  have_header_ = false;
+  return reader_.Open(path);
+}
+
+bool ArchiveReader::Seek(std::uint64_t header_offset) {
+  have_header_ = false;
+  return reader_.Seek(header_offset);
+}
+
+bool ArchiveReader::SeekAhead(std::uint64_t header_offset) {
+  // Past this distance one new buffer costs less than reading on.
+  constexpr std::uint64_t kReadOnLimit = 64 << 10;
+  if (have_header_ && header_offset_ == header_offset) return true;
+  const std::uint64_t at = reader_.position();
+  if (header_offset < at || header_offset - at > kReadOnLimit)
+    return Seek(header_offset);
+  std::string line;
+  std::uint64_t offset = 0;
+  while (NextLine(&line, &offset)) {
+    if (offset == header_offset) {
+      header_ = line;
+      header_offset_ = offset;
+      have_header_ = IsHeaderLine(line);
+      return have_header_ || Seek(header_offset);
+    }
+    if (offset > header_offset) break;
+  }
+  return Seek(header_offset);
+}
+
+bool ArchiveReader::NextLine(std::string* line, std::uint64_t* offset) {
+  TextPiece piece;
+  if (!reader_.Next(&piece)) return false;
+  *offset = piece.offset;
+  line->assign(piece.text);
+  while (!piece.line_end && reader_.Next(&piece)) line->append(piece.text);
+  if (!line->empty() && line->back() == '\n') line->pop_back();
+  return true;
+}
+
+bool ArchiveReader::Next(ArchiveMessage* message) {
+  std::string line;
+  std::uint64_t offset = 0;
+  while (!have_header_) {
+    if (!NextLine(&line, &offset)) return false;
+    if (IsHeaderLine(line)) {
+      header_ = line;
+      header_offset_ = offset;
+      have_header_ = true;
+    }
+  }
+  message->header = header_;
+  message->header_offset = header_offset_;
+  message->kind = HeaderKind(header_, &message->header_date);
+  message->lines.clear();
+  have_header_ = false;
+  while (NextLine(&line, &offset)) {
+    if (IsHeaderLine(line)) {
+      header_ = line;
+      header_offset_ = offset;
+      have_header_ = true;
+      break;
+    }
+    message->lines.push_back(line);
+  }
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,151 @@
+// zorvik-cli search: the stored messages that hold every word, found on
+// the characters of the Shift-JIS text (never a trail byte and the next
+// lead byte), with full- and half-width forms and letter case folded.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/archive_options.h"
+#include "cli/cli_commands.h"
+#include "cli/terminal_ui.h"
+#include "foundation/core/sjis_utf8.h"
+#include "search/core/search_run.h"
+#include "settings/core/settings.h"
+
+namespace zv::cli {
+
+namespace {
+
+constexpr int kExitFound = 0;
+constexpr int kExitNone = 1;
+constexpr int kExitTrouble = 2;
+
+constexpr const char* kSearchUsageHead =
+    "usage: zorvik-cli search [--exact] [--raw] [--file PATH] [--kind KIND]\n"
+    "                         [--from YYMM] [--to YYMM] WORD...\n"
+    "\n"
+    "Lists the stored messages of the keyword entries' accumulation files\n"
+    "(every month present) that hold every WORD. Words match on whole\n"
+    "characters, with full- and half-width forms and letter case folded\n"
+    "(Ａ = A = a, ｶﾅ = カナ).\n"
+    "\n"
+    "  --exact       match the bytes of each word, nothing folded\n"
+    "  --raw         print the Shift-JIS bytes unchanged\n";
+
+constexpr const char* kSearchUsageTail =
+    "\n"
+    "One line per message on standard output, TAB-separated:\n"
+    "  file  header-date  number  title  first-line-with-a-word\n"
+    "(the words marked in colour when the output is a terminal).\n"
+    "\n"
+    "Exit status, as grep's: 0 some message matched; 1 none; 2 bad usage,\n"
+    "or a file that could not be read.\n";
+
+constexpr ArchiveUsage kUsage{"search", kSearchUsageHead, kSearchUsageTail};
+
+struct SearchOptions {
+  ArchiveQuery query;
+  bool exact = false;
+  bool raw = false;
+  bool help = false;
+  std::vector<std::string> words;
+};
+
+int ParseOptions(const Args& args, SearchOptions* options) {
+  bool only_words = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (only_words || arg.empty() || arg[0] != '-' || arg == "-") {
+      options->words.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      only_words = true;
+      continue;
+    }
+    const OptionTaken taken =
+        TakeArchiveOption(kUsage, args, &i, &options->query);
+    if (taken == OptionTaken::kBad) return 2;
+    if (taken == OptionTaken::kYes) continue;
+    if (arg == "--help" || arg == "-h")
+      options->help = true;
+    else if (arg == "--exact")
+      options->exact = true;
+    else if (arg == "--raw")
+      options->raw = true;
+    else
+      return ArchiveUsageError(kUsage, "unknown argument '" + arg +
+                                           "' (give '--' before a "
+                                           "WORD that begins with '-')");
+  }
+  return 0;
+}
+
+// One field of the line: UTF-8 with controls replaced, or the bytes; a
+// TAB inside it would split the line, so it becomes a blank.
+std::string Field(std::string_view sjis, bool raw) {
+  std::string text = raw ? std::string(sjis) : SjisToSafeUtf8(sjis);
+  for (char& c : text)
+    if (c == '\t' || c == '\n') c = ' ';
+  return text;
+}
+
+std::string MarkedLine(const SearchResult& result, bool raw, bool colour) {
+  std::string out;
+  std::size_t at = 0;
+  for (const MatchRange& m : result.matches) {
+    out += Field(std::string_view(result.line).substr(at, m.begin - at), raw);
+    if (colour) out += "\033[01;31m";
+    out += Field(std::string_view(result.line).substr(m.begin, m.end - m.begin),
+                 raw);
+    if (colour) out += "\033[m";
+    at = m.end;
+  }
+  out += Field(std::string_view(result.line).substr(at), raw);
+  return out;
+}
+
+}  // namespace
+
+int RunSearchCommand(const Args& args) {
+  SearchOptions options;
+  if (const int bad = ParseOptions(args, &options)) return bad;
+  if (options.help) {
+    PrintArchiveUsage(kUsage, stdout);
+    return kExitFound;
+  }
+  if (options.words.empty())
+    return ArchiveUsageError(kUsage, "give at least one WORD");
+  if (options.words.size() > 64)
+    return ArchiveUsageError(kUsage, "give at most 64 WORDs");
+  std::string error;
+  const auto words = WordMatcher::Make(options.words, options.exact, &error);
+  if (!words) return ArchiveUsageError(kUsage, error);
+
+  TerminalUi ui(false, ProcessStreams());
+  const bool colour = ::isatty(STDOUT_FILENO) == 1;
+  const Settings& settings = LoadArchiveSettings();
+  const SearchReport report = RunSearch(
+      settings, options.query, *words,
+      [&](const SearchResult& r) {
+        ui.EndProgress();
+        const std::string line = Field(r.file.path, options.raw) + "\t" +
+                                 Field(r.header_date, options.raw) + "\t" +
+                                 Field(r.token, options.raw) + "\t" +
+                                 Field(r.title, options.raw) + "\t" +
+                                 MarkedLine(r, options.raw, colour) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
+      },
+      [&ui](std::uint64_t done, std::uint64_t total) {
+        ui.ShowProgress(
+            "search", total == 0 ? 100 : static_cast<int>(done * 100 / total));
+      });
+  ui.EndProgress();
+  if (report.no_files) ui.ShowMessage(NoSearchFilesBox());
+  for (const MessageBoxRequest& box : report.errors) ui.ShowMessage(box);
+  if (!report.errors.empty()) return AfterOutput(kUsage, kExitTrouble);
+  return AfterOutput(kUsage, report.matches > 0 ? kExitFound : kExitNone);
+}
+
+}  // namespace zv::cli

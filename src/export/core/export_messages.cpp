@@ -1,0 +1,48 @@
+#include "export/core/export_messages.h"
+
+#include <string>
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kExportError = "書出しエラー";
+
+MessageBoxRequest ErrorBox(std::string text, std::string_view path) {
+  MessageBoxRequest r;
+  r.caption = kExportError;
+  r.text = std::move(text);
+  r.appended = path;
+  r.icon = MessageIcon::Exclamation;
+  return r;
+}
+
+}  // namespace
+
+MessageBoxRequest TargetExistsBox(std::string_view target) {
+  return ErrorBox("書出し先が既にあります：", target);
+}
+
+MessageBoxRequest TargetUnwritableBox(std::string_view target) {
+  return ErrorBox("書出し先に書き込めません：", target);
+}
+
+MessageBoxRequest ArchiveUnreadableBox(std::string_view path) {
+  return ErrorBox("累積ファイルが読めません：", path);
+}
+
+MessageBoxRequest NoArchiveFilesBox() {
+  return ErrorBox("書き出す累積ファイルがありません", {});
+}
+
+MessageBoxRequest ExportSummaryBox(long written, long held, long files) {
+  MessageBoxRequest r;
+  r.caption = "書出し終了";
+  r.text = std::to_string(written) + " 件のメッセージを書き出しました\n" +
+           "（書出し先に既にあるもの " + std::to_string(held) +
+           " 件、累積ファイル " + std::to_string(files) + " 個）";
+  r.icon = MessageIcon::Information;
+  return r;
+}
+
+}  // namespace zv

@@ -1,0 +1,18 @@
+// The message boxes of a mail export: exact texts and captions; the
+// path concerned is appended.
+#pragma once
+
+#include <string_view>
+
+#include "ui-support/core/user_interface.h"
+
+namespace zv {
+
+MessageBoxRequest TargetExistsBox(std::string_view target);
+MessageBoxRequest TargetUnwritableBox(std::string_view target);
+MessageBoxRequest ArchiveUnreadableBox(std::string_view path);
+MessageBoxRequest NoArchiveFilesBox();
+// The summary after an export: messages written and already held.
+MessageBoxRequest ExportSummaryBox(long written, long held, long files);
+
+}  // namespace zv

@@ -1,0 +1,61 @@
+// Where an export puts its messages: an mbox file (mboxrd: body lines
+// that begin with any number of ">" and "From " get one ">" more) or a
+// Maildir (cur, new, tmp; each message written in tmp, then moved to
+// new). Both learn the Message-IDs they already hold when they open, so
+// a message is never put in twice.
+//
+// An mbox written anew is built beside the target and moved there only
+// when the export succeeds; an mbox appended to is cut back to its old
+// length when it fails. A Maildir keeps what was delivered whole.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "export/core/mail_message.h"
+#include "ui-support/core/user_interface.h"
+
+namespace zv {
+
+enum class MailFormat { kMbox, kMaildir };
+
+class MailTarget {
+ public:
+  virtual ~MailTarget() = default;
+  bool Holds(const std::string& message_id) const {
+    return ids_.count(message_id) != 0;
+  }
+  // False when the message could not be written.
+  virtual bool Deliver(const MailMessage& mail) = 0;
+  // Makes the export final; false when that fails.
+  virtual bool Finish() = 0;
+  // Takes back what a failed export left half done.
+  virtual void Abandon() = 0;
+
+ protected:
+  std::set<std::string> ids_;
+};
+
+struct OpenedTarget {
+  std::unique_ptr<MailTarget> target;  // null on failure
+  std::optional<MessageBoxRequest> error;
+};
+
+// mbox: an existing target is refused unless `append`. Maildir: the
+// folders are made where missing.
+OpenedTarget OpenMailTarget(MailFormat format, const std::string& path,
+                            bool append);
+
+// The Message-IDs of the header sections of a mail text (one message,
+// or an mbox of them), field names in any letter case, folded lines
+// joined.
+void CollectMessageIds(std::string_view text, bool mbox,
+                       std::set<std::string>* ids);
+
+// mboxrd quoting of one body line (no line end).
+std::string QuoteFromLine(std::string_view line);
+
+}  // namespace zv

@@ -1,0 +1,242 @@
+#include "search/core/message_scan.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "archive/core/archive_messages.h"
+#include "foundation/core/dos_text.h"
+#include "resources/core/sjis_texts.h"
+#include "search/core/byte_finder.h"
+#include "search/core/sjis_fold.h"
+
+namespace zv {
+
+namespace {
+
+constexpr char kEndOfFile = '\x1A';
+
+class Fd {
+ public:
+  explicit Fd(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// One line's event in a block: a header, or a word standing in it.
+struct Event {
+  std::size_t line;  // offset of the line's start in the block
+  int word;          // -1 for a header line
+};
+
+const char* LineStart(const char* block, const char* at) {
+  const void* nl = memrchr(block, '\n', static_cast<std::size_t>(at - block));
+  return nl ? static_cast<const char*>(nl) + 1 : block;
+}
+
+const char* LineEnd(const char* at, const char* end) {
+  const void* nl = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+  return nl ? static_cast<const char*>(nl) : end;
+}
+
+// True when `at` starts a character of the line. A byte that cannot lead
+// ends a character, so after it the lead-range bytes pair up: `at`
+// starts one when an even number of them stands directly before it.
+bool AtCharacterStart(const char* line, const char* at) {
+  std::size_t leads = 0;
+  while (at - leads > line && IsSjisLeadByte(static_cast<unsigned char>(
+                                  at[-1 - static_cast<std::ptrdiff_t>(leads)])))
+    ++leads;
+  return leads % 2 == 0;
+}
+
+std::size_t Occurrences(const ByteFinder& finder, std::string_view text) {
+  std::size_t n = 0;
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data(); (at = finder.Find(at, end)); ++at) ++n;
+  return n;
+}
+
+class Scanner {
+ public:
+  Scanner(const WordMatcher& words, const MessageFound& found)
+      : words_(words),
+        found_(found),
+        all_((words.size() >= 64 ? ~0ULL : (1ULL << words.size()) - 1)) {}
+
+  // A block of whole lines starting at file offset base.
+  void Block(const char* block, std::size_t size, std::uint64_t base) {
+    block_ = block;
+    base_ = base;
+    events_.clear();
+    // A sample of the file's first block tunes the finders.
+    if (!mark_)
+      MakeFinders(
+          std::string_view(block, std::min<std::size_t>(size, 64 << 10)));
+    const char* const end = block + size;
+    EachLineHolding(*mark_, block, end, [&](std::string_view line) {
+      if (IsHeaderLine(line))
+        events_.push_back({static_cast<std::size_t>(line.data() - block), -1});
+    });
+    for (const auto& [w, finder] : anchors_) {
+      EachLineHolding(finder, block, end, [&](std::string_view line) {
+        if (words_.Holds(line, w))
+          events_.push_back({static_cast<std::size_t>(line.data() - block),
+                             static_cast<int>(w)});
+      });
+    }
+    // Headers first where a header line holds a word: it is no message's.
+    std::sort(events_.begin(), events_.end(),
+              [](const Event& a, const Event& b) {
+                return a.line != b.line ? a.line < b.line : a.word < b.word;
+              });
+    std::size_t header_line = SIZE_MAX;
+    for (const Event& e : events_) {
+      if (e.word < 0) {
+        Finish(base + e.line);
+        open_ = true;
+        header_offset_ = base + e.line;
+        header_line = e.line;
+        continue;
+      }
+      if (open_ && e.line != header_line) mask_ |= 1ULL << e.word;
+    }
+  }
+
+  // The message open ends before file offset `end`, which lies in the
+  // block given last.
+  void Finish(std::uint64_t end) {
+    if (open_ && mask_ == all_) {
+      std::string_view bytes;
+      if (header_offset_ >= base_)
+        bytes =
+            std::string_view(block_ + (header_offset_ - base_),
+                             static_cast<std::size_t>(end - header_offset_));
+      found_(header_offset_, bytes);
+    }
+    open_ = false;
+    mask_ = 0;
+  }
+
+ private:
+  const WordMatcher& words_;
+  const MessageFound& found_;
+  const std::uint64_t all_;
+  // The finders, tuned to the first block of the file.
+  void MakeFinders(std::string_view sample) {
+    const ByteCounts counts = CountBytes(sample);
+    mark_.emplace(std::string(sjis::kSelectingTextMarkAsRead), counts);
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      // The set of anchors the sample holds least often.
+      const WordMatcher::Anchors* best = nullptr;
+      std::size_t best_hits = 0;
+      for (const auto& set : words_.anchor_sets(w)) {
+        std::size_t hits = 0;
+        for (const std::string& anchor : set)
+          hits += Occurrences(ByteFinder(anchor, counts), sample);
+        if (!best || hits < best_hits ||
+            (hits == best_hits && set.size() < best->size())) {
+          best = &set;
+          best_hits = hits;
+        }
+      }
+      if (best)
+        for (const std::string& anchor : *best)
+          anchors_.emplace_back(w, ByteFinder(anchor, counts));
+    }
+  }
+
+  // Calls take(line) once for every line (line end not included) that
+  // holds the finder's needle at the start of a character.
+  template <typename Take>
+  static void EachLineHolding(const ByteFinder& finder, const char* block,
+                              const char* end, const Take& take) {
+    for (const char* at = block; at < end;) {
+      at = finder.Find(at, end);
+      if (!at) break;
+      const char* line = LineStart(block, at);
+      if (!AtCharacterStart(line, at)) {
+        ++at;
+        continue;
+      }
+      const char* line_end = LineEnd(at, end);
+      take(std::string_view(line, static_cast<std::size_t>(line_end - line)));
+      at = line_end;
+    }
+  }
+
+  std::optional<ByteFinder> mark_;
+  std::vector<std::pair<std::size_t, ByteFinder>> anchors_;
+  std::vector<Event> events_;
+  const char* block_ = nullptr;
+  std::uint64_t base_ = 0;
+  bool open_ = false;
+  std::uint64_t header_offset_ = 0;
+  std::uint64_t mask_ = 0;
+};
+
+}  // namespace
+
+bool ScanFileForWords(const std::string& path, const WordMatcher& words,
+                      const MessageFound& found, const BytesRead& progress,
+                      std::size_t block) {
+  const Fd fd(path);
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  Scanner scanner(words, found);
+  std::vector<char> buffer(block);
+  std::size_t used = 0;    // bytes in the buffer
+  std::uint64_t base = 0;  // file offset of buffer[0]
+  bool at_end = false;
+  while (!at_end) {
+    if (used == buffer.size()) buffer.resize(buffer.size() * 2);  // a long line
+    const ssize_t n =
+        ::read(fd.get(), buffer.data() + used, buffer.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    const std::size_t fresh = static_cast<std::size_t>(n);
+    if (const void* eof =
+            std::memchr(buffer.data() + used, kEndOfFile, fresh)) {
+      used = static_cast<std::size_t>(static_cast<const char*>(eof) -
+                                      buffer.data());
+      at_end = true;
+    } else {
+      used += fresh;
+      at_end = n == 0;
+    }
+    // Whole lines only, but everything once the file has ended.
+    std::size_t whole = used;
+    if (!at_end) {
+      const void* nl = memrchr(buffer.data(), '\n', used);
+      if (!nl) continue;
+      whole = static_cast<std::size_t>(static_cast<const char*>(nl) -
+                                       buffer.data()) +
+              1;
+    }
+    scanner.Block(buffer.data(), whole, base);
+    if (at_end) scanner.Finish(base + whole);
+    std::memmove(buffer.data(), buffer.data() + whole, used - whole);
+    used -= whole;
+    base += whole;
+    if (progress) progress(base);
+  }
+  return true;
+}
+
+}  // namespace zv

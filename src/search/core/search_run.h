@@ -1,0 +1,45 @@
+// A search of the archive: every message of the query's files that holds
+// every word, in file order, with the first line where a word stands.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/core/archive_files.h"
+#include "search/core/word_match.h"
+#include "ui-support/core/user_interface.h"
+
+namespace zv {
+
+struct Settings;
+
+struct SearchResult {
+  ArchiveFile file;
+  std::uint64_t header_offset = 0;
+  std::string header_date;  // MM/DD/YY
+  std::string token;        // Shift-JIS, as the title list shows them
+  std::string title;
+  std::string line;                 // the first line where a word stands
+  std::vector<MatchRange> matches;  // the words in that line
+};
+
+struct SearchReport {
+  long matches = 0;
+  long files = 0;                         // files read
+  std::vector<MessageBoxRequest> errors;  // files that could not be read
+  bool no_files = false;                  // the query found no file
+};
+
+using SearchFound = std::function<void(const SearchResult&)>;
+// Bytes read of all files so far, and their total.
+using SearchProgress = std::function<void(std::uint64_t, std::uint64_t)>;
+
+SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
+                       const WordMatcher& words, const SearchFound& found,
+                       const SearchProgress& progress = {});
+
+MessageBoxRequest NoSearchFilesBox();
+
+}  // namespace zv

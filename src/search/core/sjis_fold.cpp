@@ -1,0 +1,201 @@
+#include "search/core/sjis_fold.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <map>
+
+#include "foundation/core/sjis_utf8.h"
+
+namespace zv {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr unsigned char kKanaFirst = 0xA1, kKanaLast = 0xDF;
+constexpr unsigned char kVoicedMark = 0xDE, kSemiVoicedMark = 0xDF;
+
+bool IsTrailByte(unsigned c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+class Normalizer {
+ public:
+  Normalizer() {
+    UErrorCode status = U_ZERO_ERROR;
+    n_ = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_FAILURE(status)) n_ = nullptr;
+  }
+  std::string operator()(std::string_view utf8) const {
+    if (!n_) return std::string(utf8);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString folded =
+        n_->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(
+                          utf8.data(), static_cast<int32_t>(utf8.size()))),
+                      status);
+    if (U_FAILURE(status)) return std::string(utf8);
+    std::string out;
+    folded.toUTF8String(out);
+    return out;
+  }
+
+ private:
+  const icu::Normalizer2* n_ = nullptr;
+};
+
+// Decodes many characters in one conversion: each followed by a LF,
+// which no character can swallow.
+std::vector<std::string> DecodeEach(const std::vector<std::string>& chars) {
+  std::string all;
+  for (const std::string& c : chars) all += c + '\n';
+  const std::string utf8 = SjisToUtf8(all);
+  std::vector<std::string> decoded;
+  std::size_t start = 0;
+  while (decoded.size() < chars.size()) {
+    const std::size_t end = utf8.find('\n', start);
+    decoded.push_back(utf8.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  decoded.resize(chars.size(), std::string(kReplacement));
+  return decoded;
+}
+
+}  // namespace
+
+std::vector<char32_t> CodePoints(std::string_view s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80    ? 1
+                  : c >= 0xF0 ? 4
+                  : c >= 0xE0 ? 3
+                  : c >= 0xC0 ? 2
+                              : 0;
+    if (n == 0 || i + n > s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (int k = 1; k < n; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+const SjisFolder& SjisFolder::Instance() {
+  static const SjisFolder folder;
+  return folder;
+}
+
+SjisFolder::SjisFolder() : offsets_(0x10001, 0) {
+  const Normalizer normalize;
+  // Every code: the bytes, and lead bytes with each trail byte.
+  std::vector<unsigned> codes;
+  std::vector<std::string> chars;
+  for (unsigned b = 0; b < 0x100; ++b) {
+    if (b == '\n') continue;  // the separator of the one conversion
+    codes.push_back(b);
+    chars.emplace_back(1, static_cast<char>(b));
+  }
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsSjisLeadByte(static_cast<unsigned char>(lead))) continue;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      if (!IsTrailByte(trail)) continue;
+      codes.push_back(lead << 8 | trail);
+      chars.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    }
+  }
+  const std::vector<std::string> decoded = DecodeEach(chars);
+  std::vector<std::string> folds(0x10000, std::string(kReplacement));
+  folds['\n'] = "\n";
+  std::map<char32_t, std::vector<std::string>> sources;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const unsigned code = codes[i];
+    // A lead byte alone (at a line end), a control byte: no character to
+    // fold; LF never stands inside a line.
+    const bool lone_lead =
+        code < 0x100 && IsSjisLeadByte(static_cast<unsigned char>(code));
+    if (lone_lead || decoded[i].starts_with(kReplacement)) continue;
+    folds[code] =
+        code < 0x80 && code < 0x20 ? decoded[i] : normalize(decoded[i]);
+    if (folds[code].empty()) has_empty_folds_ = true;
+    for (char32_t cp : CodePoints(folds[code])) {
+      auto& list = sources[cp];
+      if (list.empty() || list.back() != chars[i]) list.push_back(chars[i]);
+    }
+  }
+  for (unsigned code = 0; code < 0x10000; ++code) {
+    bytes_ += folds[code];
+    offsets_[code + 1] = static_cast<std::uint32_t>(bytes_.size());
+  }
+  // Kana and mark pairs that compose.
+  pairs_.assign((kKanaLast - kKanaFirst + 1) * 2, std::string());
+  for (unsigned kana = kKanaFirst; kana <= kKanaLast; ++kana) {
+    for (unsigned mark : {kVoicedMark, kSemiVoicedMark}) {
+      const std::string pair = {static_cast<char>(kana),
+                                static_cast<char>(mark)};
+      const std::string folded = normalize(SjisToUtf8(pair));
+      if (folded == folds[kana] + folds[mark]) continue;
+      pairs_[(kana - kKanaFirst) * 2 + (mark - kVoicedMark)] = folded;
+      for (char32_t cp : CodePoints(folded)) sources[cp].push_back(pair);
+    }
+  }
+  sources_.assign(sources.begin(), sources.end());
+}
+
+std::string_view SjisFolder::FoldOf(unsigned code) const {
+  return std::string_view(bytes_).substr(offsets_[code],
+                                         offsets_[code + 1] - offsets_[code]);
+}
+
+void SjisFolder::Fold(std::string_view sjis, FoldedText* out) const {
+  out->text.clear();
+  out->starts.clear();
+  out->sources.clear();
+  std::size_t i = 0;
+  while (i < sjis.size()) {
+    const auto b = static_cast<unsigned char>(sjis[i]);
+    out->starts.push_back(static_cast<std::uint32_t>(out->text.size()));
+    out->sources.push_back(static_cast<std::uint32_t>(i));
+    if (IsSjisLeadByte(b) && i + 1 < sjis.size()) {
+      out->text += FoldOf(b << 8 | static_cast<unsigned char>(sjis[i + 1]));
+      i += 2;
+      continue;
+    }
+    if (b >= kKanaFirst && b <= kKanaLast && i + 1 < sjis.size()) {
+      const auto m = static_cast<unsigned char>(sjis[i + 1]);
+      if (m == kVoicedMark || m == kSemiVoicedMark) {
+        const std::string& pair =
+            pairs_[(b - kKanaFirst) * 2 + (m - kVoicedMark)];
+        if (!pair.empty()) {
+          out->text += pair;
+          i += 2;
+          continue;
+        }
+      }
+    }
+    out->text += FoldOf(b);
+    ++i;
+  }
+  out->starts.push_back(static_cast<std::uint32_t>(out->text.size()));
+  out->sources.push_back(static_cast<std::uint32_t>(sjis.size()));
+}
+
+std::string SjisFolder::Fold(std::string_view sjis) const {
+  FoldedText folded;
+  Fold(sjis, &folded);
+  return folded.text;
+}
+
+const std::vector<std::string>& SjisFolder::SourcesOf(char32_t cp) const {
+  static const std::vector<std::string> none;
+  const auto it = std::lower_bound(
+      sources_.begin(), sources_.end(), cp,
+      [](const auto& entry, char32_t value) { return entry.first < value; });
+  return it != sources_.end() && it->first == cp ? it->second : none;
+}
+
+}  // namespace zv

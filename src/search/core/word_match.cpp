@@ -1,0 +1,187 @@
+#include "search/core/word_match.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/core/sjis_utf8.h"
+#include "search/core/sjis_fold.h"
+
+namespace zv {
+
+namespace {
+
+std::string Utf8Of(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+// text.find(needle, from) by memmem: the first byte of a Japanese
+// character (0x83, 0xE3, ...) stands everywhere, which makes the plain
+// find test nearly every byte.
+std::size_t Search(std::string_view text, std::string_view needle,
+                   std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  const void* at = memmem(text.data() + from, text.size() - from, needle.data(),
+                          needle.size());
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) -
+                                       text.data())
+            : std::string_view::npos;
+}
+
+// What a line must hold for the folded word to stand in it.
+std::vector<std::vector<std::string>> FoldedAnchors(const std::string& folded) {
+  const SjisFolder& folder = SjisFolder::Instance();
+  const std::vector<char32_t> cps = CodePoints(folded);
+  std::vector<std::vector<std::string>> sets;
+  // The longest run of characters that nothing else folds to.
+  std::string best_run, run;
+  for (char32_t cp : cps) {
+    const auto& sources = folder.SourcesOf(cp);
+    const bool plain = !folder.has_empty_folds() && sources.size() == 1 &&
+                       folder.Fold(sources[0]) == Utf8Of(cp);
+    if (plain) {
+      run += sources[0];
+      if (run.size() > best_run.size()) best_run = run;
+    } else {
+      run.clear();
+    }
+  }
+  if (best_run.size() >= 2) sets.push_back({best_run});
+  for (char32_t cp : cps)
+    if (!folder.SourcesOf(cp).empty()) sets.push_back(folder.SourcesOf(cp));
+  return sets;
+}
+
+}  // namespace
+
+std::optional<WordMatcher> WordMatcher::Make(
+    const std::vector<std::string>& words, bool exact, std::string* error) {
+  WordMatcher matcher;
+  matcher.exact_ = exact;
+  for (const std::string& utf8 : words) {
+    Word word;
+    const auto sjis = Utf8ToSjis(utf8);
+    if (utf8.empty()) {
+      *error = "a WORD is empty";
+      return std::nullopt;
+    }
+    if (!sjis) {
+      *error = "'" + utf8 + "' has no Shift-JIS form";
+      return std::nullopt;
+    }
+    word.sjis = *sjis;
+    if (exact) {
+      word.anchor_sets = {{word.sjis}};
+    } else {
+      word.folded = SjisFolder::Instance().Fold(word.sjis);
+      if (word.folded.empty()) {
+        *error = "'" + utf8 + "' folds to nothing";
+        return std::nullopt;
+      }
+      word.anchor_sets = FoldedAnchors(word.folded);
+    }
+    matcher.words_.push_back(std::move(word));
+  }
+  return matcher;
+}
+
+std::vector<MatchRange> WordMatcher::FindExact(std::string_view line,
+                                               const Word& word,
+                                               bool first_only) const {
+  std::vector<MatchRange> found;
+  std::size_t boundary = 0;  // a character boundary at or before `at`
+  for (std::size_t at = Search(line, word.sjis, 0);
+       at != std::string_view::npos;) {
+    while (boundary < at)
+      boundary +=
+          IsSjisLeadByte(static_cast<unsigned char>(line[boundary])) ? 2 : 1;
+    if (boundary == at) {
+      found.push_back({at, at + word.sjis.size()});
+      if (first_only) break;
+      at = Search(line, word.sjis, at + word.sjis.size());
+    } else {
+      at = Search(line, word.sjis, at + 1);
+    }
+  }
+  return found;
+}
+
+std::vector<MatchRange> WordMatcher::FindFolded(std::string_view line,
+                                                const Word& word,
+                                                bool first_only) const {
+  std::vector<MatchRange> found;
+  // The fast pass tests many lines: one buffer for all of them.
+  thread_local FoldedText folded;
+  SjisFolder::Instance().Fold(line, &folded);
+  const auto& starts = folded.starts;
+  const auto char_at =
+      [&starts](std::size_t offset) -> std::optional<std::size_t> {
+    const auto it = std::lower_bound(starts.begin(), starts.end(), offset);
+    if (it == starts.end() || *it != offset) return std::nullopt;
+    return static_cast<std::size_t>(it - starts.begin());
+  };
+  const std::string_view text = folded.text;
+  for (std::size_t at = Search(text, word.folded, 0);
+       at != std::string_view::npos;) {
+    const auto first = char_at(at);
+    const auto last = char_at(at + word.folded.size());
+    if (first && last) {
+      found.push_back({folded.sources[*first], folded.sources[*last]});
+      if (first_only) break;
+      at = Search(text, word.folded, at + word.folded.size());
+    } else {
+      at = Search(text, word.folded, at + 1);
+    }
+  }
+  return found;
+}
+
+std::vector<MatchRange> WordMatcher::Find(std::string_view line,
+                                          std::size_t w) const {
+  return exact_ ? FindExact(line, words_[w], false)
+                : FindFolded(line, words_[w], false);
+}
+
+bool WordMatcher::Holds(std::string_view line, std::size_t w) const {
+  return !(exact_ ? FindExact(line, words_[w], true)
+                  : FindFolded(line, words_[w], true))
+              .empty();
+}
+
+std::vector<MatchRange> WordMatcher::FindAll(std::string_view line) const {
+  std::vector<MatchRange> all;
+  for (std::size_t w = 0; w < words_.size(); ++w) {
+    const auto found = Find(line, w);
+    all.insert(all.end(), found.begin(), found.end());
+  }
+  std::sort(all.begin(), all.end(),
+            [](const MatchRange& a, const MatchRange& b) {
+              return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+            });
+  // Overlapping ranges of different words become one.
+  std::vector<MatchRange> merged;
+  for (const MatchRange& r : all) {
+    if (!merged.empty() && r.begin < merged.back().end)
+      merged.back().end = std::max(merged.back().end, r.end);
+    else
+      merged.push_back(r);
+  }
+  return merged;
+}
+
+}  // namespace zv

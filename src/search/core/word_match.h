@@ -1,0 +1,59 @@
+// The words of a search and where they stand in a line of Shift-JIS
+// text. A word matches only on character boundaries, never a trail byte
+// and the next lead byte; unless the search is exact it matches folded
+// (sjis_fold.h), so ＡＢＣ finds abc and ｶﾞｿﾘﾝ finds ガソリン.
+//
+// For a fast first look every word has sets of anchors: byte strings of
+// which a line holding the word holds at least one, whichever set is
+// taken (the word itself when exact; else its longest run of characters
+// that only they fold to, and for each of its characters the characters
+// that fold to it). The search takes the set its text holds least.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+struct MatchRange {
+  std::size_t begin = 0;  // bytes of the line
+  std::size_t end = 0;
+};
+
+class WordMatcher {
+ public:
+  // The words are UTF-8. nullopt with *error set (UTF-8) when a word is
+  // empty, has no Shift-JIS form, or folds to nothing.
+  static std::optional<WordMatcher> Make(const std::vector<std::string>& words,
+                                         bool exact, std::string* error);
+
+  std::size_t size() const { return words_.size(); }
+  // Where word w stands in the line, in order, not overlapping.
+  std::vector<MatchRange> Find(std::string_view line, std::size_t w) const;
+  bool Holds(std::string_view line, std::size_t w) const;
+  using Anchors = std::vector<std::string>;
+  const std::vector<Anchors>& anchor_sets(std::size_t w) const {
+    return words_[w].anchor_sets;
+  }
+  // Every word's ranges in the line, merged in order.
+  std::vector<MatchRange> FindAll(std::string_view line) const;
+
+ private:
+  struct Word {
+    std::string sjis;
+    std::string folded;
+    std::vector<Anchors> anchor_sets;
+  };
+  std::vector<MatchRange> FindExact(std::string_view line, const Word& word,
+                                    bool first_only) const;
+  std::vector<MatchRange> FindFolded(std::string_view line, const Word& word,
+                                     bool first_only) const;
+
+  bool exact_ = false;
+  std::vector<Word> words_;
+};
+
+}  // namespace zv

@@ -1,0 +1,139 @@
+#include "search/core/search_run.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "archive/core/archive_fixture.h"
+#include "archive/core/archive_messages.h"
+#include "search/core/message_scan.h"
+
+namespace zv {
+namespace {
+
+using test::Dos;
+using test::Sjis;
+
+// The plain way: every message, every line.
+std::vector<std::uint64_t> Reference(const std::string& path,
+                                     const WordMatcher& words) {
+  std::vector<std::uint64_t> found;
+  ArchiveReader reader;
+  EXPECT_TRUE(reader.Open(path));
+  ArchiveMessage m;
+  while (reader.Next(&m)) {
+    std::uint64_t held = 0;
+    for (const std::string& line : m.lines)
+      for (std::size_t w = 0; w < words.size(); ++w)
+        if (words.Holds(line, w)) held |= 1ULL << w;
+    if (held == (1ULL << words.size()) - 1) found.push_back(m.header_offset);
+  }
+  return found;
+}
+
+TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
+  // Blocks of 64 KiB over 600 KB, so that messages straddle blocks, with
+  // long lines, marks past a line's first piece, and words that stand
+  // only across a trail byte.
+  std::mt19937 random(7);
+  const std::string words[] = {
+      Sjis("公民館"), Sjis("ｵﾌ会"), Sjis("オフ会"), "modem",
+      "MODEM",        Sjis("機"),   "@x",           Sjis("本文の行です。"),
+      Sjis("ＡＴ")};
+  std::string file = "stray\r\n";
+  int n = 0;
+  while (file.size() < 600'000) {
+    file += Dos(test::Header(n % 3 ? "---<<Message" : "---<<Mail", "06/12/95"));
+    file += "#" + std::to_string(++n) + " x\r\n";
+    const int lines = static_cast<int>(random() % 12);
+    for (int l = 0; l < lines; ++l) {
+      std::string line;
+      const int parts = static_cast<int>(random() % 8);
+      for (int p = 0; p < parts; ++p)
+        line += words[random() % std::size(words)];
+      if (random() % 50 == 0)
+        line = std::string(120, 'y') + ">>--- Selecting Text ----";
+      if (random() % 40 == 0) line += std::string(300, 'z');
+      file += line + "\r\n";
+    }
+  }
+  test::TempDir dir;
+  dir.Write("BIG.ADD", file);
+  for (const auto& query :
+       std::vector<std::vector<std::string>>{{"公民館"},
+                                             {"オフ会", "modem"},
+                                             {"@"},
+                                             {"ａｔ", "機"},
+                                             {"本文の行です"}}) {
+    for (bool exact : {false, true}) {
+      std::string error;
+      const auto m = WordMatcher::Make(query, exact, &error);
+      ASSERT_TRUE(m.has_value()) << error;
+      std::vector<std::uint64_t> fast;
+      ASSERT_TRUE(ScanFileForWords(
+          dir.File("BIG.ADD"), *m,
+          [&](std::uint64_t at, std::string_view bytes) {
+            fast.push_back(at);
+            // The bytes handed over read as the reader reads the message.
+            if (!bytes.empty()) {
+              ArchiveReader reader;
+              ArchiveMessage read;
+              ASSERT_TRUE(reader.Open(dir.File("BIG.ADD")));
+              ASSERT_TRUE(reader.Seek(at) && reader.Next(&read));
+              const ArchiveMessage given = MessageFromBytes(bytes, at);
+              EXPECT_EQ(given.header, read.header);
+              EXPECT_EQ(given.lines, read.lines);
+            }
+          },
+          {}, 64 << 10));
+      EXPECT_EQ(fast, Reference(dir.File("BIG.ADD"), *m))
+          << query[0] << (exact ? " exact" : "");
+    }
+  }
+}
+
+TEST(SearchRun, ResultsOfEveryFileWithTheirFirstLine) {
+  test::ArchiveWorkspace w;
+  w.dir.Write("MAIL9506.ADD",
+              test::StoredMail("06/12/95", "1", "GCA01234 山田", "例会",
+                               "会場は公民館\nｵﾌ会も\n") +
+                  test::StoredMail("06/13/95", "2", "GCA01234 山田", "別件",
+                                   "公民館だけ\n"));
+  w.dir.Write("MSG19507.ADD",
+              test::StoredBoard("---<<Message", "07/01/95", "#1201 x", "森",
+                                "オフ会", "公民館で\n"));
+  std::string error;
+  const auto words = WordMatcher::Make({"公民館", "オフ会"}, false, &error);
+  ASSERT_TRUE(words.has_value());
+  std::vector<SearchResult> results;
+  const SearchReport report =
+      RunSearch(w.settings, {}, *words,
+                [&](const SearchResult& r) { results.push_back(r); });
+  EXPECT_EQ(report.matches, 2);
+  EXPECT_EQ(report.files, 2);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].token, "#1");
+  EXPECT_EQ(results[0].title, Sjis("例会"));
+  EXPECT_EQ(results[0].line, Sjis("会場は公民館"));
+  ASSERT_EQ(results[0].matches.size(), 1u);
+  EXPECT_EQ(results[0].matches[0].begin, 6u);
+  EXPECT_EQ(results[1].header_date, "07/01/95");
+  EXPECT_EQ(results[1].line, Sjis("オフ会"));  // the title line comes first
+
+  ArchiveQuery july;
+  july.from = ParseYymm("9507");
+  EXPECT_EQ(
+      RunSearch(w.settings, july, *words, [](const SearchResult&) {}).matches,
+      1);
+  ArchiveQuery mail;
+  mail.kind = KeywordSet::kMail;
+  mail.files = {w.dir.File("MSG19507.ADD"), w.dir.File("GONE.ADD")};
+  const SearchReport given =
+      RunSearch(w.settings, mail, *words, [](const SearchResult&) {});
+  EXPECT_EQ(given.matches, 0);  // a board message, not mail
+  ASSERT_EQ(given.errors.size(), 1u);
+  EXPECT_EQ(given.errors[0].appended, w.dir.File("GONE.ADD"));
+}
+
+}  // namespace
+}  // namespace zv

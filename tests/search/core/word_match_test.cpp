@@ -1,0 +1,101 @@
+#include "search/core/word_match.h"
+
+#include <gtest/gtest.h>
+
+#include "search/core/sjis_fold.h"
+#include "support/core/cli_runner.h"
+
+namespace zv {
+namespace {
+
+using test::Sjis;
+
+TEST(SjisFold, WidthsAndLetterCaseReadAlike) {
+  const SjisFolder& f = SjisFolder::Instance();
+  EXPECT_EQ(f.Fold(Sjis("ＡＢＣ abc ABC")), "abc abc abc");
+  EXPECT_EQ(f.Fold(Sjis("ｶﾞｿﾘﾝ")), f.Fold(Sjis("ガソリン")));
+  EXPECT_EQ(f.Fold(Sjis("ｶﾞｿﾘﾝ")), "ガソリン");
+  EXPECT_EQ(f.Fold(Sjis("①２")), "12");
+  EXPECT_EQ(f.Fold(Sjis("機会")), "機会");
+  EXPECT_EQ(f.Fold("\x8E"), "\xEF\xBF\xBD");  // a lead byte cut off
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+std::vector<std::pair<std::size_t, std::size_t>> Where(
+    const WordMatcher& m, std::string_view utf8_line, std::size_t w = 0) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  for (const MatchRange& r : m.Find(Sjis(utf8_line), w))
+    out.emplace_back(r.begin, r.end);
+  return out;
+}
+
+TEST(WordMatch, OnCharacterBoundariesOnly) {
+  struct Case {
+    const char* word;
+    bool exact;
+    const char* line;
+    std::vector<std::pair<std::size_t, std::size_t>> at;  // Shift-JIS bytes
+  };
+  const Case cases[] = {
+      // 機 is 0x8B 0x40: its trail byte is "@".
+      {"@", false, "機会", {}},
+      {"@", true, "機会", {}},
+      {"@", true, "機@", {{2, 3}}},
+      // ソ is 0x83 0x5C, its trail byte a backslash; 表 is 0x95 0x5C.
+      {"\\", true, "ソ表\\", {{4, 5}}},
+      // ア (0x83 0x41) after ｱ... "A" stands in ア's trail byte.
+      {"A", false, "アA", {{2, 3}}},
+      // ° is 0x81 0x8B: "°@" holds the bytes of 機 across a boundary.
+      {"機", true, "°@", {}},
+      {"機", false, "°@", {}},
+      {"ＡＴ", false, "ATコマンド at ａｔ", {{0, 2}, {11, 13}, {14, 18}}},
+      {"カナ", false, "ｶﾅとカナ", {{0, 2}, {4, 8}}},
+      {"ガソリン", false, "ｶﾞｿﾘﾝ", {{0, 5}}},
+      {"ｶﾞｿﾘﾝ", false, "ガソリン", {{0, 8}}},
+      {"カ", false, "ｶﾞ", {}},  // ｶﾞ is one character, ガ
+      {"ＡＴ", true, "ATコマンド", {}},
+      {"abc", false, "ABCABC", {{0, 3}, {3, 6}}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto m = WordMatcher::Make({c.word}, c.exact, &error);
+    ASSERT_TRUE(m.has_value()) << error;
+    EXPECT_EQ(Where(*m, c.line), c.at) << c.word << " in " << c.line;
+    // Every set of anchors has one in every line that holds the word.
+    if (!c.at.empty()) {
+      for (const auto& set : m->anchor_sets(0)) {
+        bool anchored = false;
+        for (const std::string& a : set)
+          anchored |= Sjis(c.line).find(a) != std::string::npos;
+        EXPECT_TRUE(anchored) << c.word << " in " << c.line;
+      }
+    }
+  }
+}
+
+TEST(WordMatch, WordsThatCannotBeSearched) {
+  std::string error;
+  EXPECT_FALSE(WordMatcher::Make({"😀"}, false, &error).has_value());
+  EXPECT_NE(error.find("Shift-JIS"), std::string::npos);
+  EXPECT_FALSE(WordMatcher::Make({""}, true, &error).has_value());
+}
+
+TEST(WordMatch, AllWordsMarkedInOrderAndMerged) {
+  std::string error;
+  const auto m = WordMatcher::Make({"オフ", "フ会", "案内"}, false, &error);
+  ASSERT_TRUE(m.has_value());
+  std::vector<std::pair<std::size_t, std::size_t>> all;
+  for (const MatchRange& r : m->FindAll(Sjis("【ｵﾌ会】ご案内")))
+    all.emplace_back(r.begin, r.end);
+  // ｵﾌ (2..4) and ﾌ会 (3..6) overlap: one mark.
+  EXPECT_EQ(all, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 6},
+                                                                   {10, 14}}));
+}
+
+}  // namespace
+}  // namespace zv
