@@ -114,6 +114,7 @@ int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
     setup.accumulation_dir = settings.accumulation_directory;
     setup.work_dir = settings.work_directory;
     setup.system_date = settings.system_date;
+    setup.index_cache = hooks.index_cache;
     if (hooks.progress) {
       hooks.progress(entry.set, entry.number, 0, 0);
       setup.progress = [&hooks, &entry](std::uint64_t read,

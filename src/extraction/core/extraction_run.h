@@ -44,6 +44,8 @@ struct RunHooks {
   std::function<void(const EntryScan&)> entry_done;
   // Before each scan: true ends the scans there (kScansStopped).
   std::function<bool()> stop;
+  // Kept by a run over many logs (the import) for all their scans.
+  IndexCache* index_cache = nullptr;
 };
 
 enum class RunOutcome {

@@ -56,8 +56,6 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
       return kScanIndexError;
     }
     check_index_ = true;
-  } else if (setup.index_cache) {
-    setup.index_cache->Fresh(accumulation_path_);
   }
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
   const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
@@ -76,6 +74,7 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     if (setup.index_cache) setup.index_cache->Forget(accumulation_path_);
     return kScanAccumulationError;
   }
+  if (fresh && setup.index_cache) setup.index_cache->Fresh(accumulation_path_);
   reported_refills_ = log_.refills();
   return kScanDone;
 }

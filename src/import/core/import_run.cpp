@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "extraction/core/index_cache.h"
 #include "extraction/core/own_files.h"
 #include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
@@ -99,6 +100,9 @@ ImportOutcome RunImport(const Settings& settings,
   if (!CheckKeywordFile(settings, keyword_file, ui))
     return ImportOutcome::kStopped;
   ImportMeter meter(logs, ScansPerLog(settings, keyword_file));
+  // The month's files take log after log: their indexes are kept from
+  // scan to scan instead of being read from the files again each time.
+  IndexCache index_cache;
   Settings dated = settings;
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const ImportLog& log = logs[i];
@@ -109,6 +113,7 @@ ImportOutcome RunImport(const Settings& settings,
     dated.base_date = dated.system_date;
     RunHooks run_hooks;
     run_hooks.stop = hooks.stop;
+    run_hooks.index_cache = &index_cache;
     if (hooks.progress) {
       run_hooks.progress = [&](KeywordSet, int, std::uint64_t read,
                                std::uint64_t total) {
