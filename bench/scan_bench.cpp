@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "extraction/core/index_cache.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
@@ -32,23 +33,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr std::uint64_t kMB = 1000 * 1000;
+using zv::bench::kMB;
+using zv::bench::Random;
+using zv::bench::Seconds;
 
 const std::string kMailKeyword(zv::sjis::kSenderMark);
 const std::string kBoardKeyword(zv::sjis::kDefaultBoardKeyword);
 const std::string kOtherKeyword(zv::sjis::kDefaultOtherKeyword);
-
-// A small fixed generator, so every run scans the same bytes.
-struct Random {
-  std::uint64_t state = 0x9e3779b97f4a7c15u;
-  std::uint32_t Next(std::uint32_t below) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<std::uint32_t>(state % below);
-  }
-};
 
 std::string Number(std::uint64_t n) {
   std::string s = "#";
@@ -116,17 +107,6 @@ void WriteLog(const std::string& path, std::uint64_t size) {
   WriteLog(path, size, r, number);
 }
 
-double Seconds(const std::function<void()>& run, int times = 3) {
-  double best = 1e30;
-  for (int i = 0; i < times; ++i) {
-    const auto start = Clock::now();
-    run();
-    const std::chrono::duration<double> took = Clock::now() - start;
-    if (took.count() < best) best = took.count();
-  }
-  return best;
-}
-
 // An entry of one set: its scan, its entry line, its accumulation file
 // for June 1995.
 struct Set {
@@ -182,6 +162,20 @@ struct Bench {
       if (result != zv::kScanDone) return result;
     }
     return zv::kScanDone;
+  }
+
+  // A workspace for zorvik-cli: its settings and keyword files with one
+  // mail entry, everything in the one directory.
+  void WriteWorkspace(const std::string& ws) const {
+    std::ofstream(ws + "/ZVFILE.INI", std::ios::binary)
+        << "[DefLog]\r\nPath=" << ws
+        << "\r\nFile=KZyymmdd.LOG\r\nBack=KZyymmdd.***\r\nFlag=2\r\n"
+        << "[DefOld]\r\nPath=" << ws << "\r\n[DefWok]\r\nPath=" << ws
+        << "\r\n[Count]\r\nMal=1\r\nMsg=0\r\nOth=0\r\n";
+    std::ofstream(ws + "/ZVWORD.INI", std::ios::binary)
+        << "[Mail]\r\nTTL1=" << zv::sjis::kDefaultMailTitle
+        << "\r\nKEY1=" << kMailKeyword
+        << "\r\nFIL1=MAILyymm.ADD\r\nFLG1=ADD\r\n";
   }
 
   // grep -F for the keyword over the same files, writing its matches.
@@ -293,62 +287,102 @@ int main(int argc, char** argv) {
     b.Remove(set.accumulation);
   }
 
-  // 2. Peak memory, flat in the logs' size.
-  std::printf("Peak memory (whole process)\n");
-  b.Remove(kSets[0].accumulation);
-  Row("dated mail runs of the 10 logs",
-      Bench::PeakMiB([&] { return b.DatedRuns(kSets[0], logs, true); }), "MiB");
-  b.Remove(kSets[0].accumulation);
-  for (const std::string& log : logs) std::filesystem::remove(log);
-  const std::string huge = b.File("HUGE.LOG");
-  WriteLog(huge, 1000 * kMB / scale);
-  Row("mail scan of a 1 GB log", Bench::PeakMiB([&] {
-        b.Remove("PEAK.ADD");
-        return b.Mail(huge, "PEAK.ADD");
-      }),
-      "MiB");
-  std::filesystem::remove(huge);
-  b.Remove("PEAK.ADD");
-
-  // 3. A 10 MB scan against 100,000 stored messages.
-  const std::string small = b.File("SMALL.LOG");
-  WriteLog(small, 10 * kMB / scale);
-  const int stored = static_cast<int>(100000 / scale);
-  b.WriteAccumulation("FULL.SRC", stored);
-  const double empty = Seconds([&] {
-    b.Remove("EMPTY.ADD");
-    b.Mail(small, "EMPTY.ADD");
-  });
-  const double full = Seconds([&] {
-    std::filesystem::copy_file(
-        b.File("FULL.SRC"), b.File("FULL.ADD"),
-        std::filesystem::copy_options::overwrite_existing);
-    b.Mail(small, "FULL.ADD");
-  });
-  const double copy = Seconds([&] {
-    std::filesystem::copy_file(
-        b.File("FULL.SRC"), b.File("FULL.ADD"),
-        std::filesystem::copy_options::overwrite_existing);
-  });
-  const double read_once = Seconds([&] {
-    zv::DosTextReader reader(zv::kTextPieceLength);
-    reader.Open(b.File("FULL.SRC"));
-    std::string_view piece;
-    std::uint64_t n = 0;
-    while (reader.Next(&piece)) n += piece.size();
-    if (n == 0) std::puts("empty");
-  });
+  // The same logs through zorvik-cli import, in a workspace with the
+  // one mail entry, beside grep over the same files.
+  {
+    const std::string ws = b.File("WS");
+    const std::string archive = b.File("ARCHIVE");
+    std::filesystem::create_directories(ws);
+    std::filesystem::create_directories(archive);
+    for (const std::string& log : logs)
+      std::filesystem::rename(
+          log, archive + "/" + std::filesystem::path(log).filename().string());
+    std::vector<std::string> moved;
+    for (const std::string& log : logs)
+      moved.push_back(archive + "/" +
+                      std::filesystem::path(log).filename().string());
+    b.WriteWorkspace(ws);
+    const std::string command = "cd " + ws + " && " + ZORVIK_CLI_PATH +
+                                " import " + archive + " > IMPORT.OUT";
+    double import = 1e30;
+    double grep = 1e30;
+    for (int i = 0; i < 3; ++i) {
+      std::filesystem::remove(ws + "/MAIL9506.ADD");
+      import = std::min(import, Seconds(
+                                    [&] {
+                                      if (std::system(command.c_str()) != 0)
+                                        std::fputs("import failed\n", stderr);
+    },
+                                    1));
+    grep = std::min(grep, Seconds([&] { b.Grep(kMailKeyword, moved); }, 1));
+  }
   std::printf(
-      "A %llu MB scan against an accumulation file of %d messages "
-      "(%.1f MB)\n",
-      static_cast<unsigned long long>(10 / scale), stored,
-      static_cast<double>(std::filesystem::file_size(b.File("FULL.SRC"))) /
+      "  zorvik-cli import of the 10 logs, mail entry: %.1f MB "
+      "stored\n",
+      static_cast<double>(std::filesystem::file_size(ws + "/MAIL9506.ADD")) /
           1e6);
-  Row("scan, empty accumulation file", empty, "s");
-  Row("scan, full accumulation file (copy time taken off)", full - copy, "s");
-  Row("reading the accumulation file once", read_once, "s");
-  Row("full - empty, in readings of the file (target <= 2)",
-      (full - copy - empty) / read_once, "");
-  std::filesystem::remove_all(dir);
-  return 0;
+  Row("  import", import, "s");
+  Row("  grep -F keyword > file", grep, "s");
+  Row("  import / grep (target <= 1.5)", import / grep, "");
+  for (std::size_t i = 0; i < logs.size(); ++i)
+    std::filesystem::rename(moved[i], logs[i]);
+  std::filesystem::remove_all(ws);
+  std::filesystem::remove_all(archive);
+}
+
+// 2. Peak memory, flat in the logs' size.
+std::printf("Peak memory (whole process)\n");
+b.Remove(kSets[0].accumulation);
+Row("dated mail runs of the 10 logs",
+    Bench::PeakMiB([&] { return b.DatedRuns(kSets[0], logs, true); }), "MiB");
+b.Remove(kSets[0].accumulation);
+for (const std::string& log : logs) std::filesystem::remove(log);
+const std::string huge = b.File("HUGE.LOG");
+WriteLog(huge, 1000 * kMB / scale);
+Row("mail scan of a 1 GB log", Bench::PeakMiB([&] {
+      b.Remove("PEAK.ADD");
+      return b.Mail(huge, "PEAK.ADD");
+    }),
+    "MiB");
+std::filesystem::remove(huge);
+b.Remove("PEAK.ADD");
+
+// 3. A 10 MB scan against 100,000 stored messages.
+const std::string small = b.File("SMALL.LOG");
+WriteLog(small, 10 * kMB / scale);
+const int stored = static_cast<int>(100000 / scale);
+b.WriteAccumulation("FULL.SRC", stored);
+const double empty = Seconds([&] {
+  b.Remove("EMPTY.ADD");
+  b.Mail(small, "EMPTY.ADD");
+});
+const double full = Seconds([&] {
+  std::filesystem::copy_file(b.File("FULL.SRC"), b.File("FULL.ADD"),
+                             std::filesystem::copy_options::overwrite_existing);
+  b.Mail(small, "FULL.ADD");
+});
+const double copy = Seconds([&] {
+  std::filesystem::copy_file(b.File("FULL.SRC"), b.File("FULL.ADD"),
+                             std::filesystem::copy_options::overwrite_existing);
+});
+const double read_once = Seconds([&] {
+  zv::DosTextReader reader(zv::kTextPieceLength);
+  reader.Open(b.File("FULL.SRC"));
+  std::string_view piece;
+  std::uint64_t n = 0;
+  while (reader.Next(&piece)) n += piece.size();
+  if (n == 0) std::puts("empty");
+});
+std::printf(
+    "A %llu MB scan against an accumulation file of %d messages "
+    "(%.1f MB)\n",
+    static_cast<unsigned long long>(10 / scale), stored,
+    static_cast<double>(std::filesystem::file_size(b.File("FULL.SRC"))) / 1e6);
+Row("scan, empty accumulation file", empty, "s");
+Row("scan, full accumulation file (copy time taken off)", full - copy, "s");
+Row("reading the accumulation file once", read_once, "s");
+Row("full - empty, in readings of the file (target <= 2)",
+    (full - copy - empty) / read_once, "");
+std::filesystem::remove_all(dir);
+return 0;
 }
