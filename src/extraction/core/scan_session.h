@@ -102,8 +102,14 @@ class ScanSession {
     ++report_->skipped;
     return true;
   }
-  // Writes the header line and counts one stored message.
+  // Writes the header line and counts one stored message. A file whose
+  // text ends inside a line (edited by hand, written by another program)
+  // first gets its line end, so the header starts a line of its own.
   void BeginMessage() {
+    if (ends_inside_line_) {
+      out_.Write("\n");
+      ends_inside_line_ = false;
+    }
     out_.Write(header_);
     ++report_->stored;
   }
@@ -121,6 +127,7 @@ class ScanSession {
   ScanJournal journal_;
   std::string accumulation_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
+  bool ends_inside_line_ = false;   // its text lacks the final line end
   IndexTokens tokens_;
   bool check_index_ = false;
   std::string header_;
