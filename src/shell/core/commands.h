@@ -23,6 +23,8 @@ enum Command : int {
   kCmdHelpOnHelp = 10073,
   kCmdAbout = 10074,
   kCmdTerms = 10075,
+  kCmdSearchMessages = 10081,
+  kCmdExportMessages = 10082,
 };
 
 // The commands that need the selected capture log to exist.

@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+#include "dialogs/gui/base_date_dialog.h"
 #include "dialogs/gui/directory_dialogs.h"
 #include "dialogs/gui/info_dialogs.h"
 #include "dialogs/gui/mail_keyword_dialog.h"
 #include "dialogs/gui/message_keyword_dialogs.h"
-#include "dialogs/gui/base_date_dialog.h"
+#include "export/gui/export_dialog.h"
+#include "search/gui/search_dialog.h"
 #include "shell/core/commands.h"
 #include "shell/gui/log_commands.h"
 #include "ui-support/gui/app_context.h"
@@ -86,6 +88,12 @@ bool RunCommandAction(QWidget* owner, int id) {
       break;
     case kCmdTerms:
       OpenTermsDialog(owner);
+      break;
+    case kCmdSearchMessages:
+      OpenSearchDialog(owner);
+      break;
+    case kCmdExportMessages:
+      OpenExportDialog(owner);
       break;
     default:
       return false;

@@ -61,6 +61,8 @@ enum HelpWindowContext : int {
   kHelpMainWindow = 20017,
   kHelpLogDump = 20018,
   kHelpMsgDump = 20019,
+  kHelpMsgSearch = 20030,  // also its "ﾍﾙﾌﾟ" button
+  kHelpMsgExport = 20031,  // also its "ﾍﾙﾌﾟ" button
   kHelpFish = 20029,
 };
 
