@@ -7,7 +7,7 @@ JOBS    ?= $(shell nproc)
 BUILD   ?= build
 WERROR  ?= $(if $(CI),ON,OFF)
 
-.PHONY: run test deps-run deps-test configure build test-main test-sanitize gallery bench fuzz install clean
+.PHONY: run test deps-run deps-test configure build test-main test-sanitize gallery bench fuzz install deb clean
 
 run: deps-run build
 	@sh scripts/run-demo.sh $(BUILD)
@@ -18,7 +18,7 @@ deps-run:
 	@sh scripts/deps.sh core gui
 
 deps-test:
-	@sh scripts/deps.sh core gui test
+	@sh scripts/deps.sh core gui test meta
 
 configure:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=$(WERROR)
@@ -44,7 +44,7 @@ gallery: deps-run configure
 	@sh scripts/gallery.sh $(BUILD)
 
 bench: deps-run
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_GUI=OFF -DZORVIK_TESTS=OFF
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_GUI=ON -DZORVIK_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@sh scripts/bench.sh build-bench
 
@@ -56,5 +56,12 @@ install: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD)
 
+# The Debian package, built as Debian builds it (debian/), into build-deb/.
+# dpkg-buildpackage writes beside the source folder; the results are
+# moved from there, and lintian checks the package.
+deb:
+	@sh scripts/deps.sh core gui test meta deb
+	@sh scripts/build-deb.sh $(JOBS)
+
 clean:
-	rm -rf build build-test build-asan build-bench build-fuzz
+	rm -rf build build-test build-asan build-bench build-fuzz build-deb

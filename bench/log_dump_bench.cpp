@@ -10,15 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "bench_util.h"
 #include "viewing/core/display_file.h"
 
 namespace {
 
-double Millis(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now() - since)
-      .count();
-}
+using zv::bench::Millis;
 
 // Lines of a BBS session: number lines, Shift-JIS text, a long line now
 // and then (cut into pieces), prompts.

@@ -1,14 +1,19 @@
-// Measures the scanners on synthetic capture logs: the mail and board
-// scans of a 100 MB log against grep -F for the same keyword, the peak
-// memory of a scan of 10 MB and of 1 GB, and a 10 MB scan against an
-// accumulation file of 100,000 messages against one of none.
+// Measures the scanners on synthetic capture logs: ten logs of 20 MB
+// extracted as dated runs do it (one entry, its scan per log, all into
+// the month's accumulation file), side by side with grep -F over the
+// same files for the same keyword, for a mail, a board and an other
+// entry; the peak memory of those runs and of a scan of 1 GB; and a
+// 10 MB scan against an accumulation file of 100,000 messages against
+// one of none.
 //
 // Usage: scan_bench [DIR] [--quick]   (DIR: a short directory, default
 // a new one under /tmp; --quick uses a tenth of every size)
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,21 +22,33 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "extraction/core/index_cache.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
+#include "foundation/core/piece_scan.h"
 #include "resources/core/sjis_texts.h"
-
-#include "bench_support.h"
 
 namespace {
 
-using zv::bench::kMB;
-using zv::bench::Random;
-using zv::bench::Seconds;
+using Clock = std::chrono::steady_clock;
+constexpr std::uint64_t kMB = 1000 * 1000;
 
 const std::string kMailKeyword(zv::sjis::kSenderMark);
 const std::string kBoardKeyword(zv::sjis::kDefaultBoardKeyword);
+const std::string kOtherKeyword(zv::sjis::kDefaultOtherKeyword);
+
+// A small fixed generator, so every run scans the same bytes.
+struct Random {
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  std::uint32_t Next(std::uint32_t below) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<std::uint32_t>(state % below);
+  }
+};
 
 std::string Number(std::uint64_t n) {
   std::string s = "#";
@@ -55,12 +72,12 @@ std::string BodyLine(Random& r) {
   return line + "\r\n";
 }
 
-// Mail displays, board messages, prompts, re-read duplicates and long
-// lines, until the log has size bytes.
-void WriteLog(const std::string& path, std::uint64_t size) {
+// Mail displays, board messages, other messages, prompts, re-read
+// duplicates and long lines, until the log has size bytes. Numbers go
+// on from number, so that later logs hold new messages.
+void WriteLog(const std::string& path, std::uint64_t size, Random& r,
+              std::uint64_t& number) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  Random r;
-  std::uint64_t number = 1000000;
   std::uint64_t written = 0;
   std::string last_block;
   const std::string prompt =
@@ -77,7 +94,10 @@ void WriteLog(const std::string& path, std::uint64_t size) {
       block = Number(++number) + " " +
               (r.Next(3) == 0 ? kBoardKeyword : std::string("topic")) +
               " title\r\n";
-      for (std::uint32_t i = 1 + r.Next(10); i > 0; --i) block += BodyLine(r);
+      // Every fifth is an other message: its keyword in the third line.
+      block += BodyLine(r);
+      block += r.Next(5) == 0 ? kOtherKeyword + "\r\n" : BodyLine(r);
+      for (std::uint32_t i = r.Next(9); i > 0; --i) block += BodyLine(r);
     } else if (kind == 8) {  // a long line
       block = std::string(300 + r.Next(400), 'x') + "\r\n";
     } else {  // the previous message read again
@@ -89,6 +109,43 @@ void WriteLog(const std::string& path, std::uint64_t size) {
     written += block.size();
   }
 }
+
+void WriteLog(const std::string& path, std::uint64_t size) {
+  Random r;
+  std::uint64_t number = 1000000;
+  WriteLog(path, size, r, number);
+}
+
+double Seconds(const std::function<void()>& run, int times = 3) {
+  double best = 1e30;
+  for (int i = 0; i < times; ++i) {
+    const auto start = Clock::now();
+    run();
+    const std::chrono::duration<double> took = Clock::now() - start;
+    if (took.count() < best) best = took.count();
+  }
+  return best;
+}
+
+// An entry of one set: its scan, its entry line, its accumulation file
+// for June 1995.
+struct Set {
+  const char* name;
+  int (*scan)(const zv::ScanSetup&, std::string_view, std::string_view,
+              zv::ScanReport*);
+  std::string keyword;
+  std::string entry;
+  const char* accumulation;
+};
+
+const Set kSets[] = {
+    {"mail", &zv::ExtractMail, kMailKeyword,
+     "T," + kMailKeyword + ",MAILyymm.ADD,ADD", "MAIL9506.ADD"},
+    {"board", &zv::ExtractBoardMessages, kBoardKeyword,
+     "1,T," + kBoardKeyword + ",MSGyymm.ADD,ADD", "MSG9506.ADD"},
+    {"other", &zv::ExtractOtherMessages, kOtherKeyword,
+     "1,T," + kOtherKeyword + ",OTHyymm.ADD,ADD", "OTH9506.ADD"},
+};
 
 struct Bench {
   std::string dir;
@@ -105,36 +162,51 @@ struct Bench {
     return zv::ExtractMail(setup, log,
                            "T," + kMailKeyword + "," + file + ",ADD");
   }
-  int Board(const std::string& log, const char* file) const {
-    return zv::ExtractBoardMessages(
-        setup, log, "1,T," + kBoardKeyword + "," + file + ",NEW");
-  }
   void Remove(const char* name) const { std::filesystem::remove(File(name)); }
 
-  double Grep(const std::string& log, const std::string& keyword) const {
-    std::ofstream(File("PATTERN"), std::ios::binary) << keyword << "\n";
-    const std::string command = "LC_ALL=C grep -a -F -f " + File("PATTERN") +
-                                " " + log + " > " + File("GREP.OUT");
-    return Seconds([&] {
-      if (std::system(command.c_str()) < 0) std::perror("grep");
-    });
+  // One entry's dated runs over the logs, as the extraction of each log
+  // on its own day runs that entry's scan: log i on 06/i/95, all into
+  // the month's accumulation file (none at first), store mode ADD.
+  // share_index: one index cache for all of them, as one run of many
+  // logs (an import) keeps it; otherwise each scan reads the file.
+  int DatedRuns(const Set& set, const std::vector<std::string>& logs,
+                bool share_index) const {
+    zv::IndexCache cache;
+    zv::ScanSetup day = setup;
+    if (share_index) day.index_cache = &cache;
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+      char date[16];
+      std::snprintf(date, sizeof date, "06/%02d/95", static_cast<int>(i + 1));
+      day.system_date = date;
+      const int result = set.scan(day, logs[i], set.entry, nullptr);
+      if (result != zv::kScanDone) return result;
+    }
+    return zv::kScanDone;
   }
 
-  // Peak resident memory of a mail scan of a log of size bytes, in a
-  // child process of its own so that nothing else counts.
-  double PeakMiB(std::uint64_t size) const {
-    const std::string log = File("PEAK.LOG");
-    WriteLog(log, size);
+  // grep -F for the keyword over the same files, writing its matches.
+  void Grep(const std::string& keyword,
+            const std::vector<std::string>& logs) const {
+    std::ofstream(File("PATTERN"), std::ios::binary) << keyword << "\n";
+    std::string command = "LC_ALL=C grep -a -h -F -f " + File("PATTERN");
+    for (const std::string& log : logs) command += " " + log;
+    command += " > " + File("GREP.OUT");
+    if (std::system(command.c_str()) != 0) std::perror("grep");
+  }
+
+  // Peak resident memory of run, in a child process of its own so
+  // that nothing else counts.
+  static double PeakMiB(const std::function<int()>& run) {
+    // The child starts with the parent's resident pages: give back
+    // what the timed runs left in the heap first.
+    malloc_trim(0);
     const pid_t child = fork();
-    if (child == 0) {
-      Remove("PEAK.ADD");
-      _exit(Mail(log, "PEAK.ADD") == zv::kScanDone ? 0 : 1);
-    }
+    if (child == 0) _exit(run() == zv::kScanDone ? 0 : 1);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    std::filesystem::remove(log);
-    Remove("PEAK.ADD");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      std::fprintf(stderr, "scan failed in the memory run\n");
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
   }
 
@@ -176,31 +248,67 @@ int main(int argc, char** argv) {
   const std::uint64_t scale = quick ? 10 : 1;
   Bench b(dir);
 
-  // 1. Mail and board scans of a 100 MB log beside grep -F.
-  const std::string log = b.File("BIG.LOG");
-  const std::uint64_t big = 100 * kMB / scale;
-  WriteLog(log, big);
-  const double mail = Seconds([&] {
-    b.Remove("MAIL.ADD");
-    b.Mail(log, "MAIL.ADD");
-  });
-  const double board = Seconds([&] { b.Board(log, "MSG.ADD"); });
-  const double grep_mail = b.Grep(log, kMailKeyword);
-  const double grep_board = b.Grep(log, kBoardKeyword);
-  std::printf("Scans of a %llu MB capture log (best of 3, warm cache)\n",
-              static_cast<unsigned long long>(big / kMB));
-  Row("mail scan", mail, "s");
-  Row("grep -F mail keyword > file", grep_mail, "s");
-  Row("mail scan / grep (target <= 2)", mail / grep_mail, "");
-  Row("board scan", board, "s");
-  Row("grep -F board keyword > file", grep_board, "s");
-  Row("board scan / grep (target <= 2)", board / grep_board, "");
-  std::filesystem::remove(log);
+  // 1. Dated runs of ten 20 MB logs beside grep -F over the same files,
+  // in turns, best of 3 each.
+  std::vector<std::string> logs;
+  {
+    Random r;
+    std::uint64_t number = 1000000;
+    for (int i = 1; i <= 10; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "KZ9506%02d.LOG", i);
+      logs.push_back(b.File(name));
+      WriteLog(logs.back(), 20 * kMB / scale, r, number);
+    }
+  }
+  std::printf(
+      "Dated runs of 10 logs of %llu MB, one entry (best of 3, warm "
+      "cache; fast pass: %s)\n",
+      static_cast<unsigned long long>(20 / scale), zv::PieceScanKind());
+  for (const Set& set : kSets) {
+    double shared = 1e30;
+    double apart = 1e30;
+    double grep = 1e30;
+    for (int i = 0; i < 3; ++i) {
+      b.Remove(set.accumulation);
+      shared =
+          std::min(shared, Seconds([&] { b.DatedRuns(set, logs, true); }, 1));
+      grep = std::min(grep, Seconds([&] { b.Grep(set.keyword, logs); }, 1));
+      b.Remove(set.accumulation);
+      apart =
+          std::min(apart, Seconds([&] { b.DatedRuns(set, logs, false); }, 1));
+    }
+    const double stored = static_cast<double>(std::filesystem::file_size(
+                              b.File(set.accumulation))) /
+                          1e6;
+    std::printf(
+        "  %s entry: %.1f MB stored, grep wrote %.1f MB\n", set.name, stored,
+        static_cast<double>(std::filesystem::file_size(b.File("GREP.OUT"))) /
+            1e6);
+    Row("  dated runs in one run (index kept)", shared, "s");
+    Row("  dated runs one by one (index read each time)", apart, "s");
+    Row("  grep -F keyword > file", grep, "s");
+    Row("  one run / grep (target <= 1.5)", shared / grep, "");
+    Row("  one by one / grep", apart / grep, "");
+    b.Remove(set.accumulation);
+  }
 
-  // 2. Peak memory, flat in the log's size.
-  std::printf("Peak memory of a mail scan (whole process)\n");
-  Row("10 MB log", b.PeakMiB(10 * kMB / scale), "MiB");
-  Row("1 GB log", b.PeakMiB(1000 * kMB / scale), "MiB");
+  // 2. Peak memory, flat in the logs' size.
+  std::printf("Peak memory (whole process)\n");
+  b.Remove(kSets[0].accumulation);
+  Row("dated mail runs of the 10 logs",
+      Bench::PeakMiB([&] { return b.DatedRuns(kSets[0], logs, true); }), "MiB");
+  b.Remove(kSets[0].accumulation);
+  for (const std::string& log : logs) std::filesystem::remove(log);
+  const std::string huge = b.File("HUGE.LOG");
+  WriteLog(huge, 1000 * kMB / scale);
+  Row("mail scan of a 1 GB log", Bench::PeakMiB([&] {
+        b.Remove("PEAK.ADD");
+        return b.Mail(huge, "PEAK.ADD");
+      }),
+      "MiB");
+  std::filesystem::remove(huge);
+  b.Remove("PEAK.ADD");
 
   // 3. A 10 MB scan against 100,000 stored messages.
   const std::string small = b.File("SMALL.LOG");

@@ -28,7 +28,8 @@ constexpr const char* kEntriesUsage =
     "usage: zorvik-cli entries [--raw]\n"
     "\n"
     "Prints the keyword entries as the message lists show them, one per\n"
-    "line: kind word, TAB, number \":\", TAB, title.\n"
+    "line: kind word, TAB, number \":\", TAB, title. Output is UTF-8,\n"
+    "control characters of the texts shown as U+FFFD.\n"
     "  --raw  print the Shift-JIS bytes unchanged\n";
 
 constexpr const char* kTitlesUsage =
@@ -38,6 +39,7 @@ constexpr const char* kTitlesUsage =
     "Prints the title-list label, then one line per stored message of\n"
     "entry N of KIND (mail, board or other): the messages extracted under\n"
     "today's date, or with --accumulated those of the base date's file.\n"
+    "Output is UTF-8, control characters of the texts shown as U+FFFD.\n"
     "  --base-date D  the base date (default: today)\n"
     "  --now T        take T as the computer clock\n"
     "  --raw          print the Shift-JIS bytes unchanged\n"
@@ -49,9 +51,10 @@ constexpr const char* kShowUsage =
     "usage: zorvik-cli show [--accumulated] [--base-date MM/DD/YY]\n"
     "                       [--now \"MM/DD/YY HH:MM:SS\"] [--raw] KIND N KEY\n"
     "\n"
-    "Prints the stored message(s) whose number line holds KEY (#123, or\n"
-    "123 for #123) from the title list's file of entry N of KIND, as the\n"
-    "message display shows them.\n"
+    "Prints the stored message(s) whose number is KEY (#123, or 123 for\n"
+    "#123; the whole number: #12 does not show #123) from the title\n"
+    "list's file of entry N of KIND, as the message display shows them,\n"
+    "in UTF-8 with the control characters of the texts shown as U+FFFD.\n"
     "  --raw  print the display's Shift-JIS bytes with CR LF line ends\n"
     "Exit status: 0 shown; 1 the entry does not exist, its file cannot\n"
     "be read or the output cannot be written; 2 bad usage.\n";
@@ -142,8 +145,11 @@ Settings& LoadForBrowse(const BrowseOptions& options) {
 // number token may carry its line end; the terminal, like the list box,
 // does not show it, so each title stays on one line.
 void PrintLine(const std::string& line, bool raw) {
-  std::string text = raw ? line : SjisToUtf8(line);
-  if (!raw) std::erase(text, '\n');
+  std::string text = line;
+  if (!raw) {
+    std::erase(text, '\n');
+    text = SjisToTerminalText(text);
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
 }
@@ -268,14 +274,15 @@ int RunShowCommand(const Args& args) {
   if (!list) return status;
   const auto bytes = CollectMessageDisplay(list->source, key);
   if (!bytes) {
-    std::fprintf(stderr, "zorvik-cli show: cannot read %s\n",
-                 list->source.c_str());
+    std::fprintf(
+        stderr, "zorvik-cli show: cannot read %s\n",
+        ReplaceControlCharacters(list->source, KeptControls::kNone).c_str());
     return kExitFailed;
   }
   if (options.raw) {
     std::fwrite(bytes->data(), 1, bytes->size(), stdout);
   } else {
-    std::string text = SjisToUtf8(*bytes);
+    std::string text = SjisToTerminalText(*bytes);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)

@@ -12,6 +12,14 @@ int TwoDigits(std::string_view text, std::size_t at) {
   return (hi - '0') * 10 + (lo - '0');
 }
 
+// The days of a month of the year yy; 00 is 2000, a leap year like
+// every other year divisible by 4 from 1901 to 2099.
+int DaysInMonth(int month, int yy) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && yy % 4 == 0) return 29;
+  return kDays[month - 1];
+}
+
 }  // namespace
 
 std::optional<FixedMoment> ParseNowOption(std::string_view text) {
@@ -28,7 +36,8 @@ std::optional<FixedMoment> ParseNowOption(std::string_view text) {
   const int hour = TwoDigits(text, 9);
   const int minute = TwoDigits(text, 12);
   const int second = TwoDigits(text, 15);
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0) {
+  if (month < 1 || month > 12 || year < 0 || day < 1 ||
+      day > DaysInMonth(month, year)) {
     return std::nullopt;
   }
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||

@@ -18,8 +18,9 @@ struct FixedMoment {
 };
 
 // Exactly "MM/DD/YY HH:MM:SS", two digits each, a real month (01-12),
-// day (01-31), hour (00-23), minute and second (00-59); anything else
-// is nullopt, which the commands report as bad usage.
+// a day the month has in that year (02/29 only in leap years, 00 being
+// 2000), hour (00-23), minute and second (00-59); anything else is
+// nullopt, which the commands report as bad usage.
 std::optional<FixedMoment> ParseNowOption(std::string_view text);
 
 }  // namespace zv::cli

@@ -10,6 +10,7 @@ namespace zv::cli {
 using Args = std::vector<std::string>;
 
 int RunExtractCommand(const Args& args);  // extract_command.cpp
+int RunImportCommand(const Args& args);   // import_command.cpp
 int RunEntriesCommand(const Args& args);  // browse_commands.cpp
 int RunTitlesCommand(const Args& args);   // browse_commands.cpp
 int RunShowCommand(const Args& args);     // browse_commands.cpp

@@ -1,16 +1,15 @@
 // zorvik-cli extract: one extraction run in the current directory, as
 // the desktop program's command 10062 would make it, for scripts, cron
 // and terminals.
+#include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
-#include "cli/sjis_text.h"
+#include "cli/scan_lines.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_ui.h"
 #include "extraction/core/capture_log_selection.h"
@@ -39,8 +38,14 @@ constexpr const char* kExtractUsage =
     "  set  entry  title  stored  skipped  accumulation-file\n"
     "(\"set  entry  absent\" for an entry the keyword file does not hold).\n"
     "\n"
+    "One run at a time per directory: while another run, here or in the\n"
+    "desktop program, holds the lock file ZVLOCK.LCK, this one stops.\n"
+    "What a killed run wrote is cut back when the next run starts.\n"
+    "\n"
     "Exit status: 0 done; 3 scanned, but the rename or delete was declined\n"
-    "or failed; 1 stopped before or during the scans; 2 bad usage.\n";
+    "or failed; 1 stopped before or during the scans, or the lines could\n"
+    "not be written to standard output (the run itself went on); 2 bad\n"
+    "usage.\n";
 
 constexpr int kExitDone = 0;
 constexpr int kExitStopped = 1;
@@ -99,30 +104,6 @@ int ParseOptions(const Args& args, ExtractOptions* options) {
   return 0;
 }
 
-// A relative path is taken from the current directory, bytes unchanged.
-std::string FromCurrentDirectory(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::error_code ec;
-  const std::string cwd = std::filesystem::current_path(ec).string();
-  if (ec) return path;
-  return (cwd == "/" ? std::string() : cwd) + "/" + path;
-}
-
-void PrintEntry(const EntryScan& scan) {
-  std::string line = std::string(SetWord(scan.set)) + "\t" +
-                     std::to_string(scan.number) + "\t";
-  if (scan.absent) {
-    line += "absent";
-  } else {
-    line += SjisToUtf8(scan.title) + "\t" + std::to_string(scan.report.stored) +
-            "\t" + std::to_string(scan.report.skipped) + "\t" +
-            scan.report.accumulation_path;
-  }
-  line += "\n";
-  std::fputs(line.c_str(), stdout);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int RunExtractCommand(const Args& args) {
@@ -152,10 +133,13 @@ int RunExtractCommand(const Args& args) {
     return kExitStopped;
   }
 
+  // A reader of the lines that went away makes them fail, instead of
+  // stopping the run between two scans.
+  std::signal(SIGPIPE, SIG_IGN);
   RunHooks hooks;
   hooks.entry_done = [&ui](const EntryScan& scan) {
     ui.EndProgress();
-    PrintEntry(scan);
+    PrintLine(EntryFields(scan));
   };
   hooks.progress = [&ui](KeywordSet set, int number, std::uint64_t read,
                          std::uint64_t total) {
@@ -169,6 +153,13 @@ int RunExtractCommand(const Args& args) {
     outcome = RunExtraction(settings, ui, *clock, hooks);
   }
   ui.EndProgress();
+  // The lines did not reach the caller: a script must not take the run
+  // for one it saw through.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("zorvik-cli extract: cannot write the standard output\n",
+               stderr);
+    return kExitStopped;
+  }
   switch (outcome) {
     case RunOutcome::kStopped:
       return kExitStopped;

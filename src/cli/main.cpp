@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "foundation/core/file_system.h"
+#include "resources/core/version.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ constexpr const char* kUsage =
     "commands:\n"
     "  extract [--now \"MM/DD/YY HH:MM:SS\"] [--log PATH] [--yes]\n"
     "      extract mail, board and other messages from the capture log\n"
+    "  import [--dry-run] [--from YYMMDD] [--to YYMMDD] PATH...\n"
+    "      import a folder of capture logs, each dated by its name\n"
     "  entries [--raw]\n"
     "      list the keyword entries as the message lists show them\n"
     "  titles [--accumulated] [--base-date MM/DD/YY] [--now ...] [--raw] KIND "
@@ -29,11 +33,13 @@ constexpr const char* kUsage =
     "\n"
     "ARCHIVE OPTIONS: --file PATH, --kind KIND, --from YYMM, --to YYMM\n"
     "\n"
-    "Run 'zorvik-cli COMMAND --help' for the options of one command.\n";
+    "Run 'zorvik-cli COMMAND --help' for the options of one command,\n"
+    "'zorvik-cli --version' for the version.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::IgnoreFileSizeSignal();  // a file-size limit is a write error
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -44,7 +50,14 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (command == "--version") {
+    const std::string_view version = zv::ProgramVersion();
+    std::printf("zorvik-cli %.*s\n", static_cast<int>(version.size()),
+                version.data());
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
   if (command == "extract") return zv::cli::RunExtractCommand(args);
+  if (command == "import") return zv::cli::RunImportCommand(args);
   if (command == "entries") return zv::cli::RunEntriesCommand(args);
   if (command == "titles") return zv::cli::RunTitlesCommand(args);
   if (command == "show") return zv::cli::RunShowCommand(args);

@@ -1,5 +1,8 @@
 #include "cli/stop_signals.h"
 
+#include <ctime>
+#include <initializer_list>
+
 namespace zv::cli {
 
 namespace {
@@ -23,6 +26,26 @@ HeldStopSignals::HeldStopSignals() {
 
 HeldStopSignals::~HeldStopSignals() {
   sigprocmask(SIG_SETMASK, &old_, nullptr);
+}
+
+bool TakeHeldStopSignal() {
+  sigset_t waiting;
+  if (sigpending(&waiting) != 0) return false;
+  const sigset_t stops = StopSignals();
+  sigset_t take;
+  sigemptyset(&take);
+  bool any = false;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    if (sigismember(&waiting, sig) == 1 && sigismember(&stops, sig) == 1) {
+      sigaddset(&take, sig);
+      any = true;
+    }
+  }
+  if (!any) return false;
+  const timespec now{0, 0};
+  while (sigtimedwait(&take, nullptr, &now) > 0) {
+  }
+  return true;
 }
 
 StopSignalsLetThrough::StopSignalsLetThrough() {

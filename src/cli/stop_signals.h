@@ -33,4 +33,9 @@ class StopSignalsLetThrough {
   sigset_t old_;
 };
 
+// While the signals are held: takes a stop signal that waits, so that it
+// never acts, and returns true; false when none waits. An import asks
+// between two scans and ends there.
+bool TakeHeldStopSignal();
+
 }  // namespace zv::cli

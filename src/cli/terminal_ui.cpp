@@ -1,5 +1,6 @@
 #include "cli/terminal_ui.h"
 
+#include "cli/sjis_text.h"
 #include "cli/stop_signals.h"
 
 #include <unistd.h>
@@ -14,7 +15,8 @@ std::string FormatBoxLine(const MessageBoxRequest& request) {
   line += ": ";
   for (char c : request.text) line += (c == '\n') ? ' ' : c;
   line += request.appended;
-  return line;
+  // A path in the box is file data: it must not steer the terminal.
+  return ReplaceControlCharacters(line, KeptControls::kNone);
 }
 
 bool IsConsent(std::string_view answer) {
@@ -73,15 +75,14 @@ MessageAnswer TerminalUi::Ask() {
 }
 
 void TerminalUi::ShowProgress(std::string_view label, int percent) {
+  ShowProgressLine(std::string(label) + " " + std::to_string(percent) + "%");
+}
+
+void TerminalUi::ShowProgressLine(std::string_view text) {
   if (!streams_.err_is_terminal) return;
-  if (progress_shown_ && label == progress_label_ &&
-      percent == progress_percent_) {
-    return;
-  }
-  progress_label_ = std::string(label);
-  progress_percent_ = percent;
-  const std::string line =
-      "\r\033[K" + progress_label_ + " " + std::to_string(percent) + "%";
+  if (progress_shown_ && text == progress_line_) return;
+  progress_line_ = std::string(text);
+  const std::string line = "\r\033[K" + progress_line_;
   std::fputs(line.c_str(), streams_.err);
   std::fflush(streams_.err);
   progress_shown_ = true;
@@ -92,7 +93,6 @@ void TerminalUi::EndProgress() {
   std::fputs("\r\033[K", streams_.err);
   std::fflush(streams_.err);
   progress_shown_ = false;
-  progress_percent_ = -1;
 }
 
 }  // namespace zv::cli

@@ -13,7 +13,8 @@
 
 namespace zv::cli {
 
-// "caption: text appended", the caption "ZORVIK" when the box has none.
+// "caption: text appended", the caption "ZORVIK" when the box has none;
+// control characters (of a path, say) shown as U+FFFD.
 std::string FormatBoxLine(const MessageBoxRequest& request);
 
 // "y", "yes" or "ok" in any letter case, blanks around ignored.
@@ -41,6 +42,8 @@ class TerminalUi : public UserInterface {
 
   // "label NN%" on the terminal, redrawn when the share changes.
   void ShowProgress(std::string_view label, int percent);
+  // One line of its own, redrawn when its text changes.
+  void ShowProgressLine(std::string_view text);
   void EndProgress();
 
  private:
@@ -49,8 +52,7 @@ class TerminalUi : public UserInterface {
   bool assume_yes_;
   TerminalStreams streams_;
   bool progress_shown_ = false;
-  std::string progress_label_;
-  int progress_percent_ = -1;
+  std::string progress_line_;
 };
 
 }  // namespace zv::cli

@@ -106,8 +106,6 @@ void AddEntryFiles(const Settings& settings, const ArchiveQuery& query,
 
 }  // namespace
 
-int FullYear(int yy) { return yy >= 69 ? 1900 + yy : 2000 + yy; }
-
 std::optional<int> ParseYymm(std::string_view text) {
   if (text.size() != 4 || !std::all_of(text.begin(), text.end(), IsDigit))
     return std::nullopt;

@@ -16,12 +16,12 @@
 
 #include "settings/core/keyword_sets.h"
 
+#include "foundation/core/clock.h"
+
 namespace zv {
 
 struct Settings;
 
-// The full year of a two-digit year.
-int FullYear(int yy);
 // "YYMM" as a month count; nullopt unless four digits with a month of
 // 01 to 12.
 std::optional<int> ParseYymm(std::string_view text);

@@ -46,6 +46,8 @@ EntryProblem CheckEntryFields(std::span<const std::string> fields,
     if (!IsCarriableField(f)) return EntryProblem::kBlankOrComma;
   if (star_field < fields.size() && fields[star_field].front() == '*')
     return EntryProblem::kLeadingStar;
+  if (!fields.empty() && fields.back().find('/') != std::string::npos)
+    return EntryProblem::kSlashInName;
   if (JoinEntryLine(fields, store_mode).size() > kMaxEntryLine)
     return EntryProblem::kTooLong;
   return EntryProblem::kNone;
@@ -58,6 +60,8 @@ const char* EntryProblemText(EntryProblem problem) {
              "）を含む項目、前後に空白のある項目は設定できません";
     case EntryProblem::kLeadingStar:
       return "先頭に＊は使えません";
+    case EntryProblem::kSlashInName:
+      return "ファイル名に / は使えません";
     case EntryProblem::kTooLong:
       return "入力が長すぎます";
     case EntryProblem::kNone:

@@ -16,6 +16,8 @@ enum class EntryProblem {
   kNone,
   kBlankOrComma,  // empty, all blank, a comma, or ASCII blanks at an end
   kLeadingStar,   // the field that marks an entry present begins with "*"
+  kSlashInName,   // the file-name template (the last field) holds "/":
+                  // it would name a file outside the accumulation directory
   kTooLong,       // the joined entry line exceeds kMaxEntryLine
 };
 

@@ -20,21 +20,22 @@ constexpr ControlTemplate kAboutControls[] = {
     {kAboutCredit3, kStatic, "NET会員ID ZV-00001", 53, 60, 80, 6},
 };
 
-// The terms in three paragraphs: free to use, free to pass on whole
-// and unchanged, used at one's own risk; then the signature.
+// The terms of the MIT licence (LICENSE) in three paragraphs: what
+// anyone may do with the program, the notice that must go with every
+// copy, and no warranty; then the signature.
 constexpr ControlTemplate kTermsControls[] = {
     {1, kDefault, "OK", 98, 118, 36, 12},
     {kTermsFree, kStatic,
-     "ZORVIK はフリーソフトウェアです。個人で使う限り、"
-     "どなたでも無料でお使いいただけます。",
+     "ZORVIK は MIT ライセンスのフリーソフトウェアです。どなたでも無料で、"
+     "使用、複製、改変、結合、掲載、配布、サブライセンス、販売ができます。",
      10, 8, 212, 28},
     {kTermsCopies, kStatic,
-     "配布は自由です。ただし、ファイルを改変せず、すべてそろった形で"
-     "配布してください。販売を目的とした配布はご遠慮ください。",
+     "ただし、著作権表示「Copyright (c) 2026 The ZORVIK developers」と"
+     "この許諾表示を、すべての複製または重要な部分に記載してください。",
      10, 38, 212, 28},
     {kTermsNoWarranty, kStatic,
-     "このプログラムを使ったことで生じたいかなる損害についても、"
-     "作者は責任を負いません。ご自身の判断でお使いください。",
+     "このソフトウェアは「現状のまま」提供され、何の保証もありません。"
+     "作者も著作権者も、使用によって生じたいかなる損害にも責任を負いません。",
      10, 68, 212, 28},
     {kTermsSignature, kStatic, "BBS ID ZVK00001   1996.3", 108, 100, 111, 8},
 };

@@ -1,8 +1,9 @@
-// Storing a whole keyword set from a dialog. The keyword file is written
-// first and the count key after it; when the count cannot be written,
-// the set's section of the keyword file is put back as it was, so that
-// the two files still agree (a new set with the old count would list,
-// and extract, entries the user never stored).
+// Storing a whole keyword set from a dialog: the set's section of the
+// keyword file and its count key of the settings file change together
+// or not at all. When any write fails, on whichever file and at
+// whichever step, both files stay as they were (a new set with the old
+// count would list, and extract, entries the user never stored), and
+// the file that could not be written is named for the box.
 #pragma once
 
 #include <string>

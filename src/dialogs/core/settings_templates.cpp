@@ -110,9 +110,11 @@ constexpr ControlTemplate kOtherListControls[] = {
 };
 
 // Detail dialogs: the mail dialog's layout with the "No." field first.
+// The "No." field is 28 units wide, so that four digits of the UI face
+// (10 pixels each) show whole; 20 units showed three and a half.
 constexpr ControlTemplate kBoardDetailControls[] = {
     {100, kStatic, "No.", 10, 6, 20, 8},
-    {10077, kEdit, "", 10, 16, 20, 12, kField},
+    {10077, kEdit, "", 10, 16, 28, 12, kField},
     {101, kStatic, "表示ﾀｲﾄﾙ", 42, 6, 60, 8},
     {10051, kEdit, "", 42, 16, 150, 12, kField},
     {103, kStatic, "抽出ｷｰﾜｰﾄﾞ", 10, 34, 60, 8},
@@ -130,7 +132,7 @@ constexpr ControlTemplate kBoardDetailControls[] = {
 
 constexpr ControlTemplate kOtherDetailControls[] = {
     {100, kStatic, "No.", 10, 6, 20, 8},
-    {10078, kEdit, "", 10, 16, 20, 12, kField},
+    {10078, kEdit, "", 10, 16, 28, 12, kField},
     {101, kStatic, "表示ﾀｲﾄﾙ", 42, 6, 60, 8},
     {10052, kEdit, "", 42, 16, 150, 12, kField},
     {103, kStatic, "抽出ｷｰﾜｰﾄﾞ", 10, 34, 60, 8},

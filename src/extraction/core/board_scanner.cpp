@@ -24,7 +24,12 @@ int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
   std::string last = "#0";  // number token of the message stored last
   bool storing = false;
   std::string_view piece;
-  while (scan.Next(&piece)) {
+  for (;;) {
+    if (storing)
+      scan.WriteToMessageEnd();
+    else
+      scan.SkipToNumberLine();
+    if (!scan.Next(&piece)) break;
     if (IsPromptLine(piece)) storing = false;
     if (StartsNumberLine(piece, last)) {
       storing = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "extraction/core/own_files.h"
 #include "extraction/core/run_messages.h"
 #include "settings/core/settings.h"
 
@@ -13,6 +14,10 @@ bool SelectCaptureLog(Settings& settings, UserInterface& ui,
   if (chosen.empty()) return false;
   if (chosen.size() > kCaptureLogPathMax) {
     ui.ShowMessage(LogPathTooLongBox(chosen));
+    return false;
+  }
+  if (IsOwnFile(settings, chosen)) {
+    ui.ShowMessage(NotALogBox(chosen));
     return false;
   }
   settings.capture_log = std::string(chosen);

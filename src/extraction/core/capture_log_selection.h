@@ -22,8 +22,9 @@ inline constexpr std::string_view kCaptureLogFilters =
     "Log Files (*.LOG)|*.log|All Files (*.*)|*.*|";
 
 // chosen: the full path (file-system bytes). A path longer than the
-// selected capture log can hold is refused with a box and changes
-// nothing; returns whether the path was taken.
+// selected capture log can hold, or one of the program's own files
+// (settings, accumulation or work file), is refused with a box and
+// changes nothing; returns whether the path was taken.
 bool SelectCaptureLog(Settings& settings, UserInterface& ui,
                       std::string_view chosen);
 

@@ -1,13 +1,19 @@
-// The extraction run: checks the keyword counts and the selected capture
-// log, asks for consent (only OK counts), runs the mail scan, every board
-// scan and every other scan in that order, and then renames, keeps or
-// deletes the capture log as the after-run handling says. Synchronous;
-// progress comes from the scan loop through the hooks.
+// The extraction run: checks the keyword counts (as numbers), the
+// selected capture log and the keyword file (readable, holding one of
+// the entries the counts name), asks for consent (only OK counts), runs
+// the mail scan, every board scan and every other scan in that order,
+// and then renames, keeps or deletes the capture log as the after-run
+// handling says. Synchronous; progress comes from the scan loop through
+// the hooks. The checks and the scans of one log are functions of their
+// own, which the archive import runs too.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "extraction/core/scanners.h"
 #include "settings/core/keyword_sets.h"
@@ -17,6 +23,7 @@ namespace zv {
 
 struct Settings;
 class Clock;
+class ProfileBatch;
 
 // One entry the run went through.
 struct EntryScan {
@@ -35,6 +42,8 @@ struct RunHooks {
       progress;
   // After each entry: scanned with success, or skipped as absent.
   std::function<void(const EntryScan&)> entry_done;
+  // Before each scan: true ends the scans there (kScansStopped).
+  std::function<bool()> stop;
 };
 
 enum class RunOutcome {
@@ -48,6 +57,43 @@ enum class RunOutcome {
 inline int RunResult(RunOutcome outcome) {
   return outcome == RunOutcome::kStopped ? 0 : 1;
 }
+
+// One entry of the keyword file as a run goes through them.
+struct RunEntry {
+  KeywordSet set = KeywordSet::kMail;
+  int number = 0;
+  std::optional<std::string> line;  // absent: the file does not hold it
+};
+
+// Mail entry 1 (when Mal is above 0), board entries 1 to Msg, other
+// entries 1 to Oth, in that order.
+std::vector<RunEntry> RunEntries(const Settings& settings,
+                                 const ProfileBatch& keyword_file);
+
+// The display title of an entry line; the accumulation file its scan
+// reaches on the given date.
+std::string EntryTitle(std::string_view entry_line, KeywordSet set);
+std::string EntryAccumulationPath(std::string_view entry_line, KeywordSet set,
+                                  std::string_view accumulation_dir,
+                                  std::string_view date_text);
+
+// The keyword checks of a run's start, each false after its box: counts
+// that name no entry (read as numbers); a keyword file that cannot be
+// read, or holds none of the entries the counts name.
+bool CheckKeywordCounts(const Settings& settings, UserInterface& ui);
+bool CheckKeywordFile(const Settings& settings,
+                      const ProfileBatch& keyword_file, UserInterface& ui);
+
+// What ScanCaptureLog returns when hooks.stop ended it before a scan.
+inline constexpr int kScansStopped = 0;
+
+// The scans of one capture log as a run makes them: the mail scan
+// (entry 1, when Mal is above 0), every board entry and every other
+// entry, in that order, dated by settings.system_date, each reported
+// through the hooks. kScanDone after the last; the result code of the
+// first failed scan, whose later scans do not run; or kScansStopped.
+int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
+                   std::string_view log, const RunHooks& hooks);
 
 RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
                          const Clock& clock, const RunHooks& hooks = {});

@@ -32,6 +32,17 @@ MessageBoxRequest NoKeywordsBox() {
   return Notice("キーワードエラー", "抽出キーワードが指定されていません");
 }
 
+MessageBoxRequest RunBusyBox() {
+  return Notice(kScanError, "ほかの抽出処理が実行中です");
+}
+
+MessageBoxRequest KeywordFileUnreadableBox(std::string_view path) {
+  MessageBoxRequest r =
+      Notice(kScanError, "キーワードファイルを読み込めません ");
+  r.appended = std::string(path);
+  return r;
+}
+
 MessageBoxRequest LogUnreachableBox(int dos_error) {
   const char* text;
   switch (dos_error) {
@@ -72,6 +83,13 @@ MessageBoxRequest ScanErrorBox(int result) {
   }
 }
 
+MessageBoxRequest ScanErrorBox(int result, std::string_view path) {
+  MessageBoxRequest box = ScanErrorBox(result);
+  box.text += ' ';
+  box.appended = std::string(path);
+  return box;
+}
+
 MessageBoxRequest RenameQuestionBox() {
   return Box(kConfirm,
              std::string(kFinishedLine) + "バックアップファイルに変名します",
@@ -93,6 +111,13 @@ MessageBoxRequest DeleteQuestionBox() {
 
 MessageBoxRequest DeleteFailedBox() {
   return Notice("削除エラー", "ファイルを削除できません");
+}
+
+MessageBoxRequest NotALogBox(std::string_view path) {
+  MessageBoxRequest r =
+      Notice("", "このファイルはログファイルとして使えません ");
+  r.appended = std::string(path);
+  return r;
 }
 
 MessageBoxRequest LogPathTooLongBox(std::string_view path) {

@@ -10,16 +10,26 @@
 namespace zv {
 
 MessageBoxRequest NoKeywordsBox();
+// Another run holds the workspace lock.
+MessageBoxRequest RunBusyBox();
+
+// The keyword file (file-system bytes) is there but cannot be read.
+MessageBoxRequest KeywordFileUnreadableBox(std::string_view path);
 // The capture log's existence test failed with this DOS error code.
 MessageBoxRequest LogUnreachableBox(int dos_error);
 MessageBoxRequest StartQuestionBox();
 // A failed scan: result -1, -2, -3 or -4.
 MessageBoxRequest ScanErrorBox(int result);
+// The same box naming the file: one blank, the path appended (a work file
+// such as the lock file or the journal for -1).
+MessageBoxRequest ScanErrorBox(int result, std::string_view path);
 MessageBoxRequest RenameQuestionBox();
 MessageBoxRequest RenameFailedBox();
 MessageBoxRequest FinishedBox();  // after-run handling "2"
 MessageBoxRequest DeleteQuestionBox();
 MessageBoxRequest DeleteFailedBox();
+// A capture log that is one of the program's own files, path appended.
+MessageBoxRequest NotALogBox(std::string_view path);
 // A chosen capture log whose path (file-system bytes) does not fit.
 MessageBoxRequest LogPathTooLongBox(std::string_view path);
 

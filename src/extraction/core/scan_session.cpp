@@ -4,9 +4,10 @@
 #include <system_error>
 #include <vector>
 
+#include "extraction/core/index_cache.h"
+#include "foundation/core/file_system.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/date_templates.h"
-#include "foundation/core/file_system.h"
 #include "settings/core/keyword_sets.h"
 
 namespace zv {
@@ -32,6 +33,9 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   keyword_ = fields[count - 3];
   const std::string& name_template = fields[count - 2];
   const bool fresh = fields[count - 1] == kStoreModeNew;
+  // A name must stay in the accumulation directory.
+  if (name_template.find('/') != std::string::npos)
+    return kScanAccumulationError;
 
   accumulation_path_ =
       JoinPath(setup.accumulation_dir,
@@ -42,23 +46,52 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   header_ += sjis::kSelectingTextMark;
   header_ += '\n';
 
-  if (!PathFits(capture_log) || !log_.Open(capture_log)) return kScanLogError;
+  // The capture log may lie at any depth (an archive folder); only the
+  // selected capture log of a run is held to the record's 63 bytes.
+  if (!log_.Open(capture_log)) return kScanLogError;
   if (!fresh) {
     const std::string index = JoinPath(setup.work_dir, kind.index_name);
-    if (!BuildIndexFile(accumulation_path_, index, &tokens_)) {
+    if (!BuildIndex(index)) {
       log_.Close();
       return kScanIndexError;
     }
     check_index_ = true;
+  } else if (setup.index_cache) {
+    setup.index_cache->Fresh(accumulation_path_);
   }
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
   const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
-  if (!PathFits(accumulation_path_) || !out_.Open(accumulation_path_, mode)) {
+  if (!PathFits(accumulation_path_)) {
     log_.Close();
+    return kScanAccumulationError;
+  }
+  // Emptying a file for "NEW" is its first write: journalled before it.
+  if (!journal_.Begin(setup.work_dir, accumulation_path_, start_length_)) {
+    log_.Close();
+    return kScanIndexError;
+  }
+  if (!out_.Open(accumulation_path_, mode)) {
+    journal_.End();
+    log_.Close();
+    if (setup.index_cache) setup.index_cache->Forget(accumulation_path_);
     return kScanAccumulationError;
   }
   reported_refills_ = log_.refills();
   return kScanDone;
+}
+
+bool ScanSession::BuildIndex(const std::string& index_path) {
+  if (!setup_->index_cache)
+    return BuildIndexFile(accumulation_path_, index_path, &own_tokens_);
+  tokens_ = setup_->index_cache->Build(accumulation_path_, index_path);
+  if (tokens_) return true;
+  tokens_ = &own_tokens_;
+  return false;
+}
+
+void ScanSession::NoteIndexLine(std::string_view piece) {
+  written_index_ += NumberTokenText(piece);
+  written_index_ += "\r\n";
 }
 
 void ScanSession::Report() {
@@ -68,10 +101,11 @@ void ScanSession::Report() {
 
 // A failed scan leaves no half-written message behind: one would sit in
 // the index and be skipped by every later scan.
-void ScanSession::CutBack() {
+bool ScanSession::CutBack() {
   std::error_code ec;
-  if (std::filesystem::is_regular_file(accumulation_path_, ec))
-    std::filesystem::resize_file(accumulation_path_, start_length_, ec);
+  if (!std::filesystem::is_regular_file(accumulation_path_, ec)) return true;
+  std::filesystem::resize_file(accumulation_path_, start_length_, ec);
+  return !ec;
 }
 
 int ScanSession::Finish() {
@@ -81,9 +115,13 @@ int ScanSession::Finish() {
   log_.Close();
   const bool written = out_.Close();
   if (!written || !read_whole) {
-    CutBack();
+    if (CutBack()) journal_.End();
+    if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
     return written ? kScanLogError : kScanWriteError;
   }
+  journal_.End();
+  if (setup_->index_cache)
+    setup_->index_cache->Appended(accumulation_path_, written_index_);
   if (setup_->progress) setup_->progress(total, total);
   return kScanDone;
 }

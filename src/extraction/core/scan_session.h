@@ -9,8 +9,10 @@
 #include <string_view>
 
 #include "extraction/core/index_file.h"
+#include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
+#include "resources/core/sjis_texts.h"
 
 namespace zv {
 
@@ -21,10 +23,31 @@ struct ScanKind {
                     // are its last three
 };
 
-// True when line, over the length n of last, is greater than last: the
-// first differing byte of the first n is the greater one (unsigned), and
-// a line that ends within those n bytes is the smaller.
+// The number of a number line or token: the ASCII digits directly
+// after its "#", leading zeros dropped ("#007 x" gives "7", "#0" gives
+// ""). False when no digit follows the "#".
+inline bool NumberDigits(std::string_view text, std::string_view* digits) {
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.size() < 2 || text[0] != '#' || !is_digit(text[1])) return false;
+  std::size_t end = 1;
+  while (end < text.size() && is_digit(text[end])) ++end;
+  std::size_t begin = 1;
+  while (begin < end && text[begin] == '0') ++begin;
+  *digits = text.substr(begin, end - begin);
+  return true;
+}
+
+// True when line is greater than last, the number token stored last.
+// When both have digits after their "#", by value: any length, leading
+// zeros ignored, so #10 follows #9 and #1000 follows #123. Otherwise by
+// bytes over the length n of last: the first differing byte of the
+// first n is the greater one (unsigned), and a line that ends within
+// those n bytes is the smaller.
 inline bool IsGreaterNumber(std::string_view line, std::string_view last) {
+  std::string_view a;
+  std::string_view b;
+  if (NumberDigits(line, &a) && NumberDigits(last, &b))
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
   const std::size_t n = line.size() < last.size() ? line.size() : last.size();
   return n > 0 && std::memcmp(line.data(), last.data(), n) > 0;
 }
@@ -36,6 +59,12 @@ inline bool StartsNumberLine(std::string_view line, std::string_view last) {
   return !line.empty() && line[0] == '#' && IsGreaterNumber(line, last);
 }
 
+// The first bytes of the pieces that may end a stored message: "#" of
+// a number line, and the lead bytes of the two prompts.
+inline constexpr PieceLeads kBoundaryLeads{
+    {'#', static_cast<unsigned char>(sjis::kPromptCommand[0]),
+     static_cast<unsigned char>(sjis::kPromptNumberOrCommand[0])}};
+
 class ScanSession {
  public:
   // Opens the files of the scan; kScanDone when the scan may begin,
@@ -46,7 +75,9 @@ class ScanSession {
   // Closes both files: kScanDone, or kScanLogError when the capture log
   // could not be read to its end, kScanWriteError when the accumulation
   // file could not be written; on failure the accumulation file is cut
-  // back to its length before the scan.
+  // back to its length before the scan. The scan's journal (made before
+  // the accumulation file is opened) is removed once the file is closed
+  // whole or cut back; a file that could not be cut back keeps it.
   int Finish();
 
   bool Next(std::string_view* piece) {
@@ -54,12 +85,24 @@ class ScanSession {
     if (log_.refills() != reported_refills_) Report();
     return true;
   }
+  // Passes over the pieces that change nothing while no message is
+  // being stored or read up to its third line: all but those that
+  // begin with "#".
+  void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
+  // Writes the pieces of the message being stored up to the next one
+  // that may end it (a "#" piece or a prompt), which Next gives. A
+  // prompt's first bytes read the same in the file as in its piece.
+  void WriteToMessageEnd() {
+    out_.WriteRaw(log_.SkipPieces(kBoundaryLeads, [](std::string_view bytes) {
+      return bytes[0] == '#' || IsPromptLine(bytes);
+    }));
+  }
   bool Contains(std::string_view line) const {
     return line.find(keyword_) != std::string_view::npos;
   }
   // The duplicate test, against the content before the scan.
   bool AlreadyStored(std::string_view number_line) {
-    if (!check_index_ || !tokens_.Matches(number_line)) return false;
+    if (!check_index_ || !tokens_->Matches(number_line)) return false;
     ++report_->skipped;
     return true;
   }
@@ -68,20 +111,29 @@ class ScanSession {
     out_.Write(header_);
     ++report_->stored;
   }
-  void Write(std::string_view piece) { out_.Write(piece); }
+  void Write(std::string_view piece) {
+    out_.Write(piece);
+    if (piece[0] == '#' && setup_->index_cache) NoteIndexLine(piece);
+  }
 
  private:
   void Report();
-  void CutBack();
+  bool CutBack();
+  bool BuildIndex(const std::string& index_path);
+  // Keeps the index line of a "#" piece written, for the run's cache.
+  void NoteIndexLine(std::string_view piece);
 
   const ScanSetup* setup_ = nullptr;
   ScanReport own_report_;
   ScanReport* report_ = &own_report_;
   DosTextReader log_{kTextPieceLength};
   DosTextWriter out_;  // buffers whole blocks: one write call per 64 KiB
+  ScanJournal journal_;
   std::string accumulation_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
-  IndexTokens tokens_;
+  IndexTokens own_tokens_;
+  const IndexTokens* tokens_ = &own_tokens_;  // the content before the scan
+  std::string written_index_;  // index lines of the "#" pieces written
   bool check_index_ = false;
   std::string header_;
   std::string keyword_;

@@ -10,8 +10,10 @@
 //                         header "---<<Other", index "OTH.IDX"
 //
 // Store mode "NEW" (exactly) writes the accumulation file anew; anything
-// else appends and skips the messages whose number line begins with a
-// token of the index built from the file's content before the scan.
+// else appends and skips the messages whose number token is a token of
+// the index built from the file's content before the scan. A number
+// line starts a message when its number is greater than the one stored
+// last: by value when both are digits (#10 follows #9).
 // Every write is checked: a scan whose accumulation file cannot be
 // written returns kScanWriteError and leaves that file as long as it was
 // when the scan began. No exceptions leave these functions.
@@ -38,12 +40,17 @@ inline constexpr int kScanWriteError = -4;         // accumulation not written
 using ScanProgress =
     std::function<void(std::uint64_t bytes_read, std::uint64_t total_bytes)>;
 
+class IndexCache;
+
 // What a scan needs from the settings record.
 struct ScanSetup {
   std::string accumulation_dir;  // file-system bytes, no trailing "/"
   std::string work_dir;          // where the index files go
   std::string system_date;       // "MM/DD/YY", for names and header lines
   ScanProgress progress;         // may be empty
+  // Kept by a run of many scans into the same files (an import); none:
+  // every scan builds its index from the file.
+  IndexCache* index_cache = nullptr;
 };
 
 // What a scan did, for the caller's report.

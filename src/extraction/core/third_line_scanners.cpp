@@ -27,7 +27,14 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
   std::string first;
   std::string second;
   std::string_view piece;
-  while (scan.Next(&piece)) {
+  for (;;) {
+    // Outside a message, and past the third line of one not stored,
+    // only a number line changes anything.
+    if (storing)
+      scan.WriteToMessageEnd();
+    else if (!in_message || line >= 3)
+      scan.SkipToNumberLine();
+    if (!scan.Next(&piece)) break;
     if (IsPromptLine(piece)) in_message = storing = false;
     if (StartsNumberLine(piece, last)) {
       storing = false;

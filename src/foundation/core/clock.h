@@ -43,6 +43,12 @@ class FixedClock final : public Clock {
   ClockReading reading_;
 };
 
+// The year in full of a two-digit year of a date text or a name: 70 to
+// 99 are 1970 to 1999, 00 to 69 are 2000 to 2069.
+inline int FullYear(int two_digits) {
+  return two_digits >= 70 ? 1900 + two_digits : 2000 + two_digits;
+}
+
 // The date text and time text of the given parts (year in full).
 std::string FormatDateText(int year, int month, int day);
 std::string FormatTimeText(int hours, int minutes, int seconds);

@@ -41,7 +41,7 @@ bool DosTextReader::Open(std::string_view path) {
     return false;
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the reader buffers itself
-  size_ = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  size_ = static_cast<std::uint64_t>(st.st_size);
   // Small files get a small buffer; it must hold a piece and its CR LF
   // twice over, so that a refill always brings a whole piece.
   const std::uint64_t wanted =
@@ -54,6 +54,7 @@ bool DosTextReader::Open(std::string_view path) {
   failed_ = false;
   bytes_read_ = 0;
   refills_ = 0;
+  text_known_ = 0;
   return true;
 }
 
@@ -87,14 +88,6 @@ void DosTextReader::Refill() {
         std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
     bytes_read_ += got;
     ++refills_;
-    // The mark ends the file: nothing after it is read.
-    if (const void* mark =
-            std::memchr(buffer_.data() + end_, kEndOfFileMark, got)) {
-      end_ = static_cast<std::size_t>(static_cast<const char*>(mark) -
-                                      buffer_.data());
-      at_end_ = true;
-      break;
-    }
     end_ += got;
     if (got == 0) {
       failed_ = std::ferror(file_) != 0;
@@ -102,6 +95,38 @@ void DosTextReader::Refill() {
     }
     // One read per refill is enough once a whole piece is in the buffer.
     if (end_ > max_piece_) break;
+  }
+  // Marks at the end of what was read end the text when nothing but
+  // marks follows them in the file.
+  std::size_t run = end_;
+  const std::size_t known =
+      text_known_ > base_ ? static_cast<std::size_t>(text_known_ - base_) : 0;
+  const std::size_t floor = known > pos_ ? known : pos_;
+  while (run > floor && buffer_[run - 1] == kEndOfFileMark) --run;
+  if (run == end_ || failed_) return;
+  if (!at_end_ && TextGoesOn(base_ + end_)) return;
+  end_ = run;
+  at_end_ = true;
+}
+
+// True when a byte other than 0x1A stands at or after offset (or the
+// file cannot be read there: the reads that follow meet the error).
+// Remembers how far the text goes, so that no byte is looked at twice.
+bool DosTextReader::TextGoesOn(std::uint64_t offset) {
+  char block[4096];
+  for (;;) {
+    const ssize_t got = ::pread(::fileno(file_), block, sizeof block,
+                                static_cast<off_t>(offset));
+    if (got < 0) return true;
+    if (got == 0) return false;
+    const auto n = static_cast<std::size_t>(got);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (block[i] != kEndOfFileMark) {
+        text_known_ = offset + i + 1;
+        return true;
+      }
+    }
+    offset += n;
   }
 }
 
@@ -111,12 +136,30 @@ void DosTextWriter::FailAfterBytesForTest(std::int64_t bytes) {
   write_budget_ = bytes;
 }
 
-bool DosTextWriter::Open(std::string_view path, WriteMode mode) {
+bool DosTextWriter::Open(std::string_view path, WriteMode mode,
+                         LinkRule links) {
   if (file_) Close();
   const std::string name(path);
-  file_ = std::fopen(name.c_str(), mode == WriteMode::kAppend ? "ab" : "wb");
-  failed_ = file_ == nullptr;
-  if (!file_) return false;
+  const bool append = mode == WriteMode::kAppend;
+  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+  if (append) flags |= O_APPEND;
+  if (links == LinkRule::kRefuse) flags |= O_NOFOLLOW;
+  failed_ = true;
+  const int fd = ::open(name.c_str(), flags, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      (!append && ::ftruncate(fd, 0) != 0) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
+  file_ = ::fdopen(fd, append ? "ab" : "wb");
+  if (!file_) {
+    ::close(fd);
+    return false;
+  }
+  failed_ = false;
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer buffers itself
   buffer_.resize(kWriteBuffer);
   used_ = 0;
@@ -130,8 +173,15 @@ void DosTextWriter::Flush() {
 }
 
 bool DosTextWriter::Put(const char* bytes, std::size_t n) {
+  if (n == 0) return true;  // an empty view may have no bytes at all
   if (write_budget_ >= 0) {
     if (static_cast<std::int64_t>(n) > write_budget_) {
+      if (budget_action_) {
+        const auto fits = static_cast<std::size_t>(write_budget_);
+        write_budget_ = -1;
+        if (Put(bytes, fits)) Flush();
+        budget_action_();
+      }
       Flush();  // what was written before the failing write stays written
       failed_ = true;
       return false;
@@ -162,6 +212,18 @@ bool DosTextWriter::WriteInParts(std::string_view text) {
     if (!Put(at, static_cast<std::size_t>(nl - at)) || !Put("\r\n", 2))
       return false;
     at = nl + 1;
+  }
+  return true;
+}
+
+bool DosTextWriter::WriteRaw(std::string_view bytes) {
+  if (!file_ || failed_) return false;
+  // Lone LFs are rare: the bytes go out in runs between them.
+  while (!bytes.empty()) {
+    const std::size_t lf = FindLoneLf(bytes.data(), bytes.size());
+    if (lf == bytes.size()) return Put(bytes.data(), bytes.size());
+    if (!Put(bytes.data(), lf) || !Put("\r\n", 2)) return false;
+    bytes.remove_prefix(lf + 1);
   }
   return true;
 }

@@ -41,4 +41,17 @@ bool WriteAllBytes(int fd, std::string_view bytes);
 // The size of a regular file, or nullopt.
 std::optional<std::uint64_t> FileSize(std::string_view path);
 
+// Writes all of bytes to fd (again after an interruption or a short
+// write); false when a write fails.
+bool WriteAllBytes(int fd, std::string_view bytes);
+
+// SIGXFSZ ignored for the whole process: a write beyond a file-size
+// limit then fails (EFBIG) and is reported as a write error, instead of
+// the signal killing the program mid-write. The programs call it first.
+void IgnoreFileSizeSignal();
+
+// Has the names in dir ("" the root) on the disk: a file made, renamed
+// or removed there stays so after a power cut.
+void SyncDirectory(std::string_view dir);
+
 }  // namespace zv

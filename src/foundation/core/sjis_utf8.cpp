@@ -8,6 +8,8 @@ namespace zv {
 
 namespace {
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -52,11 +54,42 @@ std::string SjisToUtf8(std::string_view sjis) {
   std::string out;
   if (!conv.ok()) return std::string(sjis);
   while (!conv.Run(sjis, out)) {
-    out += "\xEF\xBF\xBD";  // U+FFFD
+    out += kReplacement;
     // A lead byte with a bad trail loses only itself.
     sjis.remove_prefix(1);
   }
   return out;
+}
+
+std::string ReplaceControlCharacters(std::string_view utf8, KeptControls kept) {
+  const bool lines = kept != KeptControls::kNone;
+  const bool cr_before_lf = kept == KeptControls::kTabAndLineEnds;
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const bool next_is_lf = i + 1 < utf8.size() && utf8[i + 1] == '\n';
+    if (c < 0x20 || c == 0x7F) {
+      const bool keep = lines && (c == '\t' || c == '\n' ||
+                                  (cr_before_lf && c == '\r' && next_is_lf));
+      if (keep)
+        out += static_cast<char>(c);
+      else
+        out += kReplacement;
+    } else if (c == 0xC2 && i + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      out += kReplacement;  // a C1 character, two bytes in UTF-8
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string SjisToTerminalText(std::string_view sjis, KeptControls kept) {
+  return ReplaceControlCharacters(SjisToUtf8(sjis), kept);
 }
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
@@ -64,29 +97,6 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   std::string out;
   if (!conv.ok() || !conv.Run(utf8, out)) return std::nullopt;
   return out;
-}
-
-std::string ReplaceControls(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    // C1 controls are U+0080 to U+009F: 0xC2 0x80 to 0xC2 0x9F.
-    const bool c1 = c == 0xC2 && i + 1 < utf8.size() &&
-                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F &&
-                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80;
-    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || c1) {
-      out += "\xEF\xBF\xBD";
-      if (c1) ++i;
-      continue;
-    }
-    out += static_cast<char>(c);
-  }
-  return out;
-}
-
-std::string SjisToSafeUtf8(std::string_view sjis) {
-  return ReplaceControls(SjisToUtf8(sjis));
 }
 
 }  // namespace zv

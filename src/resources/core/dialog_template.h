@@ -34,6 +34,7 @@ enum class ControlKind {
   ListBox,        // list box (see the kList... styles)
   ComboBox,       // drop-down list
   OwnerDrawn,     // owner-drawn button: kind named by its text
+  ProgressBar,    // bar of a share done, 0 to 100; takes no focus
 };
 
 // Window texts that name the owner-drawn button kinds.

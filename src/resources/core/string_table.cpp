@@ -36,6 +36,7 @@ constexpr std::array kStrings{
     TableString{10073, "ヘルプの使い方を表示"},
     TableString{10074, "バージョン情報の表示"},
     TableString{10075, "配布条件を表示"},
+    TableString{10080, "複数のログファイルをまとめて取り込む"},
     TableString{10081, "累積ファイルのメッセージを検索"},
     TableString{10082, "累積ファイルのメッセージをメール形式で書き出す"},
 };

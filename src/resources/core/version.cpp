@@ -1,7 +1,9 @@
 #include "resources/core/version.h"
 
+#include "zorvik_version.h"
+
 namespace zv {
 
-std::string_view ProgramVersion() { return "1.0.0"; }
+std::string_view ProgramVersion() { return ZORVIK_VERSION; }
 
 }  // namespace zv

@@ -1,4 +1,7 @@
-// The program's name and version, shown by the version dialog and the CLI.
+// The program's name and the release version of the build (the CMake
+// project's version), printed by `--version` of both programs. The
+// version dialog and the information panel keep their own "Version 2.02"
+// line, which belongs to their templates.
 #pragma once
 
 #include <string_view>

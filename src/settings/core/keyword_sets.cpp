@@ -58,6 +58,24 @@ KeywordWrite Failed(std::string_view file) {
   return {false, std::string(file)};
 }
 
+// Writes the keyword file's changes and the set's count n as one change
+// of the two files.
+KeywordWrite CommitWithCount(ProfileBatch& keywords,
+                             std::string_view settings_file, KeywordSet set,
+                             int n) {
+  ProfileBatch settings{std::string(settings_file)};
+  settings.Set("Count", SetCountKey(set), std::to_string(n));
+  switch (CommitTogether(keywords, settings)) {
+    case PairFailure::kNone:
+      return {};
+    case PairFailure::kFirst:
+      return Failed(keywords.file());
+    case PairFailure::kSecond:
+      break;
+  }
+  return Failed(settings_file);
+}
+
 }  // namespace
 
 std::string_view SetSection(KeywordSet set) {
@@ -152,9 +170,7 @@ KeywordWrite WriteEntry(std::string_view entry_line,
                         std::string_view keyword_file, KeywordSet set, int n) {
   ProfileBatch file{std::string(keyword_file)};
   SetEntry(file, set, entry_line, n);
-  if (!file.Commit()) return Failed(keyword_file);
-  if (!StoreSetCount(settings_file, set, n)) return Failed(settings_file);
-  return {};
+  return CommitWithCount(file, settings_file, set, n);
 }
 
 KeywordWrite WriteMailEntry(std::string_view entry_line,
@@ -183,10 +199,8 @@ KeywordWrite StoreKeywordSet(std::string_view settings_file,
   file.RemoveSection(SetSection(set));
   for (std::size_t i = 0; i < entry_lines.size(); ++i)
     SetEntry(file, set, entry_lines[i], static_cast<int>(i + 1));
-  if (!file.Commit()) return Failed(keyword_file);
-  if (!StoreSetCount(settings_file, set, static_cast<int>(entry_lines.size())))
-    return Failed(settings_file);
-  return {};
+  return CommitWithCount(file, settings_file, set,
+                         static_cast<int>(entry_lines.size()));
 }
 
 }  // namespace zv

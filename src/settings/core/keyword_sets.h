@@ -71,7 +71,9 @@ struct KeywordWrite {
   explicit operator bool() const { return ok; }
 };
 
-// Writes entry n's keys in key order, then stores n as the count.
+// Writes entry n's keys in key order and stores n as the count, as one
+// change of the two files: when either cannot be written, both stay as
+// they were.
 KeywordWrite WriteEntry(std::string_view entry_line,
                         std::string_view settings_file,
                         std::string_view keyword_file, KeywordSet set, int n);
@@ -86,8 +88,9 @@ KeywordWrite WriteOtherEntry(std::string_view entry_line,
                              std::string_view keyword_file, int n);
 
 // Deletes the set's section and writes entries 1 to N and the count N,
-// as one replacement of each file (keyword file first; the count is not
-// touched when it fails).
+// as one change of the two files: when either cannot be written, both
+// stay as they were, byte for byte (the keyword file is the one named
+// when both would fail).
 KeywordWrite StoreKeywordSet(std::string_view settings_file,
                              std::string_view keyword_file, KeywordSet set,
                              const std::vector<std::string>& entry_lines);

@@ -5,14 +5,31 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+
+#include "foundation/core/workspace_lock.h"
 
 #include "foundation/core/file_system.h"
 
 namespace zv {
 
 namespace {
+
+// How long a settings write waits for another program's run to end.
+constexpr int kSettingsLockWaitMs = 2000;
+
+// The directory a settings file sits in: its workspace.
+std::string DirectoryOfFile(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Settings files sit in the start-up directory: its workspace lock keeps
+// a write from changing them under a run of another program.
+bool LockWorkspaceOf(const std::string& file, WorkspaceLock* lock) {
+  return lock->AcquireWithin(DirectoryOfFile(file), kSettingsLockWaitMs);
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -47,13 +64,21 @@ struct KeyLine {
   std::string_view value;
 };
 
+// The text up to its first NUL byte: what the old platform's profile
+// calls, which took and gave C strings, saw of it.
+std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
 bool ParseKeyLine(std::string_view line, KeyLine* out) {
   const std::string_view t = Trim(line);
   if (t.empty() || t.front() == ';' || t.front() == '[') return false;
   const std::size_t eq = t.find('=');
   if (eq == std::string_view::npos) return false;
   out->key = Trim(t.substr(0, eq));
-  out->value = Trim(t.substr(eq + 1));
+  // A value ends at a NUL, so that what is shown, what is checked and
+  // the path a caller opens are one text.
+  out->value = Trim(UpToNul(t.substr(eq + 1)));
   return !out->key.empty();
 }
 
@@ -66,9 +91,10 @@ std::string Cut(std::string_view value, std::size_t buffer_size) {
   return std::string(value.substr(0, buffer_size - 1));
 }
 
-// Lines of the file without their line ends; false when the file exists
-// but cannot be read.
-bool LoadLines(const std::string& file, std::vector<std::string>* lines) {
+// The bytes of the file; false when it exists but cannot be read.
+// *exists tells whether there was a file at all.
+bool LoadBytes(const std::string& file, std::string* text, bool* exists) {
+  *exists = false;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
   struct stat st {};
@@ -76,7 +102,6 @@ bool LoadLines(const std::string& file, std::vector<std::string>* lines) {
     ::close(fd);
     return false;
   }
-  std::string text;
   char buffer[8192];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -86,9 +111,16 @@ bool LoadLines(const std::string& file, std::vector<std::string>* lines) {
       return false;
     }
     if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
+    text->append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  *exists = true;
+  return true;
+}
+
+// The lines of a text without their line ends (LF or CR LF).
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t end = text.find('\n', begin);
@@ -96,80 +128,19 @@ bool LoadLines(const std::string& file, std::vector<std::string>* lines) {
     if (last) end = text.size();
     std::string_view line(text.data() + begin, end - begin);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines->emplace_back(line);
+    lines.emplace_back(line);
     begin = last ? end : end + 1;
   }
-  return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The file a chain of symbolic links ends at (the path itself when it is
-// not a link or does not exist).
-std::string LinkTarget(std::string path) {
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (n <= 0) return path;
-    std::string next(target, static_cast<std::size_t>(n));
-    if (next.front() != '/') next = DirectoryOf(path) + "/" + next;
-    path = std::move(next);
-  }
-  return path;
-}
-
-// Writes bytes to a temporary file beside target, flushes it to disk and
-// renames it over target; the old file stays whole when anything fails.
-bool ReplaceFileAtomically(const std::string& target, std::string_view bytes) {
-  const std::string dir = DirectoryOf(target);
-  const std::size_t slash = target.rfind('/');
-  const std::string base =
-      slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = dir + "/." + base + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  // Keep the mode of the file replaced; a new file gets the usual mode.
-  struct stat st {};
-  mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok =
-      ::fchmod(fd, mode) == 0 && WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
-  return true;
+  return lines;
 }
 
 }  // namespace
 
 ProfileBatch::ProfileBatch(std::string file) : file_(std::move(file)) {
-  std::vector<std::string> lines;
-  loaded_ = !file_.empty() && LoadLines(file_, &lines);
+  loaded_ = !file_.empty() && LoadBytes(file_, &original_, &existed_);
   sections_.emplace_back();  // the lines before the first section
   if (!loaded_) return;
-  for (std::string& line : lines) {
+  for (std::string& line : SplitLines(original_)) {
     std::string_view name;
     if (SectionName(line, &name)) {
       sections_.emplace_back();
@@ -231,6 +202,9 @@ std::vector<std::string> ProfileBatch::Keys(std::string_view section) const {
 
 void ProfileBatch::Set(std::string_view section, std::string_view key,
                        std::string_view value) {
+  section = UpToNul(section);
+  key = UpToNul(key);
+  value = UpToNul(value);
   if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) {
     refused_ = true;
     return;
@@ -281,19 +255,55 @@ void ProfileBatch::RemoveSection(std::string_view section) {
   IndexSections();
 }
 
-bool ProfileBatch::Commit() {
-  if (refused_) return false;
-  if (!changed_) return true;
-  if (!loaded_) return false;
+std::string ProfileBatch::Bytes() const {
   std::string bytes;
   for (const Section& section : sections_)
     for (const std::string& line : section.lines) {
       bytes += line;
       bytes += "\r\n";
     }
-  if (!ReplaceFileAtomically(LinkTarget(file_), bytes)) return false;
+  return bytes;
+}
+
+void ProfileBatch::Committed(std::string bytes) {
+  original_ = std::move(bytes);
+  existed_ = true;
   changed_ = false;
+}
+
+bool ProfileBatch::Commit() {
+  if (refused_) return false;
+  if (!changed_) return true;
+  if (!loaded_) return false;
+  WorkspaceLock lock;
+  if (!LockWorkspaceOf(file_, &lock)) return false;
+  std::string bytes = Bytes();
+  if (!ReplaceFile(file_, bytes)) return false;
+  Committed(std::move(bytes));
   return true;
+}
+
+PairFailure CommitTogether(ProfileBatch& first, ProfileBatch& second) {
+  if (first.refused_ || (first.changed_ && !first.loaded_))
+    return PairFailure::kFirst;
+  if (second.refused_ || (second.changed_ && !second.loaded_))
+    return PairFailure::kSecond;
+  if (!second.changed_)
+    return first.Commit() ? PairFailure::kNone : PairFailure::kFirst;
+  if (!first.changed_)
+    return second.Commit() ? PairFailure::kNone : PairFailure::kSecond;
+  WorkspaceLock lock;
+  if (!LockWorkspaceOf(first.file_, &lock)) return PairFailure::kFirst;
+  FileReplacement one{first.file_, first.Bytes(), std::nullopt};
+  if (first.existed_) one.old_bytes = first.original_;
+  FileReplacement two{second.file_, second.Bytes(), std::nullopt};
+  if (second.existed_) two.old_bytes = second.original_;
+  const PairFailure failure = ReplaceFilesTogether(one, two);
+  if (failure == PairFailure::kNone) {
+    first.Committed(std::move(one.bytes));
+    second.Committed(std::move(two.bytes));
+  }
+  return failure;
 }
 
 std::string ReadProfileString(std::string_view file, std::string_view section,

@@ -3,23 +3,27 @@
 //
 // Rules: section and key names are compared without regard to ASCII
 // case; blanks around names and values are ignored; values are bytes
-// (Shift-JIS or file-system bytes) passed through unchanged; a value is
-// cut to buffer_size - 1 bytes (the default too); a missing file,
-// section or key gives the default. The first section of a name and its
-// first key of a name count; a line beginning with ";" is a comment.
+// (Shift-JIS or file-system bytes) passed through unchanged up to the
+// first NUL byte, where a value ends (as the old platform's readers saw
+// it); a value is cut to buffer_size - 1 bytes (the default too); a
+// missing file, section or key gives the default. The first section of a name
+// and its first key of a name count; a line beginning with ";" is a comment.
 //
 // A write keeps every other line as it was (comments too), replaces an
 // existing key's value in place, adds a missing key after the last key
 // line of its section and a missing section at the end of the file;
 // removing a section removes its header and all its lines. Lines are
-// written with CR LF. The file is replaced atomically: a temporary file
-// in the directory of the file that a symbolic link points to, flushed
-// to disk, then renamed over it, so a crash never leaves half a file.
+// written with CR LF; names and values given to a write end at their
+// first NUL too. The file is replaced atomically (file_replacement.h),
+// so a crash never leaves half a file, and two batches can be committed
+// as one change.
 // A file that exists but cannot be read is never overwritten: the write
 // fails. A section, key or value holding CR or LF cannot be one line of
 // the file (it would end the line and forge others): the write fails and
-// the file stays as it was. Every write reports success (true) or
-// failure (false).
+// the file stays as it was. A write holds the workspace lock of the
+// file's directory while it replaces the file, waiting up to two seconds
+// for another program's run to end; it fails when the run goes on.
+// Every write reports success (true) or failure (false).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +32,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "settings/core/file_replacement.h"
 
 namespace zv {
 
@@ -76,6 +82,8 @@ class ProfileBatch {
   // Replaces the file atomically; true when nothing needed writing.
   bool Commit();
 
+  friend PairFailure CommitTogether(ProfileBatch& first, ProfileBatch& second);
+
  private:
   // One section with its lines (the header line first), and the lines
   // before the first section as a section without a header.
@@ -88,13 +96,22 @@ class ProfileBatch {
 
   const Section* FindSection(std::string_view section) const;
   void IndexSections();
+  std::string Bytes() const;  // the lines with CR LF
+  void Committed(std::string bytes);
 
   std::string file_;
+  std::string original_;  // the file's bytes when loaded or last written
+  bool existed_ = false;  // there was a file
   std::vector<Section> sections_;
   std::unordered_map<std::string, std::size_t> first_section_;
   bool loaded_ = true;
   bool changed_ = false;
   bool refused_ = false;  // a Set held a line break
 };
+
+// Commits two batches of two files as one change: both files written
+// (kNone), or the one that could not be written named and both files left
+// as they were, byte for byte. A batch without changes is not written.
+PairFailure CommitTogether(ProfileBatch& first, ProfileBatch& second);
 
 }  // namespace zv

@@ -62,6 +62,22 @@ void DeriveCaptureLog(Settings& settings) {
       PathFits(settings.capture_log) && FileExists(settings.capture_log);
 }
 
+namespace {
+
+// No DefLog Path, or one that begins with "*".
+bool IsFirstRun(const ProfileBatch& file) {
+  return file
+      .Read(kLogDirectoryKey.section, kLogDirectoryKey.key, "*",
+            kLogDirectoryKey.buffer_size)
+      .starts_with('*');
+}
+
+}  // namespace
+
+bool NeedsFirstRun(std::string_view start_directory) {
+  return IsFirstRun(ProfileBatch(JoinPath(start_directory, kSettingsFileName)));
+}
+
 LoadStatus LoadSettings(Settings& settings, const Clock& clock) {
   return LoadSettingsIn(settings, clock, FindStartDirectory());
 }
@@ -95,10 +111,7 @@ LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
 
   ProfileBatch file(settings.settings_file);
   LoadStatus status = LoadStatus::kLoaded;
-  const std::string path =
-      file.Read(kLogDirectoryKey.section, kLogDirectoryKey.key, "*",
-                kLogDirectoryKey.buffer_size);
-  if (path.starts_with('*')) {
+  if (IsFirstRun(file)) {
     for (const KeyValue& kv : keys)
       file.Set(kv.key.section, kv.key.key, kv.value);
     status =

@@ -101,6 +101,10 @@ LoadStatus LoadSettings(Settings& settings, const Clock& clock);
 LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
                           std::string_view start_directory);
 
+// True when loading in this start-up directory would be a first run
+// (and write the first-run values); reads only.
+bool NeedsFirstRun(std::string_view start_directory);
+
 // Selected capture log = JoinPath(log directory, log name template
 // expanded for the base date); the flag = whether it exists (a path
 // longer than 63 bytes counts as not there).

@@ -23,6 +23,7 @@ enum Command : int {
   kCmdHelpOnHelp = 10073,
   kCmdAbout = 10074,
   kCmdTerms = 10075,
+  kCmdImportLogs = 10080,
   kCmdSearchMessages = 10081,
   kCmdExportMessages = 10082,
 };

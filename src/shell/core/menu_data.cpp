@@ -17,6 +17,7 @@ constexpr MenuItemData kFile[] = {
 };
 constexpr MenuItemData kEdit[] = {
     {kCmdExtract, "ﾒｯｾｰｼﾞ抽出"},
+    {kCmdImportLogs, "ﾛｸﾞ一括取込..."},
 };
 constexpr MenuItemData kView[] = {
     {kCmdLogDump, "入力ﾛｸﾞ表示"},

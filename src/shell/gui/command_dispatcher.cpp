@@ -9,6 +9,7 @@
 #include "dialogs/gui/message_keyword_dialogs.h"
 #include "export/gui/export_dialog.h"
 #include "search/gui/search_dialog.h"
+#include "import/gui/import_desktop.h"
 #include "shell/core/commands.h"
 #include "shell/gui/log_commands.h"
 #include "ui-support/gui/app_context.h"
@@ -94,6 +95,9 @@ bool RunCommandAction(QWidget* owner, int id) {
       break;
     case kCmdExportMessages:
       OpenExportDialog(owner);
+      break;
+    case kCmdImportLogs:
+      ImportLogsFromDesktop(owner);
       break;
     default:
       return false;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QLabel>
+#include <QTextDocument>
 
 #include "dialogs/gui/info_dialogs.h"
 #include "shell/core/shell_templates.h"
@@ -17,6 +18,7 @@ namespace zv::gui {
 namespace {
 
 const QColor kLightGrey(192, 192, 192);
+constexpr char kFullTextProperty[] = "zvFullText";
 
 struct FishButton {
   int id;
@@ -60,10 +62,34 @@ void InfoPanel::OnInit() {
 }
 
 void InfoPanel::SetField(int id, const QString& text) {
-  if (auto* label = ControlAs<QLabel>(id)) label->setText(text);
+  auto* label = ControlAs<QLabel>(id);
+  if (label == nullptr) return;
+  label->setProperty(kFullTextProperty, text);
+  if (id != kInfoCaptureLog && id != kInfoAccumulationDir) {
+    label->setText(text);
+    return;
+  }
+  // A path longer than its field keeps both ends, the drive and folders
+  // on the left and the file name on the right; the whole path is the
+  // tip.
+  label->setWordWrap(false);
+  const QString shown = label->fontMetrics().elidedText(
+      text, Qt::ElideMiddle, label->contentsRect().width());
+  label->setText(shown);
+  // A plain tip stays on one line; a name that looks like markup is
+  // escaped, never shown as markup.
+  label->setToolTip(
+      Qt::mightBeRichText(text)
+          ? QStringLiteral("<nobr>%1</nobr>").arg(text.toHtmlEscaped())
+          : text);
 }
 
 QString InfoPanel::Field(int id) const {
+  auto* label = ControlAs<QLabel>(id);
+  return label ? label->property(kFullTextProperty).toString() : QString();
+}
+
+QString InfoPanel::ShownField(int id) const {
   auto* label = ControlAs<QLabel>(id);
   return label ? label->text() : QString();
 }

@@ -14,9 +14,12 @@ class InfoPanel : public DialogPanel {
  public:
   InfoPanel();
 
-  // Field 10000 to 10003; the text is shown as it is.
+  // Field 10000 to 10003. The dates are shown as they are; a path that
+  // is wider than its field is shown cut in the middle ("…"), whole in
+  // the field's tip.
   void SetField(int id, const QString& text);
-  QString Field(int id) const;
+  QString Field(int id) const;       // the whole text
+  QString ShownField(int id) const;  // what the field shows
 
  protected:
   void OnInit() override;

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/work_files.h"
+#include "foundation/core/file_system.h"
 #include "settings/core/settings.h"
 #include "shell/gui/command_dispatcher.h"
 #include "shell/gui/info_panel.h"
@@ -16,9 +18,13 @@
 namespace zv::gui {
 
 void LoadStartupSettings(const Clock& clock) {
+  IgnoreFileSizeSignal();  // a file-size limit is a write error
   Settings& settings = AppSettings();
   if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten)
     ShowMessageBox(nullptr, SettingsWriteErrorBox(settings.settings_file));
+  // Before the window: what a killed run wrote is put back first.
+  DesktopUi ui;
+  RestoreAtStartup(settings, ui);
 }
 
 Shell::Shell() {

@@ -15,7 +15,8 @@ class Clock;
 namespace zv::gui {
 
 // Fills the settings record from the current directory; a first run
-// whose settings file cannot be written is told in a box.
+// whose settings file cannot be written is told in a box. Then the
+// files an interrupted run was writing are cut back, and said so.
 void LoadStartupSettings(const Clock& clock);
 
 // The running shell: the desktop UserInterface and the main window,

@@ -13,6 +13,7 @@
 #include "shell/gui/shell_pictures.h"
 #include "shell/gui/status_line.h"
 #include "shell/gui/toolbar.h"
+#include "shell/gui/window_placement.h"
 #include "ui-support/gui/app_context.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -73,8 +74,17 @@ void ShellWindow::showEvent(QShowEvent* event) {
   // fit again on the first show.
   if (!fitted_on_show_ && info_panel_) {
     fitted_on_show_ = true;
-    frame_->FitTo(info_panel_);
+    // A window that opens maximized was fitted before it showed; fitting
+    // it now would take its maximized size away.
+    if (!isMaximized()) frame_->FitTo(info_panel_);
   }
+  if (!isMaximized() && !isMinimized()) restored_place_ = pos();
+}
+
+void ShellWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (isVisible() && windowState() == Qt::WindowNoState)
+    restored_place_ = pos();
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event) {
@@ -87,6 +97,8 @@ void ShellWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  RememberMainWindowPlace(isMaximized() ? restored_place_ : pos(),
+                          isMaximized());
   QuitHelp();
   event->accept();
   // The program ends with its main window, even while display windows

@@ -29,6 +29,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -42,6 +43,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   HoverTracker hover_;
   QPointer<QWidget> pending_hover_;
   bool fitted_on_show_ = false;
+  QPoint restored_place_;  // frame corner while neither maximized nor minimized
 };
 
 }  // namespace zv::gui

@@ -4,6 +4,7 @@
 
 #include <QPalette>
 
+#include "resources/core/string_table.h"
 #include "shell/core/commands.h"
 #include "shell/core/shell_templates.h"
 #include "shell/gui/command_dispatcher.h"
@@ -44,7 +45,13 @@ void ToolbarPanel::OnInit() {
   p.setColor(QPalette::Window, QColor(192, 192, 192));
   setPalette(p);
   for (const ToolbarButton& b : kButtons) {
-    if (QWidget* button = Control(b.id)) SetToolbarPicture(button, b.bitmap);
+    QWidget* button = Control(b.id);
+    if (button == nullptr) continue;
+    SetToolbarPicture(button, b.bitmap);
+    // The picture alone says little: the tip is the button's status text.
+    if (const auto text = CommandStatusText(b.id))
+      button->setToolTip(QString::fromUtf8(
+          text->data(), static_cast<qsizetype>(text->size())));
   }
   SetLogButtonsEnabled(CaptureLogPresent());
 }

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/owned_windows.h"
 
 namespace zv::gui {
 
@@ -42,6 +43,9 @@ void LoadQtJapanese(QApplication& app) {
     QApplication::installTranslator(translator);
     g_qt_japanese = true;
   }
+  // Qt's own words that come from the locale (file types in the file
+  // dialog) are Japanese too, whatever locale the desktop runs in.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 }
 
 // The classic 3-D look: light-grey faces and dialogs, white fields, navy
@@ -81,6 +85,7 @@ void SetUpApplication(QApplication& app) {
   LoadQtJapanese(app);
   QApplication::setFont(UiFont());
   InstallHelpProcessing(app);
+  InstallOwnedWindowRule(app);
 }
 
 bool QtJapaneseLoaded() { return g_qt_japanese; }

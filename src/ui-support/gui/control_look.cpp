@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPainter>
+#include <QPen>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
@@ -41,6 +42,13 @@ class TabStopDelegate : public QStyledItemDelegate {
                                           : QPalette::Text));
     QRect r = opt.rect.adjusted(2, 0, 0, 0);
     painter->drawText(r, text, to);
+    // The line with the keyboard focus is framed by dots, as list boxes
+    // mark it (the style's own frame does not show on the selection).
+    if (opt.state & QStyle::State_HasFocus) {
+      painter->setPen(QPen(painter->pen().color(), 1, Qt::DotLine));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+    }
     painter->restore();
   }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -131,7 +132,8 @@ QWidget* MakeOwnerDrawn(QWidget* host, const ControlTemplate& c) {
 bool TakesFocus(ControlKind kind) {
   return kind != ControlKind::StaticLeft && kind != ControlKind::StaticCenter &&
          kind != ControlKind::StaticRight &&
-         kind != ControlKind::StaticNoWrap && kind != ControlKind::GroupBox;
+         kind != ControlKind::StaticNoWrap && kind != ControlKind::GroupBox &&
+         kind != ControlKind::ProgressBar;
 }
 
 }  // namespace
@@ -247,6 +249,13 @@ BuiltControls BuildControls(const DialogTemplate& t, QWidget* host) {
       case ControlKind::OwnerDrawn:
         w = MakeOwnerDrawn(host, c);
         break;
+      case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(host);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        w = bar;
+        break;
+      }
     }
     previous_kind = c.kind;
     w->setObjectName(ControlName(c.id));

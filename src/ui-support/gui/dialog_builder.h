@@ -15,6 +15,8 @@
 //   they are QAbstractButtons) report their id as a command.
 //
 // Modal dialog convention (TemplateDialog):
+// - modal to its owner's window only, transient for it, no minimize
+//   button (owned_windows.h);
 // - Run() gives 1 (OK) or 2 (Cancel, Escape, the close button), or -1
 //   after message 4001 with the template name when the template cannot
 //   be built;

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "ui-support/gui/app_setup.h"
+#include "ui-support/gui/help_window.h"
 
 namespace zv::gui {
 
@@ -26,7 +26,7 @@ struct HelpState {
   QCursor cursor{Qt::WhatsThisCursor};
   HelpHook hook;
   QString dir_override;
-  QPointer<QTextBrowser> window;
+  QPointer<HelpFrame> window;
 };
 
 HelpState& State() {
@@ -46,18 +46,9 @@ bool HasDocument(const QString& dir) {
          QFileInfo(QDir(dir).filePath("contents.html")).isFile();
 }
 
-QTextBrowser* EnsureHelpWindow() {
+HelpFrame* EnsureHelpWindow() {
   HelpState& s = State();
-  if (!s.window) {
-    auto* browser = new QTextBrowser;  // a window of its own, never owned
-    browser->setObjectName("HELPWINDOW");
-    browser->setWindowTitle(QStringLiteral("ZORVIK ヘルプ"));
-    browser->setOpenLinks(true);
-    browser->setOpenExternalLinks(false);
-    browser->setFont(UiFont());
-    browser->resize(640, 480);
-    s.window = browser;
-  }
+  if (!s.window) s.window = new HelpFrame;  // a window of its own, never owned
   return s.window;
 }
 
@@ -131,6 +122,10 @@ void SetHelpHook(HelpHook hook) { State().hook = std::move(hook); }
 
 QWidget* HelpWindow() { return State().window; }
 
+QTextBrowser* HelpBrowser() {
+  return State().window ? State().window->browser() : nullptr;
+}
+
 void SetHelpDocumentDir(const QString& dir) { State().dir_override = dir; }
 
 QString HelpDocumentDir() {
@@ -170,7 +165,8 @@ void ShowHelp(QWidget* owner, HelpCommand command, int context) {
     QuitHelp();
     return;
   }
-  QTextBrowser* browser = EnsureHelpWindow();
+  HelpFrame* window = EnsureHelpWindow();
+  QTextBrowser* browser = window->browser();
   const QString dir = HelpDocumentDir();
   QString file = QDir(dir).filePath(HelpTopicFile(command, context));
   // A number without its own topic still shows where to look.
@@ -182,9 +178,12 @@ void ShowHelp(QWidget* owner, HelpCommand command, int context) {
   } else {
     browser->setSource(QUrl::fromLocalFile(file));
   }
-  browser->show();
-  browser->raise();
-  browser->activateWindow();
+  if (window->isMinimized())
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  browser->setFocus();
 }
 
 void QuitHelp() {

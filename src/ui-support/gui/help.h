@@ -23,6 +23,7 @@
 #include <QString>
 
 class QApplication;
+class QTextBrowser;
 class QWidget;
 
 namespace zv::gui {
@@ -61,9 +62,13 @@ enum HelpWindowContext : int {
   kHelpMainWindow = 20017,
   kHelpLogDump = 20018,
   kHelpMsgDump = 20019,
-  kHelpMsgSearch = 20030,  // also its "ﾍﾙﾌﾟ" button
-  kHelpMsgExport = 20031,  // also its "ﾍﾙﾌﾟ" button
+  kHelpDisplayCopy = 20026,  // copying lines of a display window
+  kHelpDisplayFind = 20027,  // the find bar of a display window
+  kHelpMsgSearch = 20031,  // also its "ﾍﾙﾌﾟ" button
+  kHelpMsgExport = 20032,  // also its "ﾍﾙﾌﾟ" button
   kHelpFish = 20029,
+  kHelpImportLogDlg = 20030,  // the archive import's progress dialog
+  kHelpHelpWindow = 20040,    // the help window itself
 };
 
 enum class HelpCommand { Contents, HelpOnHelp, Context, Quit };
@@ -82,8 +87,10 @@ void QuitHelp();
 using HelpHook = std::function<void(HelpCommand command, int context)>;
 void SetHelpHook(HelpHook hook);
 
-// The help window (null until help was first shown, or after QuitHelp).
+// The help window (null until help was first shown, or after QuitHelp)
+// and the browser that shows its topic.
 QWidget* HelpWindow();
+QTextBrowser* HelpBrowser();
 // The document's directory: "help" next to the program file, else the
 // installed data directory; empty when neither holds the document.
 QString HelpDocumentDir();

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "ui-support/gui/owned_windows.h"
+
 namespace zv::gui {
 
 namespace {
@@ -25,6 +27,7 @@ MessageAnswer ShowMessageBox(QWidget* parent,
       QString::fromUtf8(request.text) +
       QFile::decodeName(QByteArray::fromStdString(request.appended));
   QMessageBox box(parent);
+  MakeOwnedDialog(box);
   box.setWindowTitle(caption);
   box.setTextFormat(Qt::PlainText);  // a name is never markup
   box.setText(text);

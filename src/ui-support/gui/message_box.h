@@ -10,8 +10,9 @@ class QWidget;
 
 namespace zv::gui {
 
-// Shows a modal QMessageBox with the request's caption (kProgramCaption
-// when empty), text + appended, buttons and icon; returns Ok only for OK.
+// Shows a QMessageBox, modal to the window of `parent` (owned_windows.h),
+// with the request's caption (kProgramCaption when empty), text +
+// appended, buttons and icon; returns Ok only for OK.
 MessageAnswer ShowMessageBox(QWidget* parent, const MessageBoxRequest& request);
 
 // Test seam: while a hook is set, ShowMessageBox calls it instead of

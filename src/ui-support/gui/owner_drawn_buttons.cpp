@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 #include "resources/core/dialog_template.h"
@@ -42,6 +44,19 @@ void PaintPixels(QWidget* widget, const PixelBuffer& pixels) {
   QPainter painter(widget);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(QPoint(0, 0), ToImage(pixels));
+}
+
+// The keyboard focus is drawn as the dotted focus frame of the style,
+// over the rules' pixels, so that Tab shows where it stands.
+void PaintFocus(QWidget* widget, const QRect& frame) {
+  if (!widget->hasFocus()) return;
+  QPainter painter(widget);
+  QStyleOptionFocusRect option;
+  option.initFrom(widget);
+  option.rect = frame;
+  option.backgroundColor = widget->palette().color(QPalette::Button);
+  widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter,
+                                 widget);
 }
 
 // Raises the report once per button and missing name, after the paint.
@@ -88,6 +103,7 @@ void Button3d::paintEvent(QPaintEvent*) {
   Draw3dButton(pixels, {0, 0, width(), height()}, look,
                picture.isNull() ? nullptr : &face_picture, mode_);
   PaintPixels(this, pixels);
+  PaintFocus(this, rect().adjusted(3, 3, -3, -3));
 }
 
 GraphicButton::GraphicButton(QWidget* parent) : QAbstractButton(parent) {}
@@ -107,6 +123,7 @@ void GraphicButton::paintEvent(QPaintEvent*) {
   PixelBuffer pixels(width(), height());
   DrawGraphicButton(pixels, ToPixelBuffer(icon));
   PaintPixels(this, pixels);
+  PaintFocus(this, rect());
 }
 
 void InstallOwnerDrawnButtons() {

@@ -1,8 +1,9 @@
 // The owner-drawn buttons of the dialog templates: the 3-D button
 // ("VAZ3DBUTTON", a picture face inside a raised or pressed frame, grey
 // checkerboard when disabled) and the graphic button ("WMPGRAPHIC", an
-// icon drawn flat at its corner, never a pressed or focused look). Both
-// paint exactly the pixels of the core's button rules.
+// icon drawn flat at its corner, never a pressed look). Both paint
+// exactly the pixels of the core's button rules; a button that has the
+// keyboard focus also shows the style's dotted focus frame over them.
 //
 // A picture that cannot be loaded is reported (4004 for a bitmap, 4003
 // for an icon) and the button is left undrawn; the report comes once per

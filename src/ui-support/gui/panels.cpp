@@ -184,10 +184,12 @@ void DockingFrame::FitTo(QWidget* panel) {
     const QRect old_outer = window_->frameGeometry();
     const QSize inner = window_->size() + QSize(outer.w - old_outer.width(),
                                                 outer.h - old_outer.height());
-    if (window_->minimumSize() == window_->maximumSize())
+    if (window_->minimumSize() == window_->maximumSize()) {
       window_->setFixedSize(inner);  // a fixed frame keeps being fixed
-    else
+    } else {
+      window_->setMinimumSize(0, 0);  // the last fit no longer holds
       window_->resize(inner);
+    }
     window_->move(outer.x, outer.y);
     if (window_->layout()) window_->layout()->activate();
   };
@@ -207,6 +209,10 @@ void DockingFrame::FitTo(QWidget* panel) {
       GrowForShortfall(ToLayout(window_->frameGeometry()), client_->height(),
                        needed, is_child, screen_rect);
   if (grown != ToLayout(window_->frameGeometry())) apply(grown);
+  // A frame window is never dragged smaller than its fit: the panel and
+  // the bars would be cut.
+  if (!is_child && window_->minimumSize() != window_->maximumSize())
+    window_->setMinimumSize(window_->size());
   Relayout();
 }
 

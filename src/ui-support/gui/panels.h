@@ -98,7 +98,9 @@ class DockingFrame : public QObject {
 
   // Lays the panels of the client area out for its present size.
   void Relayout();
-  // Fits the window round `panel` (the fit-frame rule).
+  // Fits the window round `panel` (the fit-frame rule); a top-level
+  // window then cannot be made smaller than that fit (maximizing and
+  // growing stay free).
   void FitTo(QWidget* panel);
   // Focus to the client panel / focus pass through the panels 1 to 5.
   void FocusClientPanel();

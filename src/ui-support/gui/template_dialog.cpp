@@ -4,6 +4,7 @@
 
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/owned_windows.h"
 #include "ui-support/gui/string_message.h"
 
 namespace zv::gui {
@@ -33,7 +34,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& t, QWidget* owner,
   if (t.style & kDlgSysMenu)
     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   setWindowFlags(flags);
-  setModal(true);
+  MakeOwnedDialog(*this);
   setSizeGripEnabled(false);
   SetHelpContext(this, help_context);
 }

@@ -1,7 +1,7 @@
 #include "viewing/core/browse.h"
 
-#include "settings/core/date_templates.h"
 #include "foundation/core/dos_text.h"
+#include "settings/core/date_templates.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
-#include "settings/core/date_templates.h"
+#include "extraction/core/index_file.h"
 #include "foundation/core/dos_text.h"
+#include "settings/core/date_templates.h"
 
 #include "resources/core/sjis_texts.h"
+#include "viewing/core/sjis_find.h"
 
 namespace zv {
 
@@ -21,35 +23,73 @@ bool HoldsMark(std::string_view piece) {
   return piece.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos;
 }
 
-// Writes the display file and keeps the start of every line in it.
+// Writes the display file and keeps the start of every display line in
+// it. A display line is a piece of at most 127 bytes, as read; one that
+// would end on the lead byte of a double-byte character ends a byte
+// earlier, and that byte begins the next display line, so no character
+// is drawn in two halves. The file's bytes are the pieces as they come.
 class DisplayWriter {
  public:
   bool Open(const std::string& path) {
-    if (!PathFits(path) || !writer_.Open(path, WriteMode::kCreate))
+    if (!PathFits(path) ||
+        !writer_.Open(path, WriteMode::kCreate, LinkRule::kRefuse))
       return false;
     starts_.assign(1, 0);
+    open_.clear();
     return true;
   }
   void Write(std::string_view piece) {
     writer_.Write(piece);
-    // A line end goes to disk as CR LF.
-    const bool line_end = !piece.empty() && piece.back() == '\n';
-    starts_.push_back(starts_.back() + piece.size() + (line_end ? 1 : 0));
+    // The common piece: a whole line, or a long line's piece that ends
+    // on a character boundary.
+    if (open_.empty() &&
+        (piece.ends_with('\n') ||
+         (piece.size() == kTextPieceLength &&
+          SjisFitLength(piece, kTextPieceLength) == kTextPieceLength))) {
+      AddLine(piece.size(), piece.ends_with('\n'));
+      return;
+    }
+    open_ += piece;
+    CutOpenLine();
   }
   // Closes the file and hands the new display to the target; on a failed
   // source read or write the display is empty.
   bool Finish(bool read_ok, DisplayTarget target) {
+    if (!open_.empty()) AddLine(open_.size(), false);  // the file's last bytes
     const bool ok = writer_.Close() && read_ok;
     if (!ok) starts_.assign(1, 0);
     target.index->starts = std::move(starts_);
+    ++target.index->builds;
     target.scroll->top = 0;
     target.scroll->length = target.index->lines();
     return ok;
   }
 
  private:
+  // A line end goes to disk as CR LF.
+  void AddLine(std::size_t bytes, bool line_end) {
+    starts_.push_back(starts_.back() + bytes + (line_end ? 1 : 0));
+  }
+  // Ends the display lines that open_ completes; what is left waits for
+  // the rest of its line.
+  void CutOpenLine() {
+    while (true) {
+      const bool line_end = open_.ends_with('\n');
+      if (line_end && open_.size() <= kTextPieceLength) {
+        AddLine(open_.size(), true);
+        open_.clear();
+        return;
+      }
+      if (!line_end && open_.size() < kTextPieceLength) return;
+      const std::size_t cut = SjisFitLength(open_, kTextPieceLength);
+      AddLine(cut, false);
+      open_.erase(0, cut);
+    }
+  }
+
   DosTextWriter writer_;
   std::vector<std::uint64_t> starts_;
+  std::string open_;  // bytes of the display line not yet ended
 };
 
 bool OpenSource(DosTextReader& reader, const std::string& path) {
@@ -69,13 +109,15 @@ NextPiece ReaderPieces(DosTextReader& reader) {
 
 void SelectMessagePieces(const NextPiece& next, std::string_view key,
                          const std::function<bool(std::string_view)>& write) {
+  // The key is a whole number token: #1 never selects #12 or #123.
+  if (key.ends_with('\n')) key.remove_suffix(1);
   bool copying = false;
   std::string piece;
   bool have = next(piece);
   while (have) {
     if (!copying && HoldsMark(piece)) {
       if (!next(piece)) return;
-      copying = piece.starts_with('#') && piece.find(key) != std::string::npos;
+      copying = piece.starts_with('#') && NumberTokenText(piece) == key;
     }
     if (copying) {
       if (HoldsMark(piece)) {
@@ -130,31 +172,68 @@ bool BuildLogDisplay(const std::string& source, const std::string& display,
   return out.Finish(!reader.failed(), target);
 }
 
-std::optional<std::vector<std::string>> ReadDisplayLines(
-    const std::string& display, const DisplayIndex& index, std::int64_t first,
-    std::int64_t count) {
+std::optional<std::string> ReadDisplayRange(const std::string& display,
+                                            std::uint64_t begin,
+                                            std::uint64_t size) {
   std::ifstream file(display, std::ios::binary);
   if (!file) return std::nullopt;
-  std::vector<std::string> lines;
-  first = std::max<std::int64_t>(first, 0);
-  const std::int64_t last =
-      std::min(index.lines(), first + std::max<std::int64_t>(count, 0));
-  if (first >= last) return lines;
-  const std::uint64_t begin = index.starts[first];
-  std::string bytes(index.starts[last] - begin, '\0');
+  std::string bytes(size, '\0');
   file.seekg(static_cast<std::streamoff>(begin));
   file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(
       file.gcount(), 0)));  // a file cut short gives what it still holds
-  for (std::int64_t i = first; i < last; ++i) {
-    const std::uint64_t from = index.starts[i] - begin;
-    if (from >= bytes.size()) break;
-    std::string_view line = std::string_view(bytes).substr(
-        from, index.starts[i + 1] - index.starts[i]);
+  return bytes;
+}
+
+namespace {
+
+// [first, last) within the index.
+std::pair<std::int64_t, std::int64_t> LineRange(const DisplayIndex& index,
+                                                std::int64_t first,
+                                                std::int64_t count) {
+  first = std::max<std::int64_t>(first, 0);
+  const std::int64_t last =
+      std::min(index.lines(), first + std::max<std::int64_t>(count, 0));
+  return {first, std::max(first, last)};
+}
+
+}  // namespace
+
+std::optional<std::string> ReadDisplayBytes(const std::string& display,
+                                            const DisplayIndex& index,
+                                            std::int64_t first,
+                                            std::int64_t count) {
+  const auto [from, to] = LineRange(index, first, count);
+  if (from >= to) return ReadDisplayRange(display, 0, 0);
+  return ReadDisplayRange(display, index.starts[from],
+                          index.starts[to] - index.starts[from]);
+}
+
+std::optional<std::vector<std::string>> ReadDisplayLines(
+    const std::string& display, const DisplayIndex& index, std::int64_t first,
+    std::int64_t count) {
+  const auto [from, to] = LineRange(index, first, count);
+  const auto bytes = ReadDisplayBytes(display, index, from, to - from);
+  if (!bytes) return std::nullopt;
+  std::vector<std::string> lines;
+  if (from >= to) return lines;
+  const std::uint64_t begin = index.starts[from];
+  for (std::int64_t i = from; i < to; ++i) {
+    const std::uint64_t at = index.starts[i] - begin;
+    if (at >= bytes->size()) break;
+    std::string_view line = std::string_view(*bytes).substr(
+        at, index.starts[i + 1] - index.starts[i]);
     if (line.ends_with("\r\n")) line.remove_suffix(2);
     lines.emplace_back(line);
   }
   return lines;
+}
+
+std::int64_t DisplayLineAt(const DisplayIndex& index, std::uint64_t offset) {
+  if (index.lines() == 0) return 0;
+  const auto after =
+      std::upper_bound(index.starts.begin(), index.starts.end() - 1, offset);
+  return std::max<std::int64_t>(after - index.starts.begin() - 1, 0);
 }
 
 }  // namespace zv

@@ -24,6 +24,9 @@ inline constexpr std::string_view kDisplayFileName = "DISPLAY.TMP";
 // [starts[i], starts[i + 1]); empty before the first build.
 struct DisplayIndex {
   std::vector<std::uint64_t> starts;
+  // Counts the builds, so that a window sees that the text it marked
+  // (a selection, a match) has been replaced.
+  std::uint64_t builds = 0;
   std::int64_t lines() const {
     return starts.empty() ? 0 : static_cast<std::int64_t>(starts.size()) - 1;
   }
@@ -43,8 +46,9 @@ class DosTextReader;
 NextPiece ReaderPieces(DosTextReader& reader);
 
 // Selects the pieces of the messages whose number line (the piece after
-// a header line) begins with "#" and holds key anywhere: from the number
-// line up to the next header line. A header that ends a copy is tested
+// a header line) begins with "#" and has key as its whole number token
+// (NumberTokenText; a line end at the key's end is dropped): from the
+// number line up to the next header line. A header that ends a copy is tested
 // as the start of a further message, so adjacent matches all count.
 // `write` returns false to stop.
 void SelectMessagePieces(const NextPiece& next, std::string_view key,
@@ -70,5 +74,23 @@ std::optional<std::string> CollectMessageDisplay(const std::string& source,
 std::optional<std::vector<std::string>> ReadDisplayLines(
     const std::string& display, const DisplayIndex& index, std::int64_t first,
     std::int64_t count);
+
+// The bytes of lines [first, first + count) as the file holds them, CR LF
+// line ends kept, so the pieces of one long line come back joined;
+// nullopt when the file cannot be opened.
+std::optional<std::string> ReadDisplayBytes(const std::string& display,
+                                            const DisplayIndex& index,
+                                            std::int64_t first,
+                                            std::int64_t count);
+
+// Bytes [begin, begin + size) of the display file, fewer where the file
+// ends; nullopt when it cannot be opened.
+std::optional<std::string> ReadDisplayRange(const std::string& display,
+                                            std::uint64_t begin,
+                                            std::uint64_t size);
+
+// The display line that holds file offset `offset` (the last line for an
+// offset at or past the end; 0 for an empty index).
+std::int64_t DisplayLineAt(const DisplayIndex& index, std::uint64_t offset);
 
 }  // namespace zv

@@ -69,4 +69,9 @@ std::int64_t PageLinesFor(std::int64_t window_bottom,
   return quotient > 3 ? quotient - 2 : quotient;
 }
 
+std::int64_t LinesInView(std::int64_t view_height, std::int64_t line_height) {
+  if (line_height <= 0 || view_height <= 0) return 0;
+  return (view_height + line_height - 1) / line_height;
+}
+
 }  // namespace zv

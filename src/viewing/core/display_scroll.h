@@ -50,7 +50,9 @@ std::int64_t ScrollRangeMax(const DisplayScroll& scroll);
 // quotient by H, less 2 when it is greater than 3; 0 while H is 0.
 std::int64_t PageLinesFor(std::int64_t window_bottom, std::int64_t line_height);
 
-// At most this many lines are drawn by one paint, whatever P is.
-inline constexpr std::int64_t kMaxPaintLines = 32;
+// The lines a paint draws from top: every line that shows in a client
+// area `view_height` pixels high, the last one perhaps in part; 0 while
+// H is 0.
+std::int64_t LinesInView(std::int64_t view_height, std::int64_t line_height);
 
 }  // namespace zv

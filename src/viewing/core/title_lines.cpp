@@ -2,16 +2,13 @@
 
 #include "extraction/core/index_file.h"
 #include "resources/core/sjis_texts.h"
+#include "viewing/core/sjis_find.h"
 
 namespace zv {
 
 namespace {
 
 constexpr char kTab = '\t';
-
-bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 std::string_view UpToLineEnd(std::string_view text) {
   const std::size_t end = text.find('\n');
@@ -37,14 +34,7 @@ std::string_view ParenWord(std::string_view line) {
 
 std::string_view CutSjis(std::string_view text, std::size_t max) {
   if (text.size() <= max) return text;
-  std::size_t i = 0;
-  while (i < max) {
-    const std::size_t step =
-        IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-    if (i + step > max) break;
-    i += step;
-  }
-  return text.substr(0, i);
+  return text.substr(0, SjisFitLength(text, max));
 }
 
 std::vector<TitleParts> ScanTitleParts(const NextPiece& next,

@@ -5,9 +5,9 @@ namespace zv {
 namespace {
 
 constexpr ControlKind kGraphic = ControlKind::OwnerDrawn;
-// List boxes of the browsing dialogs: reached by mouse only.
+// List boxes of the browsing dialogs, first in the Tab order.
 constexpr std::uint32_t kList =
-    kBorder | kVScroll | kListNotify | kListTabStops | kNoTabStop;
+    kBorder | kVScroll | kListNotify | kListTabStops;
 
 constexpr ControlTemplate kExtractedControls[] = {
     {kExtractedListBox, ControlKind::ListBox, "", 10, 10, 280, 119, kList},
@@ -32,6 +32,16 @@ constexpr ControlTemplate kTitleControls[] = {
     {100, ControlKind::StaticLeft, "一覧種別", 10, 10, 34, 8},
     {kTitleListLabel, ControlKind::StaticLeft, "", 50, 10, 240, 8},
     {kTitleFishButton, kGraphic, kClassGraphicButton, 270, 140, 16, 14},
+};
+
+// One row: the label, the word, "次" and "前", and the answer of the
+// last search ("見つかりません").
+constexpr ControlTemplate kFindBarControls[] = {
+    {kFindLabel, ControlKind::StaticNoWrap, "検索:", 3, 3, 20, 8},
+    {kFindField, ControlKind::Edit, "", 24, 2, 70, 10, kBorder},
+    {kFindNextButton, ControlKind::PushButton, "次", 96, 2, 18, 10},
+    {kFindPreviousButton, ControlKind::PushButton, "前", 116, 2, 18, 10},
+    {kFindMessage, ControlKind::StaticNoWrap, "", 138, 3, 80, 8},
 };
 
 }  // namespace
@@ -60,6 +70,13 @@ const DialogTemplate& TitleListTemplate() {
                                 kModalDialogStyle,
                                 {},
                                 kTitleControls};
+  return t;
+}
+
+const DialogTemplate& FindBarTemplate() {
+  static const DialogTemplate t{
+      "FINDBAR",       "", 0, 0, 220, 14, kDlgChild | kDlgThinBorder, {},
+      kFindBarControls};
   return t;
 }
 

@@ -4,71 +4,22 @@
 #include <climits>
 #include <cstdlib>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QHBoxLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
-#include <QWindow>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
-#include "settings/core/settings.h"
-#include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/sjis_codec.h"
-#include "ui-support/gui/string_message.h"
-#include "viewing/core/browse.h"
-#include "viewing/core/display_file.h"
+#include "viewing/core/viewing_templates.h"
+#include "viewing/gui/display_view.h"
+#include "viewing/gui/find_bar.h"
 
 namespace zv::gui {
-
-// The client area: draws the page of the display file at the shared top.
-class DisplayView : public QWidget {
- public:
-  explicit DisplayView(DisplayWindow* window)
-      : QWidget(window), window_(window) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    DisplayScroll& scroll = SharedDisplayScroll();
-    const DisplayIndex& index = SharedDisplayIndex();
-    const auto lines =
-        ReadDisplayLines(QStringToFs(window_->path_), index, scroll.top,
-                         std::min(kMaxPaintLines, scroll.length - scroll.top));
-    // A display file that cannot be opened leaves the area blank and H,
-    // P and L as they were.
-    if (!lines) return;
-    const QFont font = FixedPitchFont();
-    const QFontMetrics metrics(font);
-    scroll.line_height = metrics.lineSpacing();
-    scroll.page_lines =
-        PageLinesFor(window_->frameGeometry().bottom() + 1, scroll.line_height);
-    painter.setFont(font);
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(Qt::white);
-    painter.setPen(Qt::black);
-    int y = 0;
-    for (const std::string& line : *lines) {
-      const QString text = SjisToQString(line);
-      const int width = metrics.horizontalAdvance(text);
-      painter.fillRect(0, y, width, metrics.lineSpacing(), Qt::white);
-      painter.drawText(0, y + metrics.ascent(), text);
-      y += metrics.lineSpacing();
-    }
-    window_->UpdateScrollBar();
-  }
-
- private:
-  DisplayWindow* window_;
-};
 
 namespace {
 
@@ -82,50 +33,71 @@ QString Caption(DisplayKind kind) {
              : QStringLiteral("メッセージ表示");
 }
 
-bool& CreationFailsForTest() {
-  static bool fails = false;
-  return fails;
-}
+// One wheel step (15 degrees) scrolls by this many Down or Up inputs.
+constexpr int kWheelStep = 120;
+constexpr int kLinesPerWheelStep = 3;
 
 }  // namespace
 
-void SetDisplayWindowCreationFailsForTest(bool fail) {
-  CreationFailsForTest() = fail;
-}
-
 DisplayWindow::DisplayWindow(DisplayKind kind, QString path, QWidget* owner)
-    : QMainWindow(owner, Qt::Window), kind_(kind), path_(std::move(path)) {
+    : QMainWindow(owner, Qt::Window), kind_(kind), path_(QStringToFs(path)) {
   setObjectName(ClassName(kind));
   setWindowTitle(Caption(kind));
   setAttribute(Qt::WA_DeleteOnClose);
   SetHelpContext(this,
                  kind == DisplayKind::LogDump ? kHelpLogDump : kHelpMsgDump);
   QAction* close_action = menuBar()->addAction(QStringLiteral("表示終了"));
-  close_action->setObjectName(QStringLiteral("ctl%1").arg(CloseCommand()));
+  close_action->setObjectName(ControlName(CloseCommand()));
   connect(close_action, &QAction::triggered, this, &DisplayWindow::OnCommand);
+  for (const DisplayMenuItem& item : kDisplayMenu) {
+    if (item.id == 0) continue;
+    auto* action = new QAction(QString::fromUtf8(item.text), this);
+    action->setObjectName(ControlName(item.id));
+    const int id = item.id;
+    connect(action, &QAction::triggered, this,
+            [this, id] { OnMenuCommand(id); });
+    menu_actions_.push_back(action);
+  }
+  menu_actions_[0]->setShortcut(QKeySequence::Copy);
+  menu_actions_[1]->setShortcut(QKeySequence::SelectAll);
+  menu_actions_[2]->setShortcut(QKeySequence::Find);
+  // The keys themselves are handled by keyPressEvent; the menu only
+  // shows them.
+  for (QAction* action : menu_actions_)
+    action->setShortcutContext(Qt::WidgetShortcut);
 
   auto* central = new QWidget(this);
-  auto* layout = new QHBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
   view_ = new DisplayView(this);
   bar_ = new QScrollBar(Qt::Vertical, central);
   bar_->setObjectName(QStringLiteral("DisplayScrollBar"));
   bar_->setTracking(false);
   bar_->setFocusPolicy(Qt::NoFocus);
   // Qt's own scroll-bar menu would move the thumb past the scroll rules.
-  bar_->setContextMenuPolicy(Qt::NoContextMenu);
+  bar_->setContextMenuPolicy(Qt::PreventContextMenu);
+  // The wheel over the text or the bar goes to the window: the bar's own
+  // handling would move the thumb away from top.
+  bar_->installEventFilter(this);
+  view_->installEventFilter(this);
   bar_->setRange(0, 0);
   bar_->hide();
-  layout->addWidget(view_, 1);
-  layout->addWidget(bar_);
+  row->addWidget(view_, 1);
+  row->addWidget(bar_);
+  column->addLayout(row, 1);
+  find_bar_ = new FindBar(central);
+  column->addWidget(find_bar_);
   setCentralWidget(central);
   connect(bar_, &QScrollBar::actionTriggered, this,
           &DisplayWindow::OnBarAction);
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
     ApplyInput(ScrollInput::BarThumbReleased, bar_->sliderPosition());
   });
-  setGeometry(10, 10, 300, 230);
+  connect(find_bar_, &FindBar::FindRequested, this, &DisplayWindow::Find);
+  connect(find_bar_, &FindBar::Closed, this, [this] { setFocus(); });
 }
 
 QWidget* DisplayWindow::view() const { return view_; }
@@ -141,6 +113,16 @@ void DisplayWindow::OnCommand() {
   if (!DispatchToCommandDispatcher(this, CloseCommand())) close();
 }
 
+void DisplayWindow::OnMenuCommand(int id) {
+  // In help mode the item opens the topic of the comfort it belongs to.
+  if (HelpTakesCommand(id == kDisplayFind ? static_cast<QWidget*>(find_bar_)
+                                          : view_))
+    return;
+  if (id == kDisplayCopy) CopySelection();
+  if (id == kDisplaySelectAll) SelectAll();
+  if (id == kDisplayFind) OpenFindBar();
+}
+
 void DisplayWindow::UpdateScrollBar() {
   const DisplayScroll& scroll = SharedDisplayScroll();
   const std::int64_t max = ScrollRangeMax(scroll);
@@ -150,6 +132,7 @@ void DisplayWindow::UpdateScrollBar() {
   bar_->setPageStep(static_cast<int>(
       std::clamp<std::int64_t>(scroll.page_lines, 1, INT_MAX)));
   bar_->setValue(static_cast<int>(std::min<std::int64_t>(scroll.top, range)));
+  bar_->setSliderPosition(bar_->value());
   bar_->setVisible(range > 0);  // a range of 0 ... 0 hides the bar
 }
 
@@ -159,17 +142,11 @@ void DisplayWindow::ApplyInput(ScrollInput input, std::int64_t thumb) {
   if (step.moved) {
     scroll.top = step.top;
     const std::int64_t pixels = step.lines * scroll.line_height;
-    // Only the band of the 32 drawn lines moves: moving the whole area
-    // would push a 33rd line into view, or pull the blank below the band
-    // into the 32nd line.
-    const QRect band = view_->rect().intersected(
-        QRect(0, 0, view_->width(),
-              static_cast<int>(std::min<std::int64_t>(
-                  kMaxPaintLines * scroll.line_height, view_->height()))));
-    // A jump of more than a page repaints the whole area.
+    // The pixels already drawn move; a jump of more than a page repaints
+    // the whole area.
     if (step.lines != 0 && std::abs(step.lines) <= scroll.page_lines &&
-        std::abs(pixels) < band.height())
-      view_->scroll(0, static_cast<int>(pixels), band);
+        std::abs(pixels) < view_->height())
+      view_->scroll(0, static_cast<int>(pixels));
     else
       view_->update();
   }
@@ -189,7 +166,73 @@ void DisplayWindow::OnBarAction(int action) {
   bar_->setSliderPosition(bar_->value());
 }
 
+void DisplayWindow::wheelEvent(QWheelEvent* event) {
+  wheel_ += event->angleDelta().y();
+  // A fine-grained wheel (a touchpad) adds up to whole steps.
+  for (; wheel_ >= kWheelStep; wheel_ -= kWheelStep)
+    for (int i = 0; i < kLinesPerWheelStep; ++i) ApplyInput(ScrollInput::KeyUp);
+  for (; wheel_ <= -kWheelStep; wheel_ += kWheelStep)
+    for (int i = 0; i < kLinesPerWheelStep; ++i)
+      ApplyInput(ScrollInput::KeyDown);
+  event->accept();
+}
+
+bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == bar_ || watched == view_) && event->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void DisplayWindow::contextMenuEvent(QContextMenuEvent* event) {
+  view_->ForgetOldMarks();
+  QMenu menu(this);
+  std::size_t next = 0;
+  for (const DisplayMenuItem& item : kDisplayMenu) {
+    if (item.id == 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu_actions_[next++];
+    if (item.id == kDisplayCopy)
+      action->setEnabled(!view_->selection().empty());
+    if (item.id == kDisplaySelectAll)
+      action->setEnabled(SharedDisplayScroll().length > 0);
+    menu.addAction(action);
+  }
+  menu.exec(event->globalPos());
+}
+
+bool DisplayWindow::ComfortKey(QKeyEvent* event) {
+  const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->matches(QKeySequence::Copy)) {
+    CopySelection();
+  } else if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+  } else if (event->matches(QKeySequence::Find)) {
+    OpenFindBar();
+  } else if (event->key() == Qt::Key_F3 &&
+             (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+    if (find_bar_->word().isEmpty())
+      OpenFindBar();
+    else
+      Find(mods == Qt::ShiftModifier ? FindDirection::Backward
+                                     : FindDirection::Forward);
+  } else if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+             mods == Qt::ShiftModifier) {
+    ExtendSelection(event->key() == Qt::Key_Up ? -1 : 1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void DisplayWindow::keyPressEvent(QKeyEvent* event) {
+  if (ComfortKey(event)) {
+    event->accept();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Up:
       ApplyInput(ScrollInput::KeyUp);
@@ -211,35 +254,6 @@ void DisplayWindow::keyPressEvent(QKeyEvent* event) {
       return;
   }
   event->accept();
-}
-
-DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
-  QWidget* top = owner ? owner->window() : nullptr;
-  auto* window =
-      new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
-  // The platform window is made here, so that a failure is reported
-  // instead of leaving a window that never shows.
-  (void)window->winId();
-  if (CreationFailsForTest() || window->windowHandle() == nullptr ||
-      window->windowHandle()->handle() == nullptr) {
-    delete window;
-    ReportCannotCreateWindow(Caption(kind).toStdString());
-    return nullptr;
-  }
-  // Maximized as asked; the screen's size also stands as its normal size,
-  // for a desktop whose window manager does not maximize.
-  if (QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen())
-    window->setGeometry(screen->availableGeometry());
-  window->showMaximized();
-  window->activateWindow();
-  // Paint at once: the first paint sets H and P for the scroll rules.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  window->view()->repaint();
-  return window;
-}
-
-DisplayWindow* OpenMessageDisplay(QWidget* owner) {
-  return OpenDisplayWindow(DisplayKind::Message, owner);
 }
 
 }  // namespace zv::gui

@@ -1,11 +1,63 @@
 #include "viewing/gui/list_items.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 
 #include "ui-support/gui/sjis_codec.h"
 
 namespace zv::gui {
+
+namespace {
+
+bool MovesSelection(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A move key pressed on the dialog itself or on one of its buttons (a
+// button would move the focus with the arrows) goes to the list.
+class MoveKeysToList : public QObject {
+ public:
+  MoveKeysToList(QWidget* dialog, QListWidget* list)
+      : QObject(dialog), list_(list) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || list_ == nullptr) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (!MovesSelection(key->key()) || mods != Qt::NoModifier ||
+        list_->hasFocus() || forwarding_)
+      return false;
+    // A key the list lets go (the selection stands at its end) comes back
+    // up to the dialog: it is not sent on again.
+    forwarding_ = true;
+    QKeyEvent copy(QEvent::KeyPress, key->key(), Qt::NoModifier);
+    QCoreApplication::sendEvent(list_, &copy);
+    forwarding_ = false;
+    return true;
+  }
+
+ private:
+  QPointer<QListWidget> list_;
+  bool forwarding_ = false;
+};
+
+}  // namespace
 
 void FillList(QListWidget* list, const std::vector<std::string>& lines) {
   list->clear();
@@ -24,6 +76,14 @@ std::string SelectedLine(const QListWidget* list) {
   if (!item) return {};
   const QByteArray bytes = item->data(Qt::UserRole).toByteArray();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void LetListTakeMoveKeys(QWidget* dialog, QListWidget* list) {
+  if (dialog == nullptr || list == nullptr) return;
+  auto* filter = new MoveKeysToList(dialog, list);
+  dialog->installEventFilter(filter);
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+    button->installEventFilter(filter);
 }
 
 }  // namespace zv::gui

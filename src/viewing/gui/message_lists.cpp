@@ -49,8 +49,10 @@ void MessageListDialog::OnInit() {
   });
   connect(list, &QListWidget::itemDoubleClicked, this,
           [this] { Command(1, false); });
+  LetListTakeMoveKeys(this, list);
   // No control takes the focus when the dialog opens: the first focus
-  // comes with a click or the Tab key; Enter still runs "表示".
+  // comes with a click or the Tab key (the list first); the arrow keys
+  // still move the selection and Enter runs "表示".
   setFocus();
 }
 

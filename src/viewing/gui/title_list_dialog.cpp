@@ -49,6 +49,7 @@ void TitleListDialog::OnInit() {
   });
   connect(list, &QListWidget::itemDoubleClicked, this,
           [this] { Command(1, false); });
+  LetListTakeMoveKeys(this, list);
   // No control takes the focus when the dialog opens, as in the lists.
   setFocus();
 }

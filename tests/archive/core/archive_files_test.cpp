@@ -37,7 +37,8 @@ TEST(ArchiveFiles, YymmOptions) {
   EXPECT_EQ(ParseYymm("9506"), 1995 * 12 + 5);
   EXPECT_EQ(ParseYymm("0001"), 2000 * 12);
   EXPECT_EQ(ParseYymm("6812"), 2068 * 12 + 11);
-  EXPECT_EQ(ParseYymm("6901"), 1969 * 12);
+  EXPECT_EQ(ParseYymm("6901"), 2069 * 12);  // the pivot of the log names
+  EXPECT_EQ(ParseYymm("7001"), 1970 * 12);
   for (std::string_view bad : {"950", "95061", "9513", "9500", "95x6"})
     EXPECT_FALSE(ParseYymm(bad).has_value()) << bad;
 }

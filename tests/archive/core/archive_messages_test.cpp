@@ -29,7 +29,7 @@ TEST(ArchiveMessages, FromTheLineAfterAHeaderToTheNextHeader) {
                 "\n" + test::Header("---<<Message", "06/13/95") +
                 test::Header("---<<Other", "06/14/95") + "#3\n" +
                 test::Header("---<<Zzz", "06/15/95") + "#4\n") +
-                "\x1A#5 after the end of the file\r\n");
+                "\x1A#5 after a stray end mark\r\n\x1A\x1A");
   const auto all = ReadAll(dir.File("A.ADD"));
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(all[0].kind, KeywordSet::kMail);
@@ -41,7 +41,10 @@ TEST(ArchiveMessages, FromTheLineAfterAHeaderToTheNextHeader) {
   EXPECT_EQ(all[2].kind, KeywordSet::kOther);
   EXPECT_EQ(all[2].lines, std::vector<std::string>{"#3"});
   EXPECT_FALSE(all[3].kind.has_value());  // a header of no set
-  EXPECT_EQ(all[3].lines, std::vector<std::string>{"#4"});
+  // 0x1A ends the text only at its end: a stray one inside is a byte of
+  // the message, the final ones are no line.
+  EXPECT_EQ(all[3].lines,
+            (std::vector<std::string>{"#4", "\x1A#5 after a stray end mark"}));
 
   // Seeking to a reported header reads that message again.
   ArchiveReader reader;

@@ -101,10 +101,8 @@ TEST_F(BrowseCli, ShowPrintsTheDisplayAndWritesNoFile) {
   const CliResult r =
       RunCli(dir, std::string("show --accumulated ") + kNow + " mail 1 1");
   EXPECT_EQ(r.status, 0) << r.err;
-  // Key #1 also selects #12, in file order.
-  EXPECT_EQ(r.out,
-            "#12 95/06/11\nx\n発信者：TARO\n文書名：昨日\nold body\n"
-            "#1 95/06/12\nx\n発信者：JIRO\n文書名：今日\nnew body\n");
+  // Key #1 is the whole number: #12 is not shown.
+  EXPECT_EQ(r.out, "#1 95/06/12\nx\n発信者：JIRO\n文書名：今日\nnew body\n");
   EXPECT_FALSE(dir.Exists("DISPLAY.TMP"));
 
   const CliResult raw =
@@ -112,10 +110,10 @@ TEST_F(BrowseCli, ShowPrintsTheDisplayAndWritesNoFile) {
   // The display takes any header's message, as the desktop's does.
   EXPECT_EQ(raw.out, Dos("#12 95/06/11\nx\n" + Sjis("発信者：") + "TARO\n" +
                          Sjis("文書名：") + Sjis("昨日") + "\nold body\n"));
-  const CliResult raw1 =
-      RunCli(dir, std::string("show --raw ") + kNow + " mail 1 '#1 '");
-  EXPECT_EQ(raw1.out, Dos("#1 95/06/12\nx\n" + Sjis("発信者：") + "JIRO\n" +
-                          Sjis("文書名：") + Sjis("今日") + "\nnew body\n"));
+  const CliResult none =
+      RunCli(dir, std::string("show --raw ") + kNow + " mail 1 123");
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, "");
 }
 
 TEST_F(BrowseCli, NumberTokenWithItsLineEndStaysOnOneLine) {
@@ -165,6 +163,41 @@ TEST_F(BrowseCli, ErrorsAndUsage) {
   }
 }
 
+// A sender line of the log carried ESC ] 0 ; ... BEL (retitles the
+// window) and ESC [ 2 J (clears the screen) to the terminal as they were.
+TEST_F(BrowseCli, ControlBytesOfTheTextsPrintAsReplacementCharacters) {
+  const std::string hostile = "\x1B]0;owned\x07\x1B[2J";
+  const std::string shown = "\xEF\xBF\xBD]0;owned\xEF\xBF\xBD\xEF\xBF\xBD[2J";
+  dir.Write("MAIL9506.ADD",
+            Dos(Header("Mail", "06/12/95") + "#3 95/06/12\nx\n" +
+                Sjis("発信者：") + "TARO" + hostile + "\n" + Sjis("文書名：") +
+                "t\rx\nbody" + hostile + "\n"));
+  dir.Write("ZVWORD.INI",
+            Dos("[Mail]\nTTL1=m" + hostile + "\nKEY1=" + Sjis("発信者：") +
+                "\nFIL1=MAILyymm.ADD\nFLG1=ADD\n"));
+  const struct {
+    std::string args;
+    std::string expected;
+  } cases[] = {
+      {"entries",
+       "ﾒｰﾙ\t1:\tm" + shown + "\nﾒｯｾｰｼﾞ\t1:\t\nﾒｯｾｰｼﾞ\t2:\t\nﾌﾘｰ\t1:\t\n"},
+      {std::string("titles ") + kNow + " mail 1",
+       "m" + shown + "　【抽出】\n#3\tTARO" + shown + "\tt\xEF\xBF\xBDx\n"},
+      {std::string("show ") + kNow + " mail 1 3",
+       "#3 95/06/12\nx\n発信者：TARO" + shown +
+           "\n文書名：t\xEF\xBF\xBDx\nbody" + shown + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliResult r = RunCli(dir, c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.expected);
+    // --raw hands the bytes over unchanged.
+    const CliResult raw = RunCli(dir, c.args + " --raw");
+    EXPECT_NE(raw.out.find(hostile), std::string::npos) << raw.out;
+  }
+}
+
 // Standard output that takes nothing (a full disk): the listing did not
 // reach the user, so it is no success.
 TEST_F(BrowseCli, OutputThatCannotBeWrittenIsAFailure) {
@@ -177,14 +210,9 @@ TEST_F(BrowseCli, OutputThatCannotBeWrittenIsAFailure) {
     SCOPED_TRACE(args);
     // The same command to a file shows what would have been written.
     ASSERT_EQ(RunCli(dir, args).status, 0);
-    TempDir io;
-    const std::string command =
-        "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH + "' " + args +
-        " </dev/null >/dev/full 2>'" + io.File("err") + "'";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_NE(io.Read("err").find("cannot write"), std::string::npos);
+    const CliResult full = test::RunCliToFullDisk(dir, args);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("cannot write"), std::string::npos);
   }
 }
 

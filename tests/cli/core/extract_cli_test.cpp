@@ -1,6 +1,8 @@
 // zorvik-cli extract, run as the built program in a directory of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -150,16 +152,72 @@ TEST_F(ExtractCli, ChecksStopTheRunWithExitOne) {
   EXPECT_EQ(r.err, "ZORVIK: ログファイルのパス名が６３バイトを超えています " +
                        long_log + "\n");
 
-  // A failed scan gives no report line for itself.
+  // A failed scan gives no report line for itself (an accumulation file
+  // that cannot be read cannot be indexed).
   dir.Write("KZ950612.LOG", SampleLog());
   std::filesystem::create_directory(dir.File("MSG09506.ADD"));
   r = RunExtract(dir, std::string(kNow) + " --yes");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.find("board"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("抽出エラー: 累積ファイルが開けません\n"),
+  EXPECT_NE(r.err.find("抽出エラー: ワークファイルが開けません\n"),
             std::string::npos)
       << r.err;
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+}
+
+TEST_F(ExtractCli, ControlBytesOfATitleCannotBreakItsLine) {
+  // A title with TAB, ESC and CR would have forged columns and lines.
+  dir.Write("ZVWORD.INI",
+            Dos("[Message]\nSEQ1=0001\nTTL1=a\tb\x1B[2J\rc\nKEY1=HGB01234"
+                "\nFIL1=MSG0yymm.ADD\nFLG1=ADD\n"));
+  WriteSettings("2", "0", "1", "0");
+  const CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string r3 = "\xEF\xBF\xBD";
+  EXPECT_EQ(r.out, "board\t1\ta" + r3 + "b" + r3 + "[2J" + r3 + "c\t1\t0\t" +
+                       dir.File("MSG09506.ADD") + "\n");
+}
+
+// The lines of the run did not reach the caller: the run goes on to its
+// end (a rerun would only skip what it stored), and the status says so.
+TEST_F(ExtractCli, OutputThatCannotBeWrittenExitsOneAfterTheRun) {
+  const CliResult r =
+      test::RunCliToFullDisk(dir, "extract " + std::string(kNow) + " --yes");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(
+      r.err.find("zorvik-cli extract: cannot write the standard output\n"),
+      std::string::npos)
+      << r.err;
+  EXPECT_TRUE(dir.Exists("MAIL9506.ADD"));
+  EXPECT_TRUE(dir.Exists("MSG09506.ADD"));
+  EXPECT_TRUE(dir.Exists("KZ061214.B30"));  // renamed as the settings say
+}
+
+// A reader that has gone away (a closed pipe) is the same failure, not a
+// signal that ends the run between two scans.
+TEST_F(ExtractCli, AClosedPipeExitsOneAfterTheRun) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);  // nobody will ever read
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    ::execl(ZORVIK_CLI_PATH, ZORVIK_CLI_PATH, "extract", "--now",
+            "06/12/95 14:30:05", "--yes", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(dir.Exists("MSG09506.ADD"));
+  EXPECT_TRUE(dir.Exists("KZ061214.B30"));
 }
 
 TEST_F(ExtractCli, FirstRunWritesTheSettingsFileAndFindsNoKeywords) {

@@ -36,5 +36,23 @@ TEST(StopSignals, AStopWaitsDuringTheScansAndActsAtTheNextBox) {
   sigaction(SIGINT, &old_int, nullptr);
 }
 
+TEST(StopSignals, AnImportTakesAWaitingStopAtItsScanBoundary) {
+  struct sigaction count {
+  }, old_int{};
+  count.sa_handler = CountStop;
+  sigemptyset(&count.sa_mask);
+  ASSERT_EQ(0, sigaction(SIGINT, &count, &old_int));
+  g_stops = 0;
+  {
+    const HeldStopSignals held;
+    EXPECT_FALSE(TakeHeldStopSignal());
+    std::raise(SIGINT);
+    EXPECT_TRUE(TakeHeldStopSignal());
+    EXPECT_FALSE(TakeHeldStopSignal()) << "taken once";
+  }
+  EXPECT_EQ(0, g_stops) << "a taken stop never acts";
+  sigaction(SIGINT, &old_int, nullptr);
+}
+
 }  // namespace
 }  // namespace zv::cli

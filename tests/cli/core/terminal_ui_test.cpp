@@ -21,6 +21,13 @@ TEST(BoxLine, CaptionTextAndAppendedOnOneLine) {
   none.appended = "/tmp/x/KZ950612.LOG";
   EXPECT_EQ(FormatBoxLine(none),
             "ZORVIK: ファイルが見つかりません/tmp/x/KZ950612.LOG");
+
+  // A path is file data: its control characters cannot steer the
+  // terminal or break the line.
+  none.appended = "/tmp/\x1B[2J\nx\t.LOG";
+  EXPECT_EQ(FormatBoxLine(none),
+            "ZORVIK: ファイルが見つかりません/tmp/\xEF\xBF\xBD[2J\xEF\xBF\xBDx"
+            "\xEF\xBF\xBD.LOG");
 }
 
 TEST(BoxLine, ConsentWords) {
@@ -125,13 +132,24 @@ TEST(NowOption, ExactFormOnly) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->date, "06/12/95");
   EXPECT_EQ(ok->time, "14:30:05");
-  EXPECT_TRUE(ParseNowOption("12/31/00 23:59:59"));
+  // The last day of each month, and 02/29 of leap years (00 is 2000).
+  for (const char* good :
+       {"12/31/00 23:59:59", "01/31/95 00:00:00", "02/28/95 00:00:00",
+        "02/29/96 00:00:00", "02/29/00 00:00:00", "03/31/95 00:00:00",
+        "04/30/95 00:00:00", "06/30/95 00:00:00", "09/30/95 00:00:00",
+        "11/30/95 00:00:00", "02/29/04 00:00:00"}) {
+    EXPECT_TRUE(ParseNowOption(good)) << good;
+  }
   for (const char* bad :
        {"", "06/12/95", "6/12/95 14:30:05", "06/12/1995 14:30:05",
         "06-12-95 14:30:05", "06/12/95T14:30:05", "06/12/95 14:30:05 ",
         "13/12/95 14:30:05", "00/12/95 14:30:05", "06/32/95 14:30:05",
         "06/00/95 14:30:05", "06/12/95 24:00:00", "06/12/95 14:60:00",
-        "06/12/95 14:30:60", "0a/12/95 14:30:05"}) {
+        "06/12/95 14:30:60", "0a/12/95 14:30:05",
+        // Days the month does not have.
+        "02/31/95 00:00:00", "02/30/96 00:00:00", "02/29/95 00:00:00",
+        "02/29/99 00:00:00", "02/29/01 00:00:00", "04/31/95 00:00:00",
+        "06/31/95 00:00:00", "09/31/95 00:00:00", "11/31/95 00:00:00"}) {
     EXPECT_FALSE(ParseNowOption(bad)) << bad;
   }
 }

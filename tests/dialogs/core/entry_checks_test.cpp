@@ -44,6 +44,23 @@ TEST(EntryChecks, TestsTheStarFieldAndTheLineLength) {
   fields[3] += "x";
   EXPECT_EQ(EntryProblem::kTooLong, CheckEntryFields(fields, 0, "ADD"));
 
+  // The file-name template (the last field) stays in its directory.
+  const struct {
+    std::vector<std::string> fields;
+    EntryProblem problem;
+  } names[] = {
+      {{"T", "K", "sub/M.ADD"}, EntryProblem::kSlashInName},
+      {{"T", "K", "../M.ADD"}, EntryProblem::kSlashInName},
+      {{"T", "K", "/etc/M"}, EntryProblem::kSlashInName},
+      {{"0001", "T/2", "K/3", "M.ADD"}, EntryProblem::kNone},  // not a name
+      {{"T", "K", "M\\yymm.ADD"}, EntryProblem::kNone},
+  };
+  for (const auto& c : names)
+    EXPECT_EQ(c.problem, CheckEntryFields(c.fields, 0, "ADD"))
+        << c.fields.back();
+  EXPECT_STREQ("ファイル名に / は使えません",
+               EntryProblemText(EntryProblem::kSlashInName));
+
   // A blank field is reported before the other problems.
   fields[0] = "*";
   fields[1] = "";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -297,6 +298,38 @@ TEST_F(InfoDialogTest, TermsDialogLookAndParagraphsFit) {
               EXPECT_LE(signature->sizeHint().width(), signature->width());
               d->accept();
             });
+}
+
+// The copyright line of LICENSE ("Copyright (c) YEAR HOLDER").
+QString LicenceNotice() {
+  QFile licence(ZORVIK_SOURCE_DIR "/LICENSE");
+  if (!licence.open(QIODevice::ReadOnly)) return {};
+  while (!licence.atEnd()) {
+    const QString line = QString::fromUtf8(licence.readLine()).trimmed();
+    if (line.startsWith("Copyright (c) ")) return line;
+  }
+  return {};
+}
+
+// The three paragraphs say what LICENSE says: the rights of the MIT
+// licence, its notice word for word, and no warranty.
+TEST_F(InfoDialogTest, TermsDialogSaysTheLicence) {
+  const QString notice = LicenceNotice();
+  EXPECT_EQ(notice, "Copyright (c) 2026 The ZORVIK developers");
+  QWidget owner;
+  owner.show();
+  WhileOpen(
+      [&] { return OpenTermsDialog(&owner); },
+      [&](QDialog* d) {
+        const QString rights = FindControlAs<QLabel>(d, 100)->text();
+        EXPECT_TRUE(rights.contains("MIT ライセンス"));
+        EXPECT_TRUE(rights.contains("改変"));
+        EXPECT_TRUE(rights.contains("販売"));
+        EXPECT_TRUE(FindControlAs<QLabel>(d, 102)->text().contains(notice));
+        EXPECT_TRUE(
+            FindControlAs<QLabel>(d, 103)->text().contains("保証もありません"));
+        d->accept();
+      });
 }
 
 TEST_F(InfoDialogTest, FishDialogFromADialogReturnsToItUnchanged) {

@@ -104,6 +104,7 @@ TEST_F(MailKeywordDialogTest, RefusesFieldsTheKeywordFileCannotCarry) {
       {10031, " lead", kBlank},
       {10037, "F.ADD ", kBlank},
       {10031, "*title", "先頭に＊は使えません"},
+      {10037, "sub/F.ADD", "ファイル名に / は使えません"},
       {10031, QString::fromUtf8("\xf0\x9f\x90\x9f"),  // a fish emoji
        "シフトJISで表せない文字が含まれています"},
   };

@@ -294,11 +294,16 @@ TEST_F(MessageKeywordDialogsTest, RefusedDetailInputKeepsTheDetailOpen) {
     ClickIn(detail, 1);
     EXPECT_NE(std::string::npos, LastBox().find("カンマ"));
     EXPECT_TRUE(detail->isVisible());
+    gui::FindControlAs<QLineEdit>(detail, 10032)->setText("KEY");
+    gui::FindControlAs<QLineEdit>(detail, 10033)->setText("../MSG.ADD");
+    ClickIn(detail, 1);
+    EXPECT_EQ("ファイル名に / は使えません", LastBox());
+    EXPECT_TRUE(detail->isVisible());
     ClickIn(detail, 2);
   });
   Click(d, kAdd);
   EXPECT_EQ(0, List(d)->count());
-  EXPECT_EQ(2u, boxes.size());
+  EXPECT_EQ(3u, boxes.size());
 }
 
 TEST_F(MessageKeywordDialogsTest, AFullSetRefusesOneMore) {

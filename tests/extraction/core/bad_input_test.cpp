@@ -18,18 +18,21 @@ TEST(BadInput, BoardScanTakesTheBytesAsTheyAre) {
     std::string log;
     std::string stored;  // after the header lines
   };
-  // As C strings both numbers would read "#5" and the second would not
-  // start a message.
+  // As C strings both numbers would read "#a" and the second would not
+  // start a message (no digits: the bytes are compared).
   const std::string nul_log(
-      "#5\0"
-      "7 K\r\n#5\0"
+      "#a\0"
+      "7 K\r\n#a\0"
       "8 K\r\n",
       16);
   const Case cases[] = {
       {"NUL compared as a byte", nul_log,
        BoardHeader() + nul_log.substr(0, 8) + BoardHeader() +
            nul_log.substr(8)},
-      {"0x1A ends the log", "#1 K\r\n\x1a#2 K\r\n", BoardHeader() + "#1 K\r\n"},
+      // A stray 0x1A is a byte of the log; only final ones are dropped.
+      {"0x1A inside the log", "#1 K\r\n\x1a#2 K\r\nx\x1a\r\n#3 K\r\n\x1a\x1a",
+       BoardHeader() + "#1 K\r\n\x1a#2 K\r\nx\x1a\r\n" + BoardHeader() +
+           "#3 K\r\n"},
       {"no line end", "#1 K", BoardHeader() + "#1 K"},
       {"lone LF and lone CR", "#1 K\nx\ry\n#2\rK\r\n",
        BoardHeader() + "#1 K\r\nx\ry\r\n" + BoardHeader() + "#2\rK\r\n"},
@@ -62,8 +65,9 @@ TEST(BadInput, LongNumberTokenIsKeptWhole) {
   ASSERT_EQ(
       ExtractBoardMessages(ws.setup, ws.Log(), "1,T,K,B.ADD,ADD", &report),
       kScanDone);
-  // The index holds the tokens in 31-byte pieces: all three lines begin
-  // with the first, and each starts a message while nothing is stored.
+  // The index keeps 30 bytes of a token, and a full one matches every
+  // token that begins with it: all three lines do, and each starts a
+  // message while nothing is stored.
   EXPECT_EQ(report.stored, 0u);
   EXPECT_EQ(report.skipped, 3u);
 }

@@ -12,11 +12,13 @@
 #include "extraction/core/capture_log_selection.h"
 #include "extraction/core/run_messages.h"
 #include "extraction/core/work_files.h"
-#include "resources/core/sjis_texts.h"
 #include "foundation/core/clock.h"
+#include "foundation/core/dos_text.h"
+#include "resources/core/sjis_texts.h"
 #include "settings/core/settings.h"
 #include "support/core/recording_ui.h"
 #include "support/core/temp_dir.h"
+#include "support/core/unreadable_paths.h"
 
 namespace zv {
 namespace {
@@ -188,16 +190,69 @@ TEST_F(RunTest, CountsAllZeroShowOnlyTheKeywordBox) {
   EXPECT_TRUE(ui.wait_cursor.empty());
 }
 
-TEST_F(RunTest, CountTextOtherThanZeroRunsButScansNothingOfItsSet) {
-  s.mail_count = "00";
-  s.board_count = "0";
-  s.other_count = " 0";
-  s.after_run = "3";
+TEST_F(RunTest, CountsNamingNoEntryStopTheRunAndKeepTheLog) {
+  // The counts are read as numbers, and entries they name that the
+  // keyword file does not hold are none either: with handling 3 such a
+  // run used to delete the log with nothing extracted.
+  const struct {
+    const char* name;
+    const char* mail;
+    const char* board;
+    const char* other;
+    std::string keyword_file;  // "" for no keyword file
+  } cases[] = {
+      {"numbers zero", "00", "0", " 0", KeywordFile()},
+      {"no digits", "abc", "", "x1", KeywordFile()},
+      {"negative", "-1", "-5", "0", KeywordFile()},
+      {"no keyword file", "1", "2", "1", ""},
+      {"none of them held", "0", "2", "0", "[Message]\r\nSEQ3=0003\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.boxes.clear();
+    std::filesystem::remove(dir.File("ZVWORD.INI"));
+    if (!c.keyword_file.empty()) dir.Write("ZVWORD.INI", c.keyword_file);
+    s.mail_count = c.mail;
+    s.board_count = c.board;
+    s.other_count = c.other;
+    s.after_run = "3";
+    EXPECT_EQ(Run(), RunOutcome::kStopped);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    ExpectBox(ui.boxes[0], "キーワードエラー",
+              "抽出キーワードが指定されていません", MessageButtons::Ok,
+              MessageIcon::Exclamation);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+    EXPECT_TRUE(s.capture_log_present);
+  }
+  // One count that names a held entry is enough.
+  dir.Write("ZVWORD.INI", KeywordFile());
+  s.mail_count = "abc";
+  s.board_count = "-1";
+  s.other_count = "01";
+  s.after_run = "2";
   EXPECT_EQ(Run(), RunOutcome::kLogHandled);
-  EXPECT_TRUE(entries.empty());
-  EXPECT_EQ(Texts().back(), "　　抽出処理を終了しました\nファイルを削除します");
-  EXPECT_FALSE(dir.Exists("KZ950612.LOG"));
-  EXPECT_FALSE(dir.Exists("MAIL9506.ADD"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].title, "Other1");
+}
+
+TEST_F(RunTest, KeywordFileThatCannotBeReadStopsBeforeAnyScan) {
+  for (const test::UnreadablePath& u : test::UnreadablePaths()) {
+    SCOPED_TRACE(u.name);
+    ui.boxes.clear();
+    std::filesystem::remove(s.keyword_file);
+    u.make(s.keyword_file, "[Mail]\r\nTTL1=Mail\r\n");
+    s.after_run = "3";
+    EXPECT_EQ(Run(), RunOutcome::kStopped);
+    ASSERT_EQ(ui.boxes.size(), 1u);  // not even the question
+    ExpectBox(ui.boxes[0], "抽出エラー", "キーワードファイルを読み込めません ",
+              MessageButtons::Ok, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.boxes[0].appended, s.keyword_file);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(ui.wait_cursor.empty());
+    EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+    EXPECT_FALSE(dir.Exists("MAIL9506.ADD"));
+  }
 }
 
 TEST_F(RunTest, EntriesBeyondTheKeywordFileAreSkippedAndTheRunGoesOn) {
@@ -369,14 +424,16 @@ TEST_F(RunTest, LaterScansDoNotRunAfterAFailureAndEarlierOnesStay) {
 }
 
 TEST_F(RunTest, WriteErrorStopsTheRunAndKeepsTheLog) {
-  // /dev/full accepts the opening for writing and refuses every write.
+  // The disk refuses the first write.
   dir.Write("ZVWORD.INI",
             "[Mail]\r\nTTL1=Mail\r\nKEY1=" + std::string(kSenderMark) +
-                "\r\nFIL1=full\r\nFLG1=NEW\r\n");
-  s.accumulation_directory = "/dev";
+                "\r\nFIL1=MAILyymm.ADD\r\nFLG1=NEW\r\n");
   s.board_count = s.other_count = "0";
   s.after_run = "3";
-  EXPECT_EQ(Run(), RunOutcome::kStopped);
+  DosTextWriter::FailAfterBytesForTest(0);
+  const RunOutcome outcome = Run();
+  DosTextWriter::FailAfterBytesForTest(-1);
+  EXPECT_EQ(outcome, RunOutcome::kStopped);
   ExpectBox(ui.boxes.back(), "抽出エラー", "累積ファイルに書き込めません",
             MessageButtons::Ok, MessageIcon::Exclamation);
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));

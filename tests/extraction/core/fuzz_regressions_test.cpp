@@ -38,6 +38,10 @@ TEST(FuzzRegressions, BuiltCasesPassEveryCheck) {
       std::string("\0\x20\0", 3) + std::string(32, '\r') + "#12\r\r\n",
       std::string("\0\x10\0", 3) + "#1 K\n#2/K\x1a#3 K" + "#1" +
           std::string(40, '1') + "\r\n",
+      // Numbers by value, whole tokens, a stray 0x1A, final ones.
+      std::string("\0\x25\0", 3) + "#9 K\r\n#10 K\r\nb\r\nK\r\n#1\x1a K\r\n" +
+          "#100 K\r\n\x1a\x1a" + "#1 K\r\n#10/2\r\n#" + std::string(40, '7') +
+          "\r\n\x1a",
   };
   for (const std::string& c : cases) EXPECT_EQ(RunCase(c), "");
 }

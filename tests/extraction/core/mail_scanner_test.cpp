@@ -72,23 +72,41 @@ TEST_F(MailScan, LongFirstLineCountsAsThreePieces) {
   EXPECT_EQ(ws.Acc("MAIL9506.ADD"), MailHeader() + matched + "\r\nsecond\r\n");
 }
 
-TEST_F(MailScan, NumberLinesAreComparedAsBytesOverTheStoredLength) {
+TEST_F(MailScan, NumberLinesAreOrderedByValue) {
   struct Case {
-    const char* stored;
-    const char* next;
+    std::string stored;
+    std::string next;
     bool starts;
   };
+  const std::string nines = "#" + std::string(25, '9');  // beyond 64 bits
   const Case cases[] = {
-      {"#123", "#1000", false},  // "#100" < "#123"
-      {"#123", "#2", true},     {"#123", "#13", true},
-      {"#123", "#124", true},   {"#123", "#123", false},
-      {"#123", "#12", false},  // ends within the compared bytes
-      {"#5", "#59", false},     {"#5", "#6", true},
-      {"#9", "#10", false},   // characters, not numeric value
-      {"#5", "#\xff", true},  // bytes are unsigned
+      // Digits after both "#": by value, any length.
+      {"#9", "#10", true},
+      {"#5", "#50", true},
+      {"#123", "#1000", true},
+      {"#9999", "#10000", true},
+      {"#123", "#124", true},
+      {"#123", "#2", false},
+      {"#123", "#13", false},
+      {"#123", "#12", false},
+      {"#123", "#123", false},
+      {"#123", "#0123", false},    // leading zeros ignored: equal
+      {"#123", "#123abc", false},  // the value is the digit run's
+      {"#12", "#123abc", true},
+      {"#007", "#8", true},
+      {"#8", "#007", false},
+      {nines, "#1" + std::string(25, '0'), true},
+      {nines, "#" + std::string(24, '9'), false},
+      // Otherwise the bytes over the stored length, unsigned.
+      {"#5", "#\xff", true},
+      {"#5", "#a", true},
+      {"#a", "#5", false},
+      {"#abc", "#abd", true},
+      {"#abc", "#ab", false},  // ends within the compared bytes
+      {"#5", "#", false},      // "# " is below "#5"
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.stored) + " then " + c.next);
+    SCOPED_TRACE(c.stored + " then " + c.next);
     ws.WriteLog(Mail(c.stored) + Mail(c.next));
     ASSERT_EQ(Run("NEW"), kScanDone);
     const std::string expected =
@@ -98,16 +116,27 @@ TEST_F(MailScan, NumberLinesAreComparedAsBytesOverTheStoredLength) {
   }
 }
 
-TEST_F(MailScan, NumbersEqualOverTheStoredLengthStartNoMessage) {
-  std::string log = Mail("#5");
-  for (char d = '0'; d <= '9'; ++d) log += Mail(std::string("#5") + d);
-  ws.WriteLog(log + kPromptCommand + "\r\n" + Mail("#50"));
+TEST_F(MailScan, NumbersFromOneUpwardAreAllStoredOnce) {
+  // Past #9 and #99 every number still follows the one before; a mail
+  // read again after a prompt starts nothing.
+  std::string log;
+  std::string expected;
+  for (int n = 1; n <= 120; ++n) {
+    log += Mail("#" + std::to_string(n));
+    expected += MailHeader() + Mail("#" + std::to_string(n));
+  }
+  log += kPromptCommand + "\r\n" + Mail("#50") + Mail("#121");
+  expected += MailHeader() + Mail("#121");
+  ws.WriteLog(log);
   ASSERT_EQ(Run(), kScanDone);
-  // After a prompt the #50 line still starts nothing: not greater than #5.
-  std::string expected = MailHeader() + Mail("#5");
-  for (char d = '0'; d <= '9'; ++d) expected += Mail(std::string("#5") + d);
   EXPECT_EQ(ws.Acc("MAIL9506.ADD"), expected);
-  EXPECT_EQ(report.stored, 1u);
+  EXPECT_EQ(report.stored, 121u);
+  ASSERT_EQ(Run(), kScanDone);  // a second run adds nothing
+  EXPECT_EQ(report.stored, 0u);
+  // Nothing stored, the last stored number stays #0: #50 read again
+  // starts a message, which the index holds.
+  EXPECT_EQ(report.skipped, 122u);
+  EXPECT_EQ(ws.Acc("MAIL9506.ADD"), expected);
 }
 
 TEST_F(MailScan, HashLinesInsideAStoredMessage) {
@@ -124,15 +153,19 @@ TEST_F(MailScan, MessageTwiceInOneLogIsStoredOnce) {
   EXPECT_EQ(ws.Acc("MAIL9506.ADD"), MailHeader() + Mail("#9"));
 }
 
-TEST_F(MailScan, IndexTokenMatchesAsPrefix) {
-  ws.WriteAcc("MAIL9506.ADD", MailHeader() + Mail("#12"));
-  ws.WriteLog(Mail("#123") + Mail("#2"));
+TEST_F(MailScan, IndexTokensMatchWholeNumbers) {
+  // #1 and #12 stored: #10, #100 and #123 are new, #12 is skipped.
+  const std::string before =
+      MailHeader() + Mail("#1") + MailHeader() + Mail("#12");
+  ws.WriteAcc("MAIL9506.ADD", before);
+  ws.WriteLog(Mail("#10") + Mail("#12") + Mail("#100") + Mail("#123"));
   ASSERT_EQ(Run(), kScanDone);
-  EXPECT_EQ(ws.Acc("MAIL9506.ADD"),
-            MailHeader() + Mail("#12") + MailHeader() + Mail("#2"));
-  EXPECT_EQ(report.stored, 1u);
+  EXPECT_EQ(ws.Acc("MAIL9506.ADD"), before + MailHeader() + Mail("#10") +
+                                        MailHeader() + Mail("#100") +
+                                        MailHeader() + Mail("#123"));
+  EXPECT_EQ(report.stored, 3u);
   EXPECT_EQ(report.skipped, 1u);
-  EXPECT_EQ(ws.dir.Read("work/MAIL.IDX"), "#12\r\n");
+  EXPECT_EQ(ws.dir.Read("work/MAIL.IDX"), "#1\r\n#12\r\n");
 }
 
 TEST_F(MailScan, SecondRunAddsNothing) {

@@ -60,6 +60,28 @@ TEST_F(BoardScan, EachEntryTestsAgainstItsOwnFile) {
   EXPECT_EQ(ws.Acc("B9506.ADD"), BoardHeader() + "#12/05 other\r\n");
 }
 
+TEST_F(BoardScan, NumbersCrossingADigitAndWholeTokens) {
+  // #9999 to #10000 goes on by value; #1 in the file holds back only #1.
+  const std::string before = BoardHeader() + "#1 " + kKeyword + "\r\n";
+  ws.WriteAcc("MSG09506.ADD", before);
+  std::string log;
+  std::string expected = before;
+  for (const char* n : {"#1", "#9998", "#9999", "#10000", "#10001"}) {
+    log += std::string(n) + " " + kKeyword + "\r\nbody\r\n";
+    if (std::string_view(n) != "#1")
+      expected += BoardHeader() + n + " " + kKeyword + "\r\nbody\r\n";
+  }
+  ws.WriteLog(log + "#10 " + kKeyword + "\r\n");  // below #10001: body
+  expected += "#10 " + kKeyword + "\r\n";
+  ASSERT_EQ(Run(), kScanDone);
+  EXPECT_EQ(ws.Acc("MSG09506.ADD"), expected);
+  EXPECT_EQ(report.stored, 4u);
+  EXPECT_EQ(report.skipped, 1u);
+  ASSERT_EQ(Run(), kScanDone);
+  EXPECT_EQ(report.stored, 0u);
+  EXPECT_EQ(ws.Acc("MSG09506.ADD"), expected);
+}
+
 TEST_F(BoardScan, NewThenAddOnTheSameTemplate) {
   ws.WriteAcc("MSG09506.ADD", "old content\r\n");
   ws.WriteLog("#1 " + kKeyword + " a\r\n#2 x\r\n#3 " + kKeyword + " x\r\n");

@@ -1,13 +1,11 @@
 // The result codes of a scan, and what each failure leaves behind.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <string>
 
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scanners.h"
+#include "support/core/file_size_limit.h"
 
 namespace zv::test {
 namespace {
@@ -29,11 +27,17 @@ TEST_F(ScanErrors, CaptureLogThatCannotBeRead) {
   EXPECT_EQ(Mail(), kScanLogError);  // missing
   std::filesystem::create_directory(ws.Log());
   EXPECT_EQ(Mail(), kScanLogError);  // a directory
-  EXPECT_EQ(ExtractMail(ws.setup, ws.dir.File(std::string(60, 'L')),
-                        MailEntry("M.ADD", "ADD")),
-            kScanLogError);  // a path over 63 bytes
   EXPECT_FALSE(ws.HasAcc("M.ADD"));
   EXPECT_FALSE(ws.dir.Exists("work/MAIL.IDX"));
+}
+
+TEST_F(ScanErrors, CaptureLogAtAnyPathLength) {
+  // An archive's logs lie deep; the 63 bytes hold only the selected log.
+  const std::string deep = ws.dir.File(std::string(100, 'L'));
+  ws.dir.Write(std::string(100, 'L'), kMail);
+  ASSERT_GT(deep.size(), 63u);
+  EXPECT_EQ(ExtractMail(ws.setup, deep, MailEntry("M.ADD", "ADD")), kScanDone);
+  EXPECT_TRUE(ws.HasAcc("M.ADD"));
 }
 
 TEST_F(ScanErrors, IndexThatCannotBeWritten) {
@@ -42,8 +46,10 @@ TEST_F(ScanErrors, IndexThatCannotBeWritten) {
   ws.setup.work_dir = ws.dir.File("missing");
   EXPECT_EQ(Mail(), kScanIndexError);
   EXPECT_EQ(ws.Acc("M.ADD"), "#0\r\n");
-  // No index takes part in a NEW scan.
-  EXPECT_EQ(Mail("M.ADD", "NEW"), kScanDone);
+  // A NEW scan builds no index but journals its file there first: not
+  // even emptied without one.
+  EXPECT_EQ(Mail("M.ADD", "NEW"), kScanIndexError);
+  EXPECT_EQ(ws.Acc("M.ADD"), "#0\r\n");
   ws.setup.work_dir = ws.dir.File(std::string(50, 'w'));
   ws.WriteAcc("M.ADD", "#0\r\n");
   EXPECT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), "1,T,x,M.ADD,ADD"),
@@ -58,15 +64,20 @@ TEST_F(ScanErrors, AccumulationFileThatCannotBeOpened) {
   EXPECT_EQ(Mail(std::string(60, 'a')), kScanAccumulationError);
   std::filesystem::create_directory(ws.dir.File("acc/D"));
   EXPECT_EQ(Mail("D", "NEW"), kScanAccumulationError);
-  // A missing template field names the directory itself.
-  EXPECT_EQ(ExtractMail(ws.setup, ws.Log(), "T," + kSender),
-            kScanAccumulationError);
+  // A missing template field names the directory itself, which cannot
+  // be read as an accumulation file.
+  EXPECT_EQ(ExtractMail(ws.setup, ws.Log(), "T," + kSender), kScanIndexError);
 }
 
 TEST_F(ScanErrors, FullDiskIsAWriteError) {
-  ws.WriteLog(kMail);
-  ws.setup.accumulation_dir = "/dev";
-  EXPECT_EQ(Mail("full", "NEW"), kScanWriteError);
+  std::string log;
+  for (int i = 1; i <= 9; ++i)
+    log += "#" + std::to_string(i) + " a\r\nb\r\n" + kSender + "\r\n";
+  ws.WriteLog(log);
+  const FileSizeLimit limit(300);  // the journal fits, the messages not
+  ASSERT_TRUE(limit.set());
+  EXPECT_EQ(Mail("M.ADD", "NEW"), kScanWriteError);
+  EXPECT_EQ(ws.Acc("M.ADD"), "");
 }
 
 TEST_F(ScanErrors, FailedAppendCutsTheFileBack) {
@@ -76,15 +87,12 @@ TEST_F(ScanErrors, FailedAppendCutsTheFileBack) {
     log += "#" + std::to_string(100 + i) + " a\r\nb\r\n" + kSender + "\r\n";
   ws.WriteLog(log);
   ws.WriteAcc("M.ADD", before);
-  // The file-size limit makes the disk refuse writes past 5000 bytes.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit limit = old;
-  limit.rlim_cur = 5000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int result = Mail();
-  setrlimit(RLIMIT_FSIZE, &old);
+  int result;
+  {  // the disk refuses writes past 5000 bytes
+    const FileSizeLimit limit(5000);
+    ASSERT_TRUE(limit.set());
+    result = Mail();
+  }
   EXPECT_EQ(result, kScanWriteError);
   EXPECT_EQ(ws.Acc("M.ADD"), before);
   // The next scan stores every message whole.

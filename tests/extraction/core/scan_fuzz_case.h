@@ -17,20 +17,20 @@
 
 #include "extraction/core/index_file.h"
 #include "extraction/core/scanners.h"
-#include "resources/core/sjis_texts.h"
 #include "foundation/core/dos_text.h"
+#include "resources/core/sjis_texts.h"
 
 namespace zv::test {
 
 namespace model {
 
-// Text-mode line reads of a whole file.
+// Text-mode line reads of a whole file; its final 0x1A bytes close it.
 inline std::vector<std::string> Pieces(std::string_view raw, std::size_t max) {
+  while (!raw.empty() && raw.back() == '\x1a') raw.remove_suffix(1);
   std::vector<std::string> out;
   std::string cur;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = raw[i];
-    if (c == '\x1a') break;
     if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
     cur += c;
     if (c == '\n' || cur.size() == max) {
@@ -63,24 +63,60 @@ inline std::string IndexBytes(std::string_view acc) {
   return out;
 }
 
+// The text of a line up to its first stop.
+inline std::string UpToStop(std::string_view l) {
+  std::string out;
+  for (char c : l) {
+    if (Stop(c)) break;
+    out += c;
+  }
+  return out;
+}
+
+// Whole tokens: the first token of each index line, of which the reader
+// keeps 30 bytes; a kept token of 30 bytes may have been longer.
 inline bool Stored(std::string_view line, std::string_view index_bytes) {
+  const std::string number = UpToStop(line);
+  bool line_start = true;
   for (const std::string& p : Pieces(index_bytes, 31)) {
+    const bool first = line_start;
+    line_start = p.back() == '\n';
+    if (!first) continue;
     std::size_t b = 0;
     while (b < p.size() && Stop(p[b])) ++b;
-    std::size_t e = b;
-    while (e < p.size() && !Stop(p[e])) ++e;
-    if (e > b && line.substr(0, e - b) == std::string_view(p).substr(b, e - b))
+    std::string token = UpToStop(std::string_view(p).substr(b));
+    if (token.size() > 30) token.resize(30);
+    if (token.empty()) continue;
+    if (token.size() == 30 ? number.starts_with(token) : number == token)
       return true;
   }
   return false;
 }
 
+// The digits after a leading "#"; false when there are none.
+inline bool Digits(std::string_view l, std::string* digits) {
+  digits->clear();
+  for (std::size_t i = 1; i < l.size() && l[0] == '#'; ++i) {
+    if (l[i] < '0' || l[i] > '9') break;
+    *digits += l[i];
+  }
+  return !digits->empty();
+}
+
+// By value when both have digits (the shorter padded with zeros), else
+// by bytes over the length of last.
 inline bool Greater(std::string_view l, std::string_view last) {
+  std::string a, b;
+  if (Digits(l, &a) && Digits(last, &b)) {
+    while (a.size() < b.size()) a.insert(0, 1, '0');
+    while (b.size() < a.size()) b.insert(0, 1, '0');
+    return a > b;
+  }
   for (std::size_t i = 0; i < last.size(); ++i) {
     if (i == l.size()) return false;
-    const auto a = static_cast<unsigned char>(l[i]);
-    const auto b = static_cast<unsigned char>(last[i]);
-    if (a != b) return a > b;
+    const auto x = static_cast<unsigned char>(l[i]);
+    const auto y = static_cast<unsigned char>(last[i]);
+    if (x != y) return x > y;
   }
   return false;
 }

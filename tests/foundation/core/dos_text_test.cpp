@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/core/file_size_limit.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -35,7 +36,7 @@ Read ReadAll(const std::string& path, std::size_t max_piece) {
 
 using Pieces = std::vector<std::string>;
 
-TEST(DosTextReader, LineEndsAndEndOfFileMark) {
+TEST(DosTextReader, LineEndsAndEndOfFileMarks) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -47,16 +48,24 @@ TEST(DosTextReader, LineEndsAndEndOfFileMark) {
       {"a lone LF ends a line", "ab\ncd", 127, {"ab\n", "cd"}},
       {"a lone CR is ordinary", "a\rb\r\n", 127, {"a\rb\n"}},
       {"CR at the end stays", "ab\r", 127, {"ab\r"}},
-      {"0x1A ends the file",
+      // Only a final run of marks ends the text; one inside is a byte.
+      {"final 0x1A dropped", "ab\r\n\x1A", 127, {"ab\n"}},
+      {"final 0x1A run dropped", "ab\x1A\x1A\x1A", 127, {"ab"}},
+      {"0x1A before a line is ordinary",
        "ab\r\n\x1A"
        "cd\r\n",
        127,
-       {"ab\n"}},
-      {"0x1A inside a line",
-       "ab\x1A"
+       {"ab\n",
+        "\x1A"
+        "cd\n"}},
+      {"0x1A inside a line is ordinary",
+       "ab\x1A\x1A"
        "cd",
        127,
-       {"ab"}},
+       {"ab\x1A\x1A"
+        "cd"}},
+      {"0x1A before the final line end", "ab\x1A\r\n", 127, {"ab\x1A\n"}},
+      {"a file of marks only", "\x1A\x1A", 127, {}},
       {"NUL is ordinary",
        std::string("a\0b\r\n", 5),
        127,
@@ -100,6 +109,7 @@ TEST(DosTextReader, CrLfAcrossTheReadBufferAndOffsets) {
 // The rules read plainly, byte by byte: pieces, their offsets and line
 // ends.
 Read Model(std::string_view raw, std::size_t max_piece) {
+  while (raw.ends_with('\x1A')) raw.remove_suffix(1);
   Read r;
   std::string cur;
   std::uint64_t start = 0;
@@ -113,7 +123,6 @@ Read Model(std::string_view raw, std::size_t max_piece) {
   };
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = raw[i];
-    if (c == '\x1A') break;
     if (!started) {
       start = i;
       started = true;
@@ -183,13 +192,29 @@ TEST(DosTextReader, CrLfAndMarkAtEveryPlaceAroundTheBufferEnd) {
       marked[kBuffer - 1] = '\r';
       marked[kBuffer + c.line / 2] = '\x1A';
       ExpectModel(marked, c.max_piece, what + ", marked");
+      // A run of marks across the buffer's end, inside the text.
+      std::string run = shifted;
+      run.replace(kBuffer - 3, 6, 6, '\x1A');
+      ExpectModel(run, c.max_piece, what + ", run");
     }
   }
 }
 
+TEST(DosTextReader, FinalMarksLongerThanTheBuffer) {
+  // Whether marks at a buffer's end are final is known only from what
+  // follows them, however far that is.
+  const std::string text = "#1 a\r\nbody\r\n";
+  const std::string marks(600 * 1024, '\x1A');
+  const std::string cases[] = {text + marks, text + marks + "z", marks + text,
+                               marks};
+  for (const std::string& bytes : cases)
+    for (std::size_t max_piece : {kTextPieceLength, kIndexPieceLength})
+      ExpectModel(bytes, max_piece, "size " + std::to_string(bytes.size()));
+}
+
 TEST(DosTextReader, RandomLinesOverManyRefills) {
   // Refills at every kind of place: lines of random lengths with CR LF,
-  // lone LFs, lone CRs and NULs.
+  // lone LFs, lone CRs, NULs and 0x1A bytes.
   std::uint64_t state = 12345;
   auto next = [&state](std::uint32_t below) {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -200,7 +225,10 @@ TEST(DosTextReader, RandomLinesOverManyRefills) {
     const std::uint32_t length = next(4) == 0 ? next(300) : 120 + next(16);
     for (std::uint32_t i = 0; i < length; ++i) {
       const std::uint32_t k = next(64);
-      bytes += k == 0 ? '\r' : k == 1 ? '\0' : static_cast<char>('a' + k % 26);
+      bytes += k == 0   ? '\r'
+               : k == 1 ? '\0'
+               : k == 2 ? '\x1A'
+                        : static_cast<char>('a' + k % 26);
     }
     bytes += next(5) == 0 ? "\n" : "\r\n";
   }
@@ -407,8 +435,10 @@ TEST(DosTextWriter, AFailedWriteKeepsWhatCameBeforeItAndNothingAfter) {
   EXPECT_EQ(line + "\r\n", bytes.substr(0, 1000));
 
   // A full disk is noticed at the flush, before the close.
-  if (std::filesystem::exists("/dev/full")) {
-    ASSERT_TRUE(writer.Open("/dev/full", WriteMode::kAppend));
+  {
+    const test::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.set());
+    ASSERT_TRUE(writer.Open(dir.File("C.ADD"), WriteMode::kAppend));
     bool failed_early = false;
     // More than the writer's buffer holds, so a flush must happen.
     for (int i = 0; i < 600 && !failed_early; ++i)
@@ -426,10 +456,10 @@ TEST(DosTextWriter, ReportsFailedOpensWritesAndCloses) {
   EXPECT_FALSE(writer.WriteLine("x"));
   EXPECT_FALSE(writer.Close());
 
-  // A full disk: /dev/full takes the open and fails the flush.
-  if (std::filesystem::exists("/dev/full")) {
-    ASSERT_TRUE(writer.Open("/dev/full", WriteMode::kAppend));
-    writer.WriteLine("line");
+  {  // a full disk fails the flush at the close
+    const test::FileSizeLimit limit(3);
+    ASSERT_TRUE(writer.Open(dir.File("C.ADD"), WriteMode::kCreate));
+    EXPECT_TRUE(writer.WriteLine("line"));
     EXPECT_FALSE(writer.Close());
   }
 

@@ -33,5 +33,49 @@ TEST(SjisUtf8, ControlsOfStoredTextBecomeReplacementMarks) {
       SjisToSafeUtf8("a\x1B[31m\tb\n\x07\r\x7F\x80\x8E\xF3"));
 }
 
+// Log text must reach the terminal as text: a sender line such as
+// ESC ] 0 ; ... BEL retitled the window, ESC [ 2 J cleared the screen.
+TEST(SjisUtf8, ControlCharactersPrintAsReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    std::string in;     // Shift-JIS, or for `utf8` cases UTF-8 / bytes
+    bool utf8;          // given to ReplaceControlCharacters directly
+    std::string lines;  // kept: TAB and line ends
+    std::string field;  // kept: none
+  };
+  const Case cases[] = {
+      {"\x1B]0;owned\x07", false, r + "]0;owned" + r, r + "]0;owned" + r},
+      {"\x1B[2J\x1B[31m", false, r + "[2J" + r + "[31m",
+       r + "[2J" + r + "[31m"},
+      {"a\tb", false, "a\tb", "a" + r + "b"},
+      {"a\r\nb\nc", false, "a\r\nb\nc", "a" + r + r + "b" + r + "c"},
+      {"over\rwrite", false, "over" + r + "write", "over" + r + "write"},
+      {std::string("\0\x01\x08\x0B\x0C\x1F", 6), false, r + r + r + r + r + r,
+       r + r + r + r + r + r},
+      {"del\x7F", false, "del" + r, "del" + r},
+      {"\x8E\xF3\x90\x4D \xD2\xB0\xD9", false, "受信 ﾒｰﾙ", "受信 ﾒｰﾙ"},
+      // C1 characters, two bytes each in UTF-8; their neighbours stay.
+      {"\xC2\x80\xC2\x9B"
+       "2J\xC2\x9F",
+       true, r + r + "2J" + r, r + r + "2J" + r},
+      {"\xC2\xA0\xC3\xA9\xE3\x81\x82", true, "\xC2\xA0\xC3\xA9\xE3\x81\x82",
+       "\xC2\xA0\xC3\xA9\xE3\x81\x82"},
+      // Bytes that are not UTF-8 (a Shift-JIS path) pass as they are.
+      {"/tmp/\x82\xA0\x1B.LOG", true, "/tmp/\x82\xA0" + r + ".LOG",
+       "/tmp/\x82\xA0" + r + ".LOG"},
+      {"\xC2", true, "\xC2", "\xC2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    if (c.utf8) {
+      EXPECT_EQ(c.lines, ReplaceControlCharacters(c.in));
+      EXPECT_EQ(c.field, ReplaceControlCharacters(c.in, KeptControls::kNone));
+    } else {
+      EXPECT_EQ(c.lines, SjisToTerminalText(c.in));
+      EXPECT_EQ(c.field, SjisToTerminalText(c.in, KeptControls::kNone));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv

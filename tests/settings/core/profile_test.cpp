@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "foundation/core/workspace_lock.h"
+#include "settings/core/file_replacement.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -44,6 +46,36 @@ TEST(ReadProfileString, NamesWithoutCaseBlanksIgnoredValuesCut) {
     EXPECT_EQ(c.expected, ReadProfileString(f, c.section, c.key, "*", c.size))
         << c.section << " " << c.key << " " << c.size;
   EXPECT_EQ("de", ReadProfileString(dir.File("NONE.INI"), "A", "B", "def", 3));
+}
+
+TEST(ReadProfileString, AValueEndsAtItsFirstNul) {
+  using namespace std::string_literals;
+  test::TempDir dir;
+  dir.Write("Z.INI",
+            "[Mail]\r\nFIL1=ZVWORD.INI\0yymm\r\n"
+            "KEY1=\0hidden\r\n"
+            "TTL1=a \0 b\r\n"
+            "FLG1=ADD\r\n"s);
+  const std::string f = dir.File("Z.INI");
+  struct Case {
+    const char* key;
+    std::string expected;
+  } cases[] = {
+      {"FIL1", "ZVWORD.INI"},  // what is opened is what is shown
+      {"KEY1", ""},            // present, so not the default
+      {"TTL1", "a"},           // blanks before the NUL go as at a line end
+      {"FLG1", "ADD"},         // the lines after it are read as usual
+  };
+  const ProfileBatch batch(f);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, ReadProfileString(f, "Mail", c.key, "*", 128))
+        << c.key;
+    EXPECT_EQ(c.expected, batch.Find("Mail", c.key).value_or("*")) << c.key;
+  }
+  // A write takes the value up to its NUL too, and reads back the same.
+  ASSERT_TRUE(WriteProfileString(f, "Mail", "FIL2", "MAIL\0yymm"s));
+  EXPECT_EQ("MAIL", ReadProfileString(f, "Mail", "FIL2", "*", 128));
+  EXPECT_NE(std::string::npos, dir.Read("Z.INI").find("FIL2=MAIL\r\n"));
 }
 
 TEST(WriteProfileString, KeepsOtherLinesAndAddsWhereItBelongs) {
@@ -148,6 +180,32 @@ TEST(ProfileBatch, FailedWritesAreReportedAndLeaveTheFileAlone) {
   // A batch without changes writes nothing and succeeds.
   ProfileBatch untouched(dir.File("NO/Z.INI"));
   EXPECT_TRUE(untouched.Commit());
+}
+
+TEST(ProfileBatch, AWriteFailingAtAnyStepLeavesTheFileWhole) {
+  test::TempDir dir;
+  const std::string before = "[Count]\r\nMsg=2\nOth=1";
+  dir.Write("Z.INI", before);
+  int step = 0;
+  for (;; ++step) {
+    SCOPED_TRACE(step);
+    FailReplacementStepForTest(step);
+    const bool written = WriteProfileString(dir.File("Z.INI"), "Count", "Msg",
+                                            std::string(20000, '9'));
+    FailReplacementStepForTest(-1);
+    if (written) break;
+    EXPECT_EQ(before, dir.Read("Z.INI"));
+    // No temporary file is left beside it (the workspace's lock file
+    // stays, as it always does).
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_TRUE(e.path().filename() == "Z.INI" ||
+                  e.path().filename() == kWorkspaceLockName)
+          << e.path();
+    ASSERT_LT(step, 100);
+  }
+  EXPECT_GE(step, 4);  // created, written, flushed, closed, renamed
+  EXPECT_EQ(std::string(20000, '9'),
+            ReadProfileString(dir.File("Z.INI"), "Count", "Msg", "", 30000));
 }
 
 TEST(ProfileBatch, LineBreaksInNamesOrValuesAreRefusedNotWritten) {

@@ -41,16 +41,19 @@ class ShellTest : public ::testing::Test {
     set_up = true;
   }
 
-  // Counts "00" are not the text "0": a run scans nothing and goes
-  // straight to the after-run handling.
+  // One other entry whose keyword the logs of the tests never hold: a
+  // run scans, stores nothing and goes on to the after-run handling.
   void WriteSettings(const std::string& flag = "1") {
+    dir.Write("ZVWORD.INI",
+              "[Other]\r\nSEQ1=0001\r\nTTL1=t\r\nKEY1=NOWHERE\r\n"
+              "FIL1=OTH0yymm.ADD\r\nFLG1=ADD\r\n");
     const std::string d = dir.path();
     dir.Write("ZVFILE.INI", "[DefLog]\r\nPath=" + d +
                                 "\r\nFile=KZyymmdd.LOG\r\nBack=KZyymmdd.BAK"
                                 "\r\nFlag=" +
                                 flag + "\r\n[DefOld]\r\nPath=" + d +
                                 "\r\n[DefWok]\r\nPath=" + d +
-                                "\r\n[Count]\r\nMal=00\r\nMsg=0\r\nOth=0\r\n");
+                                "\r\n[Count]\r\nMal=0\r\nMsg=0\r\nOth=1\r\n");
   }
 
   void Start(bool with_log) {

@@ -6,10 +6,18 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
 
+#include <QTextBrowser>
+
+#include "extraction/core/scan_journal.h"
 #include "shell/core/commands.h"
+#include "shell/gui/info_panel.h"
 #include "shell_fixture.h"
+#include "support/core/child_process.h"
 #include "support/gui/gallery.h"
+#include "ui-support/gui/app_context.h"
 
 namespace zv::test {
 namespace {
@@ -64,6 +72,31 @@ TEST_F(GalleryShell, MainWindowWithoutLog) {
   SaveGalleryShot(window().toolbar(), "toolbar-log-absent");
 }
 
+// A path too long for its field, cut in the middle, the tip that shows
+// it whole, and the focus frame on a toolbar and a fish button.
+TEST_F(GalleryShell, CutPathTipsAndFocus) {
+  Start(true);
+  gui::InfoPanel* panel = window().info_panel();
+  panel->SetField(10000, "/home/user/" +
+                             QString("とても長いフォルダ名/").repeated(5) +
+                             "KZ950612.LOG");
+  QWidget* open = Control(window().toolbar(), kCmdSelectLog);
+  open->setFocus();
+  SaveGalleryShot(&window(), "main-window-cut-path-focus");
+  Control(panel, 121)->setFocus();
+  SaveGalleryShot(panel, "info-panel-fish-focus");
+  for (QWidget* tipped : {open, Control(panel, 10000)}) {
+    QToolTip::showText(tipped->mapToGlobal(tipped->rect().bottomLeft()),
+                       tipped->toolTip(), tipped);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("QTipLabel") && w->isVisible())
+        SaveGalleryShot(w, tipped == open ? "tooltip-toolbar-button"
+                                          : "tooltip-capture-log-path");
+    QToolTip::hideText();
+  }
+}
+
 TEST_F(GalleryShell, EachMenuOpen) {
   Start(false);
   const char* names[] = {"menu-file", "menu-edit", "menu-view", "menu-options",
@@ -107,14 +140,44 @@ TEST_F(GalleryShell, BoxesAndTheLogFileDialog) {
                 "box-extraction-start");
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
   // Qt's file list fills from a thread of its own.
-  SaveModalShot([&] { MenuAction(kCmdSelectLog)->trigger(); },
-                "dialog-select-capture-log",
-                [](QWidget* dialog) {
-                  auto* list =
-                      dialog->findChild<QAbstractItemView*>("treeView");
-                  return list && list->model() &&
-                         list->model()->rowCount(list->rootIndex()) > 0;
-                });
+  SaveModalShot(
+      [&] { MenuAction(kCmdSelectLog)->trigger(); },
+      "dialog-select-capture-log",
+      [](QWidget* dialog) {
+        auto* list = dialog->findChild<QTreeView*>("treeView");
+        if (!list || !list->model() ||
+            list->model()->rowCount(list->rootIndex()) == 0)
+          return false;
+        // ... and its columns are fitted to what they show.
+        for (int c = 0; c < 4; ++c)
+          if (list->columnWidth(c) <
+              static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c))
+            return false;
+        return true;
+      });
+}
+
+// The boxes of a second run and of a run put back after a kill.
+TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
+  Start(true);
+  gui::SetMessageBoxHook({});
+  {
+    const OtherLockHolder other(dir.path());
+    ASSERT_TRUE(other.held());
+    SaveModalShot([&] { MenuAction(kCmdExtract)->trigger(); },
+                  "box-extraction-busy");
+  }
+  dir.Write("MAIL9506.ADD", "stored\r\n#12 cut off");
+  {
+    ScanJournal killed;  // left behind, as by a killed scan
+    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("MAIL9506.ADD"), 8));
+  }
+  SaveModalShot(
+      [&] {
+        RestoreInterruptedScans(AppSettings().work_directory, gui::AppUi());
+      },
+      "box-interrupted-run-restored");
+  EXPECT_EQ(dir.Read("MAIL9506.ADD"), "stored\r\n");
 }
 
 TEST_F(GalleryShell, HelpWindow) {
@@ -126,6 +189,8 @@ TEST_F(GalleryShell, HelpWindow) {
   SaveGalleryShot(gui::HelpWindow(), "help-window-contents");
   gui::ShowHelpContext(&window(), gui::kHelpMainWindow);
   SaveGalleryShot(gui::HelpWindow(), "help-window-main-window");
+  gui::HelpBrowser()->backward();  // "進む" now leads on
+  SaveGalleryShot(gui::HelpWindow(), "help-window-after-back");
   gui::QuitHelp();
   gui::SetHelpDocumentDir({});
 }

@@ -8,19 +8,26 @@
 namespace zv::test {
 namespace {
 
-TEST_F(ShellTest, FirstRunThatCannotWriteItsSettingsSaysSo) {
-  // A directory in the settings file's place: it can be neither read
-  // nor replaced.
-  std::filesystem::create_directory(dir.File("ZVFILE.INI"));
+// Starts up in dir as the program does; the boxes shown on the way.
+std::vector<MessageBoxRequest> LoadStartupSettingsIn(const TempDir& dir,
+                                                     const Clock& clock) {
   std::vector<MessageBoxRequest> shown;
   gui::SetMessageBoxHook([&](const MessageBoxRequest& r) {
     shown.push_back(r);
     return MessageAnswer::Ok;
   });
-  {
-    ScopedCurrentDir cwd(dir.path());
-    gui::LoadStartupSettings(clock);
-  }
+  ScopedCurrentDir cwd(dir.path());
+  gui::LoadStartupSettings(clock);
+  gui::SetMessageBoxHook({});
+  return shown;
+}
+
+TEST_F(ShellTest, FirstRunThatCannotWriteItsSettingsSaysSo) {
+  // A directory in the settings file's place: it can be neither read
+  // nor replaced.
+  std::filesystem::create_directory(dir.File("ZVFILE.INI"));
+  const std::vector<MessageBoxRequest> shown =
+      LoadStartupSettingsIn(dir, clock);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "設定エラー");
   EXPECT_EQ(shown[0].appended, dir.File("ZVFILE.INI"));
@@ -30,18 +37,27 @@ TEST_F(ShellTest, FirstRunThatCannotWriteItsSettingsSaysSo) {
 }
 
 TEST_F(ShellTest, FirstRunWritesItsSettingsWithoutABox) {
-  std::vector<MessageBoxRequest> shown;
-  gui::SetMessageBoxHook([&](const MessageBoxRequest& r) {
-    shown.push_back(r);
-    return MessageAnswer::Ok;
-  });
-  {
-    ScopedCurrentDir cwd(dir.path());
-    gui::LoadStartupSettings(clock);
-  }
+  const std::vector<MessageBoxRequest> shown =
+      LoadStartupSettingsIn(dir, clock);
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
   EXPECT_FALSE(AppSettings().capture_log_present);
+}
+
+TEST_F(ShellTest, InterruptedRunIsPutBackAtStartUp) {
+  dir.Write("ZVFILE.INI", "[DefLog]\r\nPath=" + dir.path() +
+                              "\r\n[DefWok]\r\nPath=" + dir.path() + "\r\n");
+  dir.Write("MAIL9506.ADD", "whole\r\n#12 cut");
+  dir.Write("SCAN.JNL",
+            "ZORVIK SCAN JOURNAL 1\n7\n" + dir.File("MAIL9506.ADD"));
+  const std::vector<MessageBoxRequest> shown =
+      LoadStartupSettingsIn(dir, clock);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "中断された抽出処理の書き込みを元に戻しました ");
+  EXPECT_EQ(shown[0].appended, dir.File("MAIL9506.ADD"));
+  EXPECT_EQ(shown[0].icon, MessageIcon::Information);
+  EXPECT_EQ(dir.Read("MAIL9506.ADD"), "whole\r\n");
+  EXPECT_FALSE(dir.Exists("SCAN.JNL"));
 }
 
 TEST_F(ShellTest, WorkFilesLeaveAtExitAndOthersStay) {

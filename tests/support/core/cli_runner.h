@@ -20,19 +20,33 @@ struct CliResult {
   std::string err;
 };
 
-inline CliResult RunCli(const TempDir& dir, const std::string& args,
-                        const std::string& input = "") {
+// `out` names where standard output goes; empty: a file of its own,
+// whose bytes the result holds.
+inline CliResult RunCliWithOutput(const TempDir& dir, const std::string& args,
+                                  const std::string& input,
+                                  const std::string& out) {
   TempDir io;
   io.Write("in", input);
+  const std::string out_path = out.empty() ? io.File("out") : out;
   const std::string command = "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH +
                               "' " + args + " <'" + io.File("in") + "' >'" +
-                              io.File("out") + "' 2>'" + io.File("err") + "'";
+                              out_path + "' 2>'" + io.File("err") + "'";
   const int raw = std::system(command.c_str());
   CliResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = io.Read("out");
+  if (out.empty()) r.out = io.Read("out");
   r.err = io.Read("err");
   return r;
+}
+
+inline CliResult RunCli(const TempDir& dir, const std::string& args,
+                        const std::string& input = "") {
+  return RunCliWithOutput(dir, args, input, "");
+}
+
+// Standard output to a disk that takes nothing.
+inline CliResult RunCliToFullDisk(const TempDir& dir, const std::string& args) {
+  return RunCliWithOutput(dir, args, "", "/dev/full");
 }
 
 }  // namespace zv::test

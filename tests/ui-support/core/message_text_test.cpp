@@ -22,16 +22,17 @@ TEST(StringTable, ErrorTextsEndWithOneBlankAndReadyIsThere) {
 TEST(StringTable, EveryCommandOfTheMenusHasItsStatusText) {
   const int with_text[] = {10057, 10058, 10059, 10060, 10061, 10062, 10063,
                            10064, 10067, 10068, 10069, 10070, 10071, 10072,
-                           10073, 10074, 10075, 10081, 10082};
+                           10073, 10074, 10075, 10080, 10081, 10082};
   for (int id : with_text) {
     ASSERT_TRUE(CommandStatusText(id)) << id;
     EXPECT_FALSE(CommandStatusText(id)->empty()) << id;
   }
   EXPECT_EQ(CommandStatusText(10062), "ログファイルからのメッセージの抽出");
   EXPECT_EQ(CommandStatusText(10064), "処理ベース年月の変更");
+  EXPECT_EQ(CommandStatusText(10080), "複数のログファイルをまとめて取り込む");
   // The two "表示終了" commands and the ids that are no commands.
   EXPECT_EQ(CommandStatusText(10081), "累積ファイルのメッセージを検索");
-  for (int id : {4000, 4001, 10065, 10066, 10076, 10080, 10083})
+  for (int id : {4000, 4001, 10065, 10066, 10076, 10079, 10083})
     EXPECT_FALSE(CommandStatusText(id)) << id;
 }
 

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -204,6 +206,36 @@ TEST(DialogBuilder, ControlFontsAndColoursBelongToTheControl) {
 
 // A dialog stands at its template's place from the owner's client
 // corner; a main window's client area starts below its menu bar.
+// A list box with tab stops frames its current line with dots while it
+// has the keyboard focus, on the selection's colours as well.
+TEST(DialogBuilder, ListWithTabStopsShowsItsFocusedLine) {
+  QDialog d;
+  ASSERT_TRUE(BuildControls(kDialog, &d).ok);
+  auto* list = FindControlAs<QListWidget>(&d, 10080);
+  SetListTabStops(list, {10, 20});
+  list->addItems({"ﾒｰﾙ\t1:\tmail", "ﾌﾘｰ\t1:\tother"});
+  list->setCurrentRow(0);
+  d.show();
+  QApplication::processEvents();
+  const QRect line = list->visualItemRect(list->item(0));
+  const auto shot = [&] { return list->viewport()->grab(line).toImage(); };
+  // Dots of the selection's text colour down the line's left edge,
+  // where no text is drawn.
+  const auto dots = [&] {
+    const QImage image = shot();
+    const QColor text = list->palette().color(QPalette::HighlightedText);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      n += QColor(image.pixel(0, y)) == text;
+    return n;
+  };
+  d.setFocus();
+  EXPECT_EQ(dots(), 0);
+  list->setFocus();
+  ASSERT_TRUE(list->hasFocus());
+  EXPECT_GT(dots(), line.height() / 4);
+}
+
 TEST(ModalDialog, PlacedFromTheOwnersClientCorner) {
   QMainWindow main;
   main.menuBar()->addMenu("ﾌｧｲﾙ");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include <QAbstractButton>
 
 #include <QAction>
 #include <QApplication>
@@ -11,11 +14,17 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QWindow>
 
 #include "resources/gui/pictures.h"
+#include "support/core/temp_dir.h"
 #include "support/gui/gallery.h"
+#include "support/gui/user_settings_dir.h"
+#include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 
 namespace zv::gui {
@@ -204,10 +213,11 @@ TEST(Help, ContextOfAWidgetIsItsNearestDeclaredOne) {
 }
 
 // Every context number a window, dialog or help button can ask for.
-const int kAllContexts[] = {
-    8,     9,     10,    11,    12,    13,    14,    15,    20000, 20001, 20002,
-    20003, 20004, 20005, 20006, 20007, 20008, 20009, 20010, 20011, 20012, 20013,
-    20014, 20015, 20016, 20017, 20018, 20019, 20029, 20030, 20031};
+const int kAllContexts[] = {8,     9,     10,    11,    12,    13,    14,
+                            15,    20000, 20001, 20002, 20003, 20004, 20005,
+                            20006, 20007, 20008, 20009, 20010, 20011, 20012,
+                            20013, 20014, 20015, 20016, 20017, 20018, 20019,
+                            20026, 20027, 20029, 20030, 20031, 20032, 20040};
 
 TEST(HelpDocument, HasATopicForEveryContextAndContentsAndUsage) {
   const QString dir = QStringLiteral(ZORVIK_SOURCE_DIR "/src/resources/help");
@@ -227,7 +237,7 @@ TEST(HelpDocument, HasATopicForEveryContextAndContentsAndUsage) {
 TEST(HelpWindow, OpensAtTheTopicAndClosesWithQuit) {
   SetHelpDocumentDir(QStringLiteral(ZORVIK_SOURCE_DIR "/src/resources/help"));
   ShowHelpContext(nullptr, kHelpMainWindow);
-  auto* browser = qobject_cast<QTextBrowser*>(HelpWindow());
+  QTextBrowser* browser = HelpBrowser();
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->isVisible());
   EXPECT_TRUE(browser->source().toLocalFile().endsWith("/20017.html"));
@@ -244,12 +254,134 @@ TEST(HelpWindow, OpensAtTheTopicAndClosesWithQuit) {
 TEST(HelpWindow, SaysSoWhenTheDocumentIsMissing) {
   SetHelpDocumentDir(QStringLiteral("/nonexistent/zorvik-help"));
   ShowHelpContext(nullptr, kHelpMainWindow);
-  auto* browser = qobject_cast<QTextBrowser*>(HelpWindow());
+  QTextBrowser* browser = HelpBrowser();
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->isVisible());
   EXPECT_TRUE(browser->toPlainText().contains("ヘルプ文書が見つかりません"));
   QuitHelp();
   SetHelpDocumentDir({});
+}
+
+// A help document of the test's own: a contents topic that links to a
+// long topic 20017 (long enough to scroll).
+class OwnHelpDocument {
+ public:
+  OwnHelpDocument() {
+    dir_.Write("contents.html",
+               "<html><body><h2>目次</h2><a href=\"20017.html\">main</a>"
+               "</body></html>");
+    std::string body = "<html><body><h2>長い説明</h2>";
+    for (int i = 0; i < 300; ++i) body += "<p>行 " + std::to_string(i) + "</p>";
+    dir_.Write("20017.html", body + "</body></html>");
+    dir_.Write("usage.html", "<html><body>使い方</body></html>");
+    SetHelpDocumentDir(QString::fromStdString(dir_.path()));
+  }
+  ~OwnHelpDocument() {
+    QuitHelp();
+    SetHelpDocumentDir({});
+  }
+  QString Topic() const {
+    return QFileInfo(HelpBrowser()->source().toLocalFile()).fileName();
+  }
+
+ private:
+  test::TempDir dir_;
+  test::ScopedUserSettingsDir settings_;  // the window's size lands here
+};
+
+QAbstractButton* BarButton(int id) {
+  return qobject_cast<QAbstractButton*>(FindControlWidget(HelpWindow(), id));
+}
+
+TEST(HelpWindow, ContentsBackAndForwardByButtonsAndKeys) {
+  OwnHelpDocument doc;
+  ShowHelp(nullptr, HelpCommand::Contents);
+  QWidget* window = HelpWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(HelpContextOf(window), kHelpHelpWindow);
+  struct Button {
+    int id;
+    const char* text;
+  } buttons[] = {{101, "目次"}, {102, "戻る"}, {103, "進む"}};
+  for (const Button& b : buttons) {
+    ASSERT_NE(BarButton(b.id), nullptr) << b.id;
+    EXPECT_EQ(BarButton(b.id)->text(), b.text);
+  }
+  EXPECT_FALSE(BarButton(102)->isEnabled());  // nothing read before
+  EXPECT_FALSE(BarButton(103)->isEnabled());
+
+  ShowHelpContext(nullptr, kHelpMainWindow);
+  EXPECT_EQ(doc.Topic(), "20017.html");
+  ASSERT_TRUE(BarButton(102)->isEnabled());
+  BarButton(102)->click();
+  EXPECT_EQ(doc.Topic(), "contents.html");
+  ASSERT_TRUE(BarButton(103)->isEnabled());
+  BarButton(103)->click();
+  EXPECT_EQ(doc.Topic(), "20017.html");
+  // The same by keys, wherever the focus is in the window.
+  BarButton(101)->setFocus();
+  QTest::keyClick(BarButton(101), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(doc.Topic(), "contents.html");
+  QTest::keyClick(BarButton(101), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(doc.Topic(), "20017.html");
+  BarButton(101)->click();
+  EXPECT_EQ(doc.Topic(), "contents.html");
+}
+
+TEST(HelpWindow, EscapeAndCtrlWCloseItAndItKeepsItsSize) {
+  OwnHelpDocument doc;
+  ShowHelp(nullptr, HelpCommand::Contents);
+  QWidget* window = HelpWindow();
+  window->resize(520, 410);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(HelpBrowser(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  ShowHelp(nullptr, HelpCommand::Contents);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->size(), QSize(520, 410));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(HelpBrowser(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(window->isVisible());
+  // The next run (a new window) opens at the same size.
+  QuitHelp();
+  ShowHelp(nullptr, HelpCommand::Contents);
+  ASSERT_NE(HelpWindow(), nullptr);
+  EXPECT_EQ(HelpWindow()->size(), QSize(520, 410));
+}
+
+// Help asked for from a dialog can be read, scrolled and followed while
+// the dialog waits: the dialog is modal to its owner only.
+TEST(HelpWindow, WorksWhileADialogIsOpen) {
+  OwnHelpDocument doc;
+  QMainWindow owner;
+  owner.setCentralWidget(new QWidget);
+  owner.show();
+  constexpr ControlTemplate kControls[] = {
+      {1, ControlKind::DefPushButton, "OK", 10, 10, 40, 14}};
+  const DialogTemplate t{"TESTHELPDLG",     "", 0,        0, 80, 40,
+                         kModalDialogStyle, {}, kControls};
+  TemplateDialog dialog(t, &owner, kHelpMainWindow);
+  int scrolled = -1;
+  QString followed;
+  QTimer::singleShot(0, [&] {
+    ShowHelpContext(&dialog, kHelpMainWindow);
+    QWidget* help = HelpWindow();
+    QApplication::processEvents();
+    QWindow* handle = help->windowHandle();
+    // Page Down as the window system delivers it to the help window.
+    QTest::keyClick(handle, Qt::Key_PageDown);
+    QTest::keyClick(handle, Qt::Key_PageDown);
+    scrolled = HelpBrowser()->verticalScrollBar()->value();
+    QAbstractButton* contents = BarButton(101);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier,
+                      contents->mapTo(help, contents->rect().center()));
+    followed = doc.Topic();
+    dialog.Command(2);
+  });
+  dialog.Run();
+  EXPECT_GT(scrolled, 0);
+  EXPECT_EQ(followed, "contents.html");
 }
 
 // Gallery: the help window at the contents, at a window's topic and at

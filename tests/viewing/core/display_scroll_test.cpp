@@ -101,6 +101,14 @@ TEST(DisplayScroll, RangeAndPageLines) {
   EXPECT_EQ(PageLinesFor(64, 16), 2);    // 4 - 2
   EXPECT_EQ(PageLinesFor(768, 0), 0);
   EXPECT_EQ(PageLinesFor(-5, 16), 0);
+
+  // A paint draws every line that shows, the last one perhaps in part:
+  // far more than 32 on a 1080-pixel screen.
+  EXPECT_EQ(LinesInView(1040, 16), 65);
+  EXPECT_EQ(LinesInView(1041, 16), 66);
+  EXPECT_EQ(LinesInView(15, 16), 1);
+  EXPECT_EQ(LinesInView(0, 16), 0);
+  EXPECT_EQ(LinesInView(1040, 0), 0);
 }
 
 }  // namespace

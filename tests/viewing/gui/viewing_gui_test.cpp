@@ -9,14 +9,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "settings/core/settings.h"
 #include "support/core/temp_dir.h"
+#include "support/gui/display_windows.h"
 #include "support/gui/gallery.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -93,8 +99,7 @@ class ViewingGui : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageBoxHook({});
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<DisplayWindow*>(w)) delete w;
+    test::DeleteDisplayWindows();
   }
 
   static std::vector<DisplayWindow*> DisplayWindows() {
@@ -338,13 +343,124 @@ TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
       const QWidget* focus = d->focusWidget();
       EXPECT_TRUE(focus == nullptr || focus == d)
           << focus->objectName().toStdString();
-      // The list box is skipped: the Tab key reaches "表示" first.
+      // The Tab key reaches the list first, then "表示".
+      const QString list = name == "SELLIST"    ? "ctl10010"
+                           : name == "SMRYLIST" ? "ctl10012"
+                                                : "ctl10080";
       Key(d, Qt::Key_Tab);
       ASSERT_NE(d->focusWidget(), nullptr);
+      EXPECT_EQ(d->focusWidget()->objectName(), list);
+      Key(d->focusWidget(), Qt::Key_Tab);
       EXPECT_EQ(d->focusWidget()->objectName(), "ctl1");
       d->Command(2);
     });
   }
+}
+
+// The keys that move the selection work the list wherever the focus is
+// in the dialog: on the dialog itself (as it opens), on the list, on a
+// button; Enter then opens the chosen line.
+TEST_F(ViewingGui, ArrowKeysMoveTheListSelectionWhereverTheFocusIs) {
+  ChooseMailEntry(ListMode::Accumulated);
+  WhileOpen([] { OpenAccumulatedList(nullptr); },
+            [&](TemplateDialog* d) {
+              QApplication::processEvents();
+              auto* list = d->ControlAs<QListWidget>(10012);
+              ASSERT_EQ(list->count(), 4);
+              struct Step {
+                const char* focus;  // control name, or "" for the dialog
+                int key;
+                int row;
+              } steps[] = {
+                  {"", Qt::Key_Down, 1},         {"", Qt::Key_End, 3},
+                  {"", Qt::Key_Up, 2},           {"ctl2", Qt::Key_Up, 1},
+                  {"ctl2", Qt::Key_Home, 0},     {"ctl10011", Qt::Key_Down, 1},
+                  {"ctl10012", Qt::Key_Down, 2}, {"ctl100", Qt::Key_PageUp, 0},
+              };
+              for (const Step& step : steps) {
+                QWidget* target = d;
+                if (*step.focus) target = d->findChild<QWidget*>(step.focus);
+                ASSERT_NE(target, nullptr) << step.focus;
+                target->setFocus();
+                QTest::keyClick(target, static_cast<Qt::Key>(step.key));
+                EXPECT_EQ(list->currentRow(), step.row)
+                    << step.focus << " key " << step.key;
+              }
+              EXPECT_EQ(SharedViewingValues().chosen_entry_line,
+                        "\xd2\xb0\xd9\t1:\t" + kMailTitle);
+              // Enter on the list opens the title list of the chosen line.
+              list->setCurrentRow(1);
+              QString label;
+              QTimer::singleShot(0, [&] {
+                auto* titles = qobject_cast<TitleListDialog*>(
+                    QApplication::activeModalWidget());
+                ASSERT_NE(titles, nullptr);
+                label = titles->ControlAs<QLabel>(10081)->text();
+                // In the title list too, the arrows work without focus.
+                auto* lines = titles->ControlAs<QListWidget>(10080);
+                QApplication::processEvents();
+                const int before = lines->currentRow();
+                QTest::keyClick(titles, Qt::Key_Down);
+                EXPECT_EQ(lines->currentRow(), before);  // one line only
+                titles->Command(2);
+              });
+              list->setFocus();
+              QTest::keyClick(list, Qt::Key_Return);
+              EXPECT_EQ(label, "メッセージ：Board　【累積】");
+              d->Command(2);
+            });
+}
+
+TEST_F(ViewingGui, TitleListArrowsAndEnterWithoutFocus) {
+  ChooseMailEntry(ListMode::Accumulated);
+  WhileOpen([] { OpenTitleList(nullptr); },
+            [&](TemplateDialog* d) {
+              QApplication::processEvents();
+              auto* list = d->ControlAs<QListWidget>(10080);
+              ASSERT_EQ(list->count(), 3);
+              QTest::keyClick(d, Qt::Key_Down);
+              QTest::keyClick(d, Qt::Key_Down);
+              EXPECT_EQ(list->currentRow(), 2);
+              EXPECT_EQ(list->focusPolicy(), Qt::StrongFocus);
+              QTest::keyClick(d, Qt::Key_Return);
+              ASSERT_EQ(DisplayWindows().size(), 1u);
+              EXPECT_TRUE(dir.Read("DISPLAY.TMP").starts_with("#3 "));
+              d->Command(2);
+            });
+}
+
+// A display window of the main window takes the keys while a list
+// dialog of the main window is open; the main window does not.
+TEST_F(ViewingGui, DisplayWindowWorksWhileAListDialogIsOpen) {
+  dir.Write("KZ.LOG", Log(2000));
+  AppSettings().capture_log = dir.File("KZ.LOG");
+  QMainWindow main;
+  main.setCentralWidget(new QWidget);
+  main.show();
+  int main_keys = 0;
+  QPointer<QWidget> dump = OpenLogDump(&main);
+  ASSERT_FALSE(dump.isNull());
+  EXPECT_EQ(dump->parentWidget(), &main);  // owned: closes with it
+  DisplayScroll& s = SharedDisplayScroll();
+  ASSERT_EQ(s.top, 0);
+  WhileOpen([&] { OpenExtractedList(&main); },
+            [&](TemplateDialog* d) {
+              EXPECT_EQ(d->windowModality(), Qt::WindowModal);
+              QTest::keyClick(dump->windowHandle(), Qt::Key_Down);
+              QTest::keyClick(dump->windowHandle(), Qt::Key_Down);
+              QApplication::processEvents();
+              EXPECT_EQ(s.top, 2);
+              // The main window itself is blocked.
+              QMenu* menu = main.menuBar()->addMenu("x");
+              QObject::connect(menu->addAction("y"), &QAction::triggered,
+                               [&] { ++main_keys; });
+              menu->actions()[0]->setShortcut(Qt::Key_F9);
+              QTest::keyClick(main.windowHandle(), Qt::Key_F9);
+              QApplication::processEvents();
+              d->Command(2);
+            });
+  EXPECT_EQ(main_keys, 0);
+  delete dump.data();
 }
 
 TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
@@ -437,7 +553,7 @@ bool HasInk(const QImage& image, int y0, int y1) {
   return false;
 }
 
-TEST_F(ViewingGui, PaintDrawsTheLastLineAndAtMost32Lines) {
+TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
   // A one-line display shows its line.
   dir.Write("KZ.LOG", "MMMMMMMM\r\n");
   AppSettings().capture_log = dir.File("KZ.LOG");
@@ -448,14 +564,17 @@ TEST_F(ViewingGui, PaintDrawsTheLastLineAndAtMost32Lines) {
   EXPECT_TRUE(HasInk(one->view()->grab().toImage(), 0, h));
   delete one;
 
-  // 60 lines on a page of more than 32: the 32nd is drawn, none below.
+  // 60 lines on a page of more than 32: every line that shows is drawn,
+  // the 33rd and those below it too.
   dir.Write("KZ.LOG", Log(60));
   auto* many = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
   ASSERT_NE(many, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const QImage page = many->view()->grab().toImage();
-  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h));
-  EXPECT_FALSE(HasInk(page, 32 * h, page.height()));
+  const int full_rows = page.height() / h;
+  ASSERT_GT(full_rows, 33);
+  for (int row = 0; row < full_rows; ++row)
+    EXPECT_TRUE(HasInk(page, row * h, (row + 1) * h)) << "row " << row;
 }
 
 TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
@@ -473,33 +592,41 @@ TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
   EXPECT_EQ(bar->value(), 123);
 }
 
-TEST_F(ViewingGui, ScrollingKeepsThe32LineBand) {
+// What the screen shows of the view: the window's pixels as they were
+// left, moved by a scroll and repainted only where uncovered.
+QImage Shown(DisplayWindow* window) {
+  QApplication::processEvents();
+  const QPoint at = window->view()->mapTo(window, QPoint(0, 0));
+  return window->screen()
+      ->grabWindow(window->winId(), at.x(), at.y(), window->view()->width(),
+                   window->view()->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage FullPaint(DisplayWindow* window) {
+  return window->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(ViewingGui, ScrollingShowsWhatAFullPaintShows) {
   dir.Write("KZ.LOG", Log(200));
   AppSettings().capture_log = dir.File("KZ.LOG");
   auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
   ASSERT_NE(window, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const int h = static_cast<int>(SharedDisplayScroll().line_height);
-  // What the screen shows: the window's pixels as they were left, moved
-  // by a scroll and repainted only where uncovered.
-  const auto shown = [&] {
-    QApplication::processEvents();
-    const QPoint at = window->view()->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), window->view()->width(),
-                     window->view()->height())
-        .toImage();
+  const std::vector<std::pair<int, const char*>> steps = {
+      {Qt::Key_Down, "Down"},      {Qt::Key_Down, "Down again"},
+      {Qt::Key_Up, "Up"},          {Qt::Key_PageDown, "Page Down"},
+      {Qt::Key_PageUp, "Page Up"},
   };
-  ASSERT_TRUE(HasInk(shown(), 31 * h, 32 * h));
-  Key(window, Qt::Key_Down);
-  Key(window, Qt::Key_Down);
-  QImage page = shown();
-  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h)) << "the 32nd line after Down";
-  EXPECT_FALSE(HasInk(page, 32 * h, page.height()));
-  Key(window, Qt::Key_Up);
-  page = shown();
-  EXPECT_TRUE(HasInk(page, 31 * h, 32 * h));
-  EXPECT_FALSE(HasInk(page, 32 * h, page.height())) << "no 33rd line after Up";
+  for (const auto& [key, name] : steps) {
+    SCOPED_TRACE(name);
+    Key(window, key);
+    const QImage shown = Shown(window);
+    EXPECT_TRUE(shown == FullPaint(window));
+    EXPECT_TRUE(HasInk(shown, 33 * h, 34 * h)) << "the 34th line shows";
+  }
 }
 
 TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {

@@ -1,0 +1,28 @@
+// What every run that writes accumulation files does before anything
+// else (the extraction run, and any other that stores messages): a file
+// size limit becomes a write error instead of killing the program
+// mid-write (IgnoreFileSizeSignal), the workspace lock is taken so that no
+// second run works in the same directory, and what an interrupted run wrote is
+// put back.
+#pragma once
+
+#include "foundation/core/workspace_lock.h"
+#include "ui-support/core/user_interface.h"
+
+namespace zv {
+
+struct Settings;
+
+// Takes *lock for the run and restores the interrupted scans. False when
+// the run must stop: another run holds the lock ("ほかの抽出処理が実行中
+// です") or the lock file cannot be used, or an interrupted scan could
+// not be put back; the box has been shown.
+bool BeginWorkspaceRun(const Settings& settings, UserInterface& ui,
+                       WorkspaceLock* lock);
+
+// At the desktop program's start-up: restores the interrupted scans of
+// the workspace, with its lock held for the time; nothing while another
+// program's run holds it (that run restored them when it began).
+void RestoreAtStartup(const Settings& settings, UserInterface& ui);
+
+}  // namespace zv

@@ -1,0 +1,103 @@
+// The loop of SkipToLeadPiece, shared by its builds for each instruction
+// set. Internal: included only by piece_scan*.cpp. Everything here has
+// internal linkage, so that code built for AVX2 never stands in for the
+// plain build's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "foundation/core/piece_scan.h"
+
+namespace zv {
+namespace {
+
+// Lines shorter than this many bytes are one piece each, wherever a
+// 64-byte block cuts them; longer ones are stepped piece by piece.
+constexpr std::size_t kBlock = 64;
+
+inline bool IsLead(unsigned char c, const PieceLeads& leads) {
+  return c == leads.bytes[0] || c == leads.bytes[1] || c == leads.bytes[2];
+}
+
+// Where the piece that starts at s ends: DosTextReader::Next's rule.
+inline std::size_t NextPieceStart(const unsigned char* b, std::size_t s,
+                                  std::size_t size, std::size_t max) {
+  const std::size_t available = size - s;
+  const std::size_t window = available < max + 1 ? available : max + 1;
+  if (const void* found = std::memchr(b + s, '\n', window)) {
+    const auto lf =
+        static_cast<std::size_t>(static_cast<const unsigned char*>(found) - b);
+    std::size_t content_end = lf;
+    if (content_end > s && b[content_end - 1] == '\r') --content_end;
+    if (content_end - s + 1 <= max) return lf + 1;
+  }
+  return s + (window < max ? window : max);
+}
+
+// Masks: a type with Block(p, &lf, &lead) giving, for the 64 bytes at
+// p, bit i set in lf where p[i] is a LF and in lead where it is a lead.
+template <class Masks>
+std::size_t SkipLoop(const Masks& masks, const unsigned char* b,
+                     std::size_t from, std::size_t stop, std::size_t size,
+                     std::size_t max, const PieceLeads& leads) {
+  const bool blocks = max >= kBlock + 2;  // a block's lines are pieces
+  std::size_t start = from;  // a piece start; all before it passed over
+  for (;;) {
+    if (start >= stop || IsLead(b[start], leads)) return start;
+    // Blocks while every line stays shorter than a piece: a piece then
+    // starts after each LF, and only there.
+    std::size_t q = start;
+    std::uint64_t carry = 0;  // the byte before q is a LF
+    while (blocks && q + kBlock <= stop) {
+      std::uint64_t lf = 0;
+      std::uint64_t lead = 0;
+      masks.Block(b + q, &lf, &lead);
+      if (lf == 0) {
+        if (carry & lead) return q;                // a line starts the block
+        if (q + kBlock - start >= max - 1) break;  // a long line
+        q += kBlock;
+        carry = 0;
+        continue;
+      }
+      if (q + static_cast<std::size_t>(__builtin_ctzll(lf)) - start >= max - 1)
+        break;
+      if (const std::uint64_t hits = ((lf << 1) | carry) & lead)
+        return q + static_cast<std::size_t>(__builtin_ctzll(hits));
+      start = q + static_cast<std::size_t>(63 - __builtin_clzll(lf)) + 1;
+      carry = lf >> 63;
+      q += kBlock;
+    }
+    // Piece by piece over a long line, or the tail before stop, up to
+    // the next line end.
+    for (;;) {
+      if (start >= stop || IsLead(b[start], leads)) return start;
+      start = NextPieceStart(b, start, size, max);
+      if (b[start - 1] == '\n') break;
+    }
+  }
+}
+
+// The first LF of b[0, size) that no CR stands before (a LF at 0
+// counts as lone), or size. Masks as above, built with leads of CR.
+template <class Masks>
+std::size_t LoneLfLoop(const Masks& masks, const unsigned char* b,
+                       std::size_t size) {
+  std::size_t q = 0;
+  std::uint64_t carry = 0;  // the byte before q is a CR
+  for (; q + kBlock <= size; q += kBlock) {
+    std::uint64_t lf = 0;
+    std::uint64_t cr = 0;
+    masks.Block(b + q, &lf, &cr);
+    if (const std::uint64_t lone = lf & ~((cr << 1) | carry))
+      return q + static_cast<std::size_t>(__builtin_ctzll(lone));
+    carry = cr >> 63;
+  }
+  for (; q < size; ++q)
+    if (b[q] == '\n' && (q == 0 || b[q - 1] != '\r')) return q;
+  return size;
+}
+
+}  // namespace
+}  // namespace zv

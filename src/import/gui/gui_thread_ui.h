@@ -1,0 +1,23 @@
+// A UserInterface for a thread other than the window thread: every call
+// is passed to the window thread's own interface and waited for, so a
+// box asked for by the import's thread is shown and answered there.
+#pragma once
+
+#include "ui-support/core/user_interface.h"
+
+namespace zv::gui {
+
+class GuiThreadUi : public UserInterface {
+ public:
+  explicit GuiThreadUi(UserInterface& target) : target_(target) {}
+
+  MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
+  void SetWaitCursor(bool on) override;
+  void EnableLogCommands(bool enabled) override;
+  void SetInfoField(int field, std::string_view text) override;
+
+ private:
+  UserInterface& target_;
+};
+
+}  // namespace zv::gui

@@ -1,0 +1,58 @@
+// The archive import's progress dialog "IMPORTLOG" ("取り込み中"). It
+// runs the import on a thread of its own while the window thread keeps
+// drawing: the log being read, a bar of the whole, the logs done and the
+// messages stored. "中止" (Escape and the close button alike) asks the
+// import to stop at the next scan boundary; the dialog closes itself when
+// the import has ended. Boxes of the import are shown on the window
+// thread, owned by the dialog.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include <QString>
+
+#include "import/core/import_run.h"
+#include "import/gui/gui_thread_ui.h"
+#include "settings/core/settings.h"
+#include "ui-support/gui/dialog_builder.h"
+
+namespace zv::gui {
+
+class ImportProgressDialog : public TemplateDialog {
+  Q_OBJECT
+ public:
+  ImportProgressDialog(const Settings& settings, std::vector<ImportLog> logs,
+                       UserInterface& ui, QWidget* owner);
+  ~ImportProgressDialog() override;
+
+  // Runs the import with the dialog shown; kStopped after message 4001
+  // when the dialog cannot be made.
+  ImportOutcome RunWithProgress(ImportSummary* summary);
+
+  // What the dialog shows (the import's reports; the gallery).
+  void ShowState(const QString& log_name, double done, std::size_t logs_done,
+                 std::size_t log_count, std::uint64_t stored);
+  bool stop_requested() const { return stop_.load(); }
+
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id) override;
+
+ private:
+  void Work();
+
+  Settings settings_;
+  std::vector<ImportLog> logs_;
+  GuiThreadUi thread_ui_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> finished_{false};
+  ImportSummary summary_;
+  ImportOutcome outcome_ = ImportOutcome::kStopped;
+};
+
+}  // namespace zv::gui

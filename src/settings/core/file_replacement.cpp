@@ -1,0 +1,163 @@
+#include "settings/core/file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace zv {
+
+namespace {
+
+// Steps still to pass before the test seam fails one; negative: off.
+int steps_before_failure = -1;
+
+// True (with errno ENOSPC) when the test seam fails this step.
+bool StepFails() {
+  if (steps_before_failure < 0) return false;
+  if (steps_before_failure-- > 0) return false;
+  errno = ENOSPC;
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is
+// not a link or does not exist).
+std::string LinkTarget(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) return path;
+    std::string next(target, static_cast<std::size_t>(n));
+    if (next.front() != '/') next = DirectoryOf(path) + "/" + next;
+    path = std::move(next);
+  }
+  return path;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n =
+        StepFails() ? -1 : ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The mode of the file replaced; a new file gets the usual mode.
+mode_t ModeFor(const std::string& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary file beside target holding bytes, flushed to disk; its
+// name in *temp. False (and no file left) when any step fails.
+bool WriteTemporary(const std::string& target, std::string_view bytes,
+                    std::string* temp) {
+  const std::size_t slash = target.rfind('/');
+  const std::string base =
+      slash == std::string::npos ? target : target.substr(slash + 1);
+  *temp = DirectoryOf(target) + "/." + base + ".XXXXXX";
+  const int fd = StepFails() ? -1 : ::mkstemp(temp->data());
+  if (fd < 0) {
+    temp->clear();
+    return false;
+  }
+  bool ok = ::fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, bytes) &&
+            !StepFails() && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && !StepFails() && ok;
+  if (!ok) {
+    ::unlink(temp->c_str());
+    temp->clear();
+  }
+  return ok;
+}
+
+bool RenameStep(const std::string& from, const std::string& to) {
+  return !StepFails() && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Makes the renames in the directory durable.
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Removes the temporary files that were made (empty names are skipped).
+void RemoveTemporaries(std::initializer_list<const std::string*> temps) {
+  for (const std::string* temp : temps)
+    if (!temp->empty()) ::unlink(temp->c_str());
+}
+
+}  // namespace
+
+bool ReplaceFile(std::string_view path, std::string_view bytes) {
+  const std::string target = LinkTarget(std::string(path));
+  std::string temp;
+  if (!WriteTemporary(target, bytes, &temp)) return false;
+  if (!RenameStep(temp, target)) {
+    RemoveTemporaries({&temp});
+    return false;
+  }
+  SyncDirectory(DirectoryOf(target));
+  return true;
+}
+
+PairFailure ReplaceFilesTogether(const FileReplacement& first,
+                                 const FileReplacement& second) {
+  const std::string target1 = LinkTarget(first.path);
+  const std::string target2 = LinkTarget(second.path);
+  std::string new1, new2, old1;
+  if (!WriteTemporary(target1, first.bytes, &new1)) return PairFailure::kFirst;
+  if (!WriteTemporary(target2, second.bytes, &new2)) {
+    RemoveTemporaries({&new1});
+    return PairFailure::kSecond;
+  }
+  // The first file's old bytes, ready to be renamed back: putting it back
+  // needs no disk space once the renames have begun.
+  if (first.old_bytes && !WriteTemporary(target1, *first.old_bytes, &old1)) {
+    RemoveTemporaries({&new1, &new2});
+    return PairFailure::kFirst;
+  }
+  if (!RenameStep(new1, target1)) {
+    RemoveTemporaries({&new1, &new2, &old1});
+    return PairFailure::kFirst;
+  }
+  if (!RenameStep(new2, target2)) {
+    // Should even this fail, the copy stays: the old bytes are not lost.
+    if (first.old_bytes)
+      ::rename(old1.c_str(), target1.c_str());
+    else
+      ::unlink(target1.c_str());
+    RemoveTemporaries({&new2});
+    SyncDirectory(DirectoryOf(target1));
+    return PairFailure::kSecond;
+  }
+  RemoveTemporaries({&old1});
+  SyncDirectory(DirectoryOf(target1));
+  if (DirectoryOf(target2) != DirectoryOf(target1))
+    SyncDirectory(DirectoryOf(target2));
+  return PairFailure::kNone;
+}
+
+void FailReplacementStepForTest(int step) { steps_before_failure = step; }
+
+}  // namespace zv

@@ -1,0 +1,52 @@
+#include "shell/gui/window_placement.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPoint>
+#include <QScreen>
+#include <QSettings>
+
+#include "shell/gui/shell_window.h"
+#include "ui-support/gui/user_settings.h"
+
+namespace zv::gui {
+
+namespace {
+
+constexpr char kPlaceKey[] = "MainWindow/Position";
+constexpr char kMaximizedKey[] = "MainWindow/Maximized";
+
+// A corner that lies on some screen, with room for the caption.
+bool OnAScreen(const QPoint& corner) {
+  return QGuiApplication::screenAt(corner + QPoint(16, 16)) != nullptr;
+}
+
+}  // namespace
+
+void ShowMainWindow(ShellWindow& window) {
+  // Fitted before it shows, so that a window that opens maximized
+  // restores to its fitted size.
+  window.ensurePolished();
+  if (window.layout()) window.layout()->activate();
+  if (window.info_panel()) window.frame()->FitTo(window.info_panel());
+  const auto settings = OpenUserSettings();
+  const QPoint place = settings->value(kPlaceKey).toPoint();
+  const bool known = settings->contains(kPlaceKey) && OnAScreen(place);
+  if (known) window.move(place);
+  if (settings->value(kMaximizedKey, false).toBool()) {
+    window.showMaximized();
+    return;
+  }
+  window.show();
+  // The fit on the first show keeps the corner of the frame it knew
+  // then, before the window had a frame.
+  if (known) window.move(place);
+}
+
+void RememberMainWindowPlace(const QPoint& restored_place, bool maximized) {
+  const auto settings = OpenUserSettings();
+  settings->setValue(kPlaceKey, restored_place);
+  settings->setValue(kMaximizedKey, maximized);
+}
+
+}  // namespace zv::gui

@@ -1,0 +1,89 @@
+// Opening a display window: its place when restored, then maximized,
+// and the report when the platform cannot make it.
+#include "viewing/gui/display_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "settings/core/settings.h"
+#include "ui-support/gui/dialog_builder.h"
+#include "ui-support/gui/sjis_codec.h"
+#include "ui-support/gui/string_message.h"
+#include "viewing/core/browse.h"
+
+namespace zv::gui {
+
+namespace {
+
+bool& CreationFailsForTest() {
+  static bool fails = false;
+  return fails;
+}
+// Where a display window stands when it is not maximized: at the point
+// (10, 10) of the owner's client area with 300 × 230 pixels at 96 dpi,
+// moved into the screen's free area so that its caption can be reached.
+QRect NormalPlace(const QWidget* top, const QRect& available) {
+  const double scale = DialogUnitPixels(top) / 2.0;
+  const QSize size(static_cast<int>(std::lround(300 * scale)),
+                   static_cast<int>(std::lround(230 * scale)));
+  const QPoint corner = top ? top->mapToGlobal(QPoint(10, 10))
+                            : available.topLeft() + QPoint(10, 10);
+  const int x = std::max(
+      available.left(),
+      std::min(corner.x(), available.x() + available.width() - size.width()));
+  const int y = std::max(
+      available.top(),
+      std::min(corner.y(), available.y() + available.height() - size.height()));
+  return QRect(QPoint(x, y), size);
+}
+}  // namespace
+
+void SetDisplayWindowCreationFailsForTest(bool fail) {
+  CreationFailsForTest() = fail;
+}
+DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
+  QWidget* top = owner ? owner->window() : nullptr;
+  auto* window =
+      new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
+  QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen();
+  const QRect available =
+      screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+  // The normal place first, then maximized: restoring gives that place
+  // with the caption on the screen.
+  const QRect place = NormalPlace(top, available);
+  window->resize(place.size());
+  window->move(place.topLeft());
+  // The platform window is made here, so that a failure is reported
+  // instead of leaving a window that never shows.
+  (void)window->winId();
+  if (CreationFailsForTest() || window->windowHandle() == nullptr ||
+      window->windowHandle()->handle() == nullptr) {
+    const QString caption = window->windowTitle();
+    delete window;
+    ReportCannotCreateWindow(caption.toStdString());
+    return nullptr;
+  }
+  window->showMaximized();
+  window->activateWindow();
+  // Paint at once: the first paint sets H and P for the scroll rules.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  window->view()->repaint();
+  return window;
+}
+
+DisplayWindow* OpenMessageDisplay(QWidget* owner) {
+  return OpenDisplayWindow(DisplayKind::Message, owner);
+}
+
+DisplayWindow* OpenMessageDisplayFinding(QWidget* owner, const QString& word) {
+  DisplayWindow* window = OpenMessageDisplay(owner);
+  if (window != nullptr) window->FindWord(word);
+  return window;
+}
+
+}  // namespace zv::gui

@@ -1,0 +1,67 @@
+// zorvik-cli extract as the built program against what may happen around
+// a run: another run in the workspace, a run killed at any point.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/core/sjis_texts.h"
+#include "support/core/child_process.h"
+#include "support/core/cli_runner.h"
+#include "support/core/temp_dir.h"
+
+namespace zv::cli {
+namespace {
+
+using test::CliResult;
+using test::Dos;
+using test::TempDir;
+
+const std::string kPrompt = std::string(sjis::kPromptCommand) + "\r\n";
+
+// A workspace with one board entry and after-run handling "2" (keep).
+void MakeWorkspace(const TempDir& dir, const std::string& log) {
+  dir.Write("ZVFILE.INI",
+            Dos("[DefLog]\nPath=" + dir.path() +
+                "\nFile=KZyymmdd.LOG\nBack=KZmmddhh.Bff\nFlag=2\n[DefOld]\n"
+                "Path=" +
+                dir.path() + "\n[DefWok]\nPath=" + dir.path() +
+                "\n[Count]\nMal=0\nMsg=1\nOth=0\n"));
+  dir.Write("ZVWORD.INI",
+            Dos("[Message]\nSEQ1=0001\nTTL1=Board\nKEY1=BOARDKEY\n"
+                "FIL1=MSG1yymm.ADD\nFLG1=ADD\n"));
+  dir.Write("KZ950612.LOG", log);
+}
+
+constexpr const char* kExtract = "extract --now '06/12/95 14:30:05' --yes";
+
+TEST(ExtractSafetyCli, SecondRunInTheWorkspaceStopsWithExitOne) {
+  TempDir dir;
+  MakeWorkspace(dir, kPrompt + "#120 BOARDKEY\r\nbody\r\n" + kPrompt);
+  const test::OtherLockHolder other(dir.path());
+  ASSERT_TRUE(other.held());
+  const CliResult r = test::RunCli(dir, kExtract);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "抽出エラー: ほかの抽出処理が実行中です\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(dir.Exists("MSG19506.ADD"));
+  EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+}
+
+TEST(ExtractSafetyCli, LogNamingAnOwnFileIsRefused) {
+  TempDir dir;
+  MakeWorkspace(dir, kPrompt);
+  dir.Write("MSG19506.ADD", "stored\r\n");
+  for (const char* name : {"ZVFILE.INI", "MSG19506.ADD", "./ZVWORD.INI"}) {
+    SCOPED_TRACE(name);
+    const CliResult r =
+        test::RunCli(dir, std::string(kExtract) + " --log " + name);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ZORVIK: このファイルはログファイルとして使えません " +
+                         dir.path() + "/" + name + "\n");
+  }
+  EXPECT_EQ(dir.Read("MSG19506.ADD"), "stored\r\n");
+  EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
+}
+
+}  // namespace
+}  // namespace zv::cli

@@ -1,0 +1,135 @@
+// The scanners' fast pass against the piece rule stepped plainly, in
+// every build this processor runs.
+#include "foundation/core/piece_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+// Piece starts of raw text by the reader's rule, one byte at a time.
+std::vector<std::size_t> PieceStarts(const std::string& raw, std::size_t max) {
+  std::vector<std::size_t> starts;
+  std::size_t i = 0;
+  while (i < raw.size()) {
+    starts.push_back(i);
+    std::size_t content = 0;  // bytes of the piece, the line end as one
+    for (;;) {
+      if (i == raw.size()) break;
+      if (raw[i] == '\n' ||
+          (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) {
+        if (content + 1 <= max) {
+          i += raw[i] == '\r' ? 2 : 1;
+          break;
+        }
+      }
+      if (content == max) break;
+      ++content;
+      ++i;
+    }
+  }
+  return starts;
+}
+
+// What the pass should answer from piece start `from`.
+std::size_t Expected(const std::string& raw,
+                     const std::vector<std::size_t>& starts, std::size_t from,
+                     std::size_t stop, const PieceLeads& leads) {
+  for (std::size_t s : starts) {
+    if (s < from) continue;
+    if (s >= stop) return s;
+    const auto c = static_cast<unsigned char>(raw[s]);
+    if (c == leads.bytes[0] || c == leads.bytes[1] || c == leads.bytes[2])
+      return s;
+  }
+  return raw.size();
+}
+
+std::string RandomText(std::uint64_t seed, std::size_t size) {
+  std::uint64_t state = seed;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state >> 33) % below;
+  };
+  const char bytes[] = {'\r', '\n', '#', '\x83', '\x94', 'a', ' '};
+  std::string text;
+  while (text.size() < size) {
+    // Short lines mostly; now and then one of about a piece or longer.
+    const std::uint32_t length = next(8) == 0 ? 100 + next(300) : next(70);
+    for (std::uint32_t i = 0; i < length; ++i)
+      text += next(6) == 0 ? bytes[next(7)] : static_cast<char>('a' + next(26));
+    text += next(4) == 0 ? "\n" : "\r\n";
+  }
+  return text;
+}
+
+TEST(PieceScan, StopsWhereThePieceRuleSays) {
+  const PieceLeads number{{'#', '#', '#'}};
+  const PieceLeads boundary{{'#', 0x83, 0x94}};
+  for (const PiecePass pass :
+       {PiecePass::kBytes, PiecePass::kSse2, PiecePass::kAvx2}) {
+    if (!HasPiecePass(pass)) continue;
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+      for (std::size_t max :
+           {std::size_t{127}, std::size_t{66}, std::size_t{31}}) {
+        const std::string raw = RandomText(seed, 20000);
+        const std::vector<std::size_t> starts = PieceStarts(raw, max);
+        for (const PieceLeads& leads : {number, boundary}) {
+          // From every tenth piece start, to the end and to a stop
+          // short of it.
+          for (std::size_t k = 0; k < starts.size(); k += 10) {
+            const std::size_t from = starts[k];
+            for (std::size_t stop : {raw.size(), raw.size() - max}) {
+              if (from >= stop) continue;
+              SCOPED_TRACE("pass " + std::to_string(static_cast<int>(pass)) +
+                           " seed " + std::to_string(seed) + " max " +
+                           std::to_string(max) + " from " +
+                           std::to_string(from));
+              ASSERT_EQ(SkipToLeadPiece(raw.data(), from, stop, raw.size(), max,
+                                        leads, pass),
+                        Expected(raw, starts, from, stop, leads));
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PieceScan, EdgesOfLinesAndBlocks) {
+  const PieceLeads number{{'#', '#', '#'}};
+  struct Case {
+    const char* what;
+    std::string raw;
+  };
+  const Case cases[] = {
+      {"line of 126 bytes, CR LF", std::string(126, 'a') + "\r\n#1\r\n"},
+      {"line of 127 bytes, CR LF", std::string(127, 'a') + "\r\n#1\r\n"},
+      {"line of 128 bytes, CR LF", std::string(128, 'a') + "\r\n#1\r\n"},
+      {"# at a piece start inside a line",
+       std::string(127, 'a') + "#x" + std::string(200, 'b') + "\r\n"},
+      {"# after LF at a block's end", std::string(63, 'a') + "\n#1\r\n"},
+      {"# after LF at a block's start", std::string(64, 'a') + "\n#1\r\n"},
+      {"# after the LF that ends a block, no LF in the next",
+       std::string(63, 'a') + "\n#" + std::string(70, 'x') + "\r\n"},
+      {"empty lines", std::string(200, '\n') + "#\n"},
+      {"no # at all", std::string(500, 'z')},
+  };
+  for (const PiecePass pass :
+       {PiecePass::kBytes, PiecePass::kSse2, PiecePass::kAvx2}) {
+    if (!HasPiecePass(pass)) continue;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::vector<std::size_t> starts = PieceStarts(c.raw, 127);
+      EXPECT_EQ(SkipToLeadPiece(c.raw.data(), 0, c.raw.size(), c.raw.size(),
+                                127, number, pass),
+                Expected(c.raw, starts, 0, c.raw.size(), number));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv

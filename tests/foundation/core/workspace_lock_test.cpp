@@ -1,0 +1,139 @@
+#include "foundation/core/workspace_lock.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "support/core/child_process.h"
+#include "support/core/temp_dir.h"
+
+namespace zv {
+namespace {
+
+using test::InChild;
+
+// Whether another process could take the workspace lock now.
+bool FreeForAnotherProcess(const std::string& dir) {
+  return InChild([&] {
+           WorkspaceLock lock;
+           return lock.TryAcquire(dir) ? 0 : 1;
+         }) == 0;
+}
+
+TEST(WorkspaceLock, HeldAgainstOtherProcessesAndSharedWithin) {
+  test::TempDir dir;
+  WorkspaceLock run;
+  ASSERT_TRUE(run.TryAcquire(dir.path())) << run.error();
+  EXPECT_TRUE(run.held());
+  EXPECT_TRUE(dir.Exists("ZVLOCK.LCK"));
+  EXPECT_FALSE(FreeForAnotherProcess(dir.path()));
+
+  {  // a settings write inside the run, by another spelling of the path
+    WorkspaceLock write;
+    EXPECT_TRUE(write.TryAcquire(dir.path() + "/."));
+    EXPECT_TRUE(write.AcquireWithin(dir.path(), 0));
+  }
+  EXPECT_FALSE(FreeForAnotherProcess(dir.path()));  // the run still holds it
+
+  WorkspaceLock moved = std::move(run);
+  EXPECT_FALSE(run.held());
+  EXPECT_TRUE(moved.held());
+  EXPECT_FALSE(FreeForAnotherProcess(dir.path()));
+  moved.Release();
+  EXPECT_FALSE(moved.held());
+  EXPECT_TRUE(FreeForAnotherProcess(dir.path()));
+  EXPECT_TRUE(dir.Exists("ZVLOCK.LCK"));  // kept for the next holder
+}
+
+TEST(WorkspaceLock, ProcessesRacingForItGetItOneAtATime) {
+  test::TempDir dir;
+  int start[2];
+  ASSERT_EQ(0, ::pipe(start));
+  constexpr int kRacers = 6;
+  std::vector<pid_t> racers;
+  for (int i = 0; i < kRacers; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(start[1]);
+      char c;
+      (void)::read(start[0], &c, 1);  // all wait for the same start
+      WorkspaceLock lock;
+      if (!lock.TryAcquire(dir.path())) ::_exit(lock.error().empty() ? 1 : 2);
+      // The winner holds it long enough for every other racer to try.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ::_exit(0);
+    }
+    racers.push_back(pid);
+  }
+  ::close(start[0]);
+  ::close(start[1]);  // go
+  int winners = 0, losers = 0;
+  for (pid_t pid : racers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 0) ++winners;
+    if (WEXITSTATUS(status) == 1) ++losers;
+  }
+  EXPECT_EQ(1, winners);
+  EXPECT_EQ(kRacers - 1, losers);
+  EXPECT_TRUE(FreeForAnotherProcess(dir.path()));  // the winner let go
+}
+
+TEST(WorkspaceLock, WaitsOutAShortHolderOnly) {
+  test::TempDir dir;
+  int ready[2];
+  ASSERT_EQ(0, ::pipe(ready));
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    WorkspaceLock lock;
+    lock.TryAcquire(dir.path());
+    (void)::write(ready[1], "x", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::_exit(0);
+  }
+  char c;
+  ASSERT_EQ(1, ::read(ready[0], &c, 1));
+  WorkspaceLock lock;
+  EXPECT_FALSE(lock.AcquireWithin(dir.path(), 50));
+  EXPECT_TRUE(lock.error().empty());  // held, not broken
+  EXPECT_TRUE(lock.AcquireWithin(dir.path(), 5000));
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+TEST(WorkspaceLock, PlantedFilesAreRefusedNotFollowed) {
+  test::TempDir dir;
+  dir.Write("TARGET.TXT", "keep me");
+  std::filesystem::create_symlink(dir.File("TARGET.TXT"),
+                                  dir.File("ZVLOCK.LCK"));
+  WorkspaceLock lock;
+  EXPECT_FALSE(lock.TryAcquire(dir.path()));
+  EXPECT_FALSE(lock.error().empty());
+  EXPECT_EQ("keep me", dir.Read("TARGET.TXT"));
+
+  std::filesystem::remove(dir.File("ZVLOCK.LCK"));
+  ASSERT_EQ(0, ::mkfifo(dir.File("ZVLOCK.LCK").c_str(), 0600));
+  // A FIFO would block an open for writing; the child is killed if so.
+  const int answer = InChild([&] {
+    WorkspaceLock fifo;
+    return fifo.TryAcquire(dir.path()) ? 0 : fifo.error().empty() ? 1 : 2;
+  });
+  EXPECT_EQ(2, answer);
+
+  WorkspaceLock missing;
+  EXPECT_FALSE(missing.TryAcquire(dir.File("NO/SUCH")));
+  EXPECT_FALSE(missing.error().empty());
+  EXPECT_EQ("/ZVLOCK.LCK", WorkspaceLockPath(""));
+}
+
+}  // namespace
+}  // namespace zv
