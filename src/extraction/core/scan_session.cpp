@@ -1,5 +1,9 @@
 #include "extraction/core/scan_session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -11,6 +15,38 @@
 #include "settings/core/keyword_sets.h"
 
 namespace zv {
+
+namespace {
+
+// Whether the text of the first `length` bytes of a regular file ends
+// inside a line: its last byte before a final run of 0x1A is not a line
+// end. An empty text or one that cannot be read ends no line.
+bool EndsInsideLine(const std::string& path, std::uint64_t length) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool inside = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char block[512];
+    std::uint64_t end = length;
+    bool found = false;
+    while (end > 0 && !found) {
+      const std::uint64_t n = end < sizeof block ? end : sizeof block;
+      const ssize_t got = ::pread(fd, block, n, static_cast<off_t>(end - n));
+      if (got != static_cast<ssize_t>(n)) break;
+      for (std::uint64_t i = n; i > 0 && !found; --i) {
+        if (block[i - 1] == '\x1a') continue;
+        found = true;
+        inside = block[i - 1] != '\n';
+      }
+      end -= n;
+    }
+  }
+  ::close(fd);
+  return inside;
+}
+
+}  // namespace
 
 bool IsPromptLine(std::string_view line) {
   // Both prompts begin with a lead byte no number line or ASCII text has.
@@ -75,6 +111,8 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     return kScanAccumulationError;
   }
   if (fresh && setup.index_cache) setup.index_cache->Fresh(accumulation_path_);
+  ends_inside_line_ =
+      !fresh && EndsInsideLine(accumulation_path_, start_length_);
   reported_refills_ = log_.refills();
   return kScanDone;
 }

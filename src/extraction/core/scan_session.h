@@ -106,8 +106,14 @@ class ScanSession {
     ++report_->skipped;
     return true;
   }
-  // Writes the header line and counts one stored message.
+  // Writes the header line and counts one stored message. A file whose
+  // text ends inside a line (edited by hand, written by another program)
+  // first gets its line end, so the header starts a line of its own.
   void BeginMessage() {
+    if (ends_inside_line_) {
+      out_.Write("\n");
+      ends_inside_line_ = false;
+    }
     out_.Write(header_);
     ++report_->stored;
   }
@@ -134,6 +140,7 @@ class ScanSession {
   IndexTokens own_tokens_;
   const IndexTokens* tokens_ = &own_tokens_;  // the content before the scan
   std::string written_index_;  // index lines of the "#" pieces written
+  bool ends_inside_line_ = false;  // its text lacks the final line end
   bool check_index_ = false;
   std::string header_;
   std::string keyword_;

@@ -37,6 +37,8 @@ constexpr std::array kStrings{
     TableString{10074, "バージョン情報の表示"},
     TableString{10075, "配布条件を表示"},
     TableString{10080, "複数のログファイルをまとめて取り込む"},
+    TableString{10081, "累積ファイルのメッセージを検索"},
+    TableString{10082, "累積ファイルのメッセージをメール形式で書き出す"},
 };
 
 }  // namespace
@@ -50,7 +52,7 @@ std::optional<std::string_view> LoadTableString(int id) {
 }
 
 std::optional<std::string_view> CommandStatusText(int command_id) {
-  if (command_id < 10057 || command_id > 10080) return std::nullopt;
+  if (command_id < 10057 || command_id > 10082) return std::nullopt;
   return LoadTableString(command_id);
 }
 

@@ -21,7 +21,7 @@ enum StringId : int {
 std::optional<std::string_view> LoadTableString(int id);
 
 // A command's status-line text: the string with the command's number,
-// for the commands 10057 to 10080 that have one; nullopt otherwise (the
+// for the commands 10057 to 10082 that have one; nullopt otherwise (the
 // "表示終了" commands 4000 and 4001 have none, although string 4001 is
 // an error text).
 std::optional<std::string_view> CommandStatusText(int command_id);

@@ -1,8 +1,8 @@
-// A byte-string search tuned to the text it runs over: it looks with
-// memchr for the needle's byte that the text holds least often (counted
-// on a sample of the text), then compares the whole needle around it.
-// In Shift-JIS text most bytes of a word are common lead bytes; one of
-// its trail bytes is usually rare, so the search runs at memchr's speed.
+// A byte-string search tuned to the text it runs over: when one byte of
+// the needle is rare in the text (counted on a sample of it), it looks
+// for that byte with memchr and compares the whole needle around it, at
+// memchr's speed; when every byte is common (the lead and trail bytes of
+// kana stand everywhere) it leaves the work to memmem.
 #pragma once
 
 #include <array>
@@ -22,10 +22,14 @@ class ByteFinder {
   ByteFinder(std::string needle, const ByteCounts& counts);
   // The first occurrence in [begin, end), or nullptr.
   const char* Find(const char* begin, const char* end) const;
+  // How often the rarest byte stood in the sample, per byte of it.
+  double rare_share() const { return rare_share_; }
 
  private:
   std::string needle_;
   std::size_t rare_ = 0;  // the position of the rarest byte in needle_
+  double rare_share_ = 0;
+  bool by_rare_byte_ = false;
 };
 
 }  // namespace zv

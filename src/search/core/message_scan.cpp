@@ -144,12 +144,18 @@ class Scanner {
       // The set of anchors the sample holds least often.
       const WordMatcher::Anchors* best = nullptr;
       std::size_t best_hits = 0;
+      double best_share = 0;
       for (const auto& set : words_.anchor_sets(w)) {
         std::size_t hits = 0;
-        for (const std::string& anchor : set)
-          hits += Occurrences(ByteFinder(anchor, counts), sample);
+        double share = 0;  // how often the finders must stop to compare
+        for (const std::string& anchor : set) {
+          const ByteFinder finder(anchor, counts);
+          hits += Occurrences(finder, sample);
+          share += finder.rare_share();
+        }
         if (!best || hits < best_hits ||
-            (hits == best_hits && set.size() < best->size())) {
+            (hits == best_hits && share < best_share)) {
+          best_share = share;
           best = &set;
           best_hits = hits;
         }

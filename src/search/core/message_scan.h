@@ -24,7 +24,7 @@ using MessageFound = std::function<void(std::uint64_t, std::string_view)>;
 // Called after each block with the bytes read so far.
 using BytesRead = std::function<void(std::uint64_t)>;
 
-inline constexpr std::size_t kSearchBlock = 4 << 20;
+inline constexpr std::size_t kSearchBlock = 256 << 10;
 
 // False when the file cannot be opened or read to its end (0x1A or the
 // last byte). At most 64 words. `block`: the bytes read at a time (a

@@ -24,6 +24,8 @@ enum Command : int {
   kCmdAbout = 10074,
   kCmdTerms = 10075,
   kCmdImportLogs = 10080,
+  kCmdSearchMessages = 10081,
+  kCmdExportMessages = 10082,
 };
 
 // The commands that need the selected capture log to exist.

@@ -11,6 +11,7 @@ namespace {
 constexpr MenuItemData kFile[] = {
     {kCmdSelectLog, "ﾛｸﾞﾌｧｲﾙ指定"},
     {kCmdBaseDate, "日付指定"},
+    {kCmdExportMessages, "ﾒｯｾｰｼﾞ書出し..."},
     {0, ""},
     {kCmdExit, "ﾌﾟﾛｸﾞﾗﾑ終了"},
 };
@@ -22,6 +23,7 @@ constexpr MenuItemData kView[] = {
     {kCmdLogDump, "入力ﾛｸﾞ表示"},
     {kCmdExtractedList, "抽出ﾒｯｾｰｼﾞ表示"},
     {kCmdAccumulatedList, "累積ﾒｯｾｰｼﾞ表示"},
+    {kCmdSearchMessages, "ﾒｯｾｰｼﾞ検索..."},
 };
 constexpr MenuItemData kOptions[] = {
     {kCmdDefaultLog, "ﾃﾞｨﾌｫﾙﾄ･ﾛｸﾞﾌｧｲﾙ"}, {kCmdAccumulationDir, "累積ﾃﾞｨﾚｸﾄﾘ"},

@@ -7,6 +7,8 @@
 #include "dialogs/gui/info_dialogs.h"
 #include "dialogs/gui/mail_keyword_dialog.h"
 #include "dialogs/gui/message_keyword_dialogs.h"
+#include "export/gui/export_dialog.h"
+#include "search/gui/search_dialog.h"
 #include "import/gui/import_desktop.h"
 #include "shell/core/commands.h"
 #include "shell/gui/log_commands.h"
@@ -87,6 +89,12 @@ bool RunCommandAction(QWidget* owner, int id) {
       break;
     case kCmdTerms:
       OpenTermsDialog(owner);
+      break;
+    case kCmdSearchMessages:
+      OpenSearchDialog(owner);
+      break;
+    case kCmdExportMessages:
+      OpenExportDialog(owner);
       break;
     case kCmdImportLogs:
       ImportLogsFromDesktop(owner);

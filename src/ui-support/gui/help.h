@@ -64,6 +64,8 @@ enum HelpWindowContext : int {
   kHelpMsgDump = 20019,
   kHelpDisplayCopy = 20026,  // copying lines of a display window
   kHelpDisplayFind = 20027,  // the find bar of a display window
+  kHelpMsgSearch = 20031,  // also its "ﾍﾙﾌﾟ" button
+  kHelpMsgExport = 20032,  // also its "ﾍﾙﾌﾟ" button
   kHelpFish = 20029,
   kHelpImportLogDlg = 20030,  // the archive import's progress dialog
   kHelpHelpWindow = 20040,    // the help window itself

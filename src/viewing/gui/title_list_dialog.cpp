@@ -15,6 +15,7 @@
 #include "viewing/core/viewing_templates.h"
 #include "viewing/gui/display_window.h"
 #include "viewing/gui/list_items.h"
+#include "viewing/gui/stored_message.h"
 
 namespace zv::gui {
 
@@ -70,15 +71,8 @@ void TitleListDialog::ShowChosen() {
   if (list->count() == 0) return;  // "表示" is disabled: nothing to show
   ViewingValues& values = SharedViewingValues();
   values.chosen_title_line = SelectedLine(list);
-  const std::string key(TitleLineKey(values.chosen_title_line));
-  if (!BuildMessageDisplay(values.title_source, DisplayFilePath(AppSettings()),
-                           key)) {
-    MessageBoxRequest box;
-    box.text = "指定したメッセージは表示できません";
-    ShowMessageBox(this, box);
-    return;
-  }
-  OpenMessageDisplay(this);
+  ShowStoredMessage(this, values.title_source,
+                    TitleLineKey(values.chosen_title_line));
 }
 
 int OpenTitleList(QWidget* owner) {

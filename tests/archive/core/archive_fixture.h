@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "settings/core/settings.h"
-#include "support/core/cli_runner.h"
+#include "support/core/sjis_fixture.h"
 #include "support/core/temp_dir.h"
 
 namespace zv::test {

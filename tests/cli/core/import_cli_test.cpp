@@ -337,12 +337,11 @@ TEST_F(ImportCli, CtrlCStopsAtTheNextScanBoundary) {
     const std::string log = lines[2 * i].substr(0, lines[2 * i].find('\t'));
     std::filesystem::copy_file(ws.File(log), other.File(log));
   }
-  // A log stopped between its two scans keeps its mail scan's result.
+  // A log stopped between its two scans ran its mail scan only, so its
+  // board scan added nothing: the board file is that of the whole logs.
   if ((lines.size() - 1) % 2 == 1) {
     const std::string& last = lines[lines.size() - 2];
-    const std::string log = last.substr(0, last.find('\t'));
     EXPECT_NE(last.find("\tmail\t"), std::string::npos);
-    std::filesystem::copy_file(ws.File(log), other.File(log));
   }
   ASSERT_LE(test::RunCli(other, "import arc").status, 4);
   EXPECT_EQ(Acc("MSG09203.ADD"), other.Read("acc/MSG09203.ADD"));

@@ -201,6 +201,41 @@ TEST_F(MailScan, StoreModes) {
             MailHeader() + Mail("#1") + MailHeader() + Mail("#2"));
 }
 
+// A file edited by hand lost its last line end: the header was glued
+// onto the last line, which then dropped out of that message's display.
+TEST_F(MailScan, HeaderStartsALineAfterATextWithoutItsLineEnd) {
+  struct Case {
+    const char* name;
+    std::string before;  // the file's bytes before the scan
+    std::string between;
+  };
+  const std::string stored = MailHeader() + Mail("#1");
+  const Case cases[] = {
+      {"line end", stored, ""},
+      {"lone LF", MailHeader() + "#1\nbody\n", ""},
+      {"cut off", stored.substr(0, stored.size() - 2), "\r\n"},
+      {"lone CR", stored.substr(0, stored.size() - 1), "\r\n"},
+      {"final 0x1A", stored + "\x1a\x1a", ""},
+      {"0x1A after a cut line", stored.substr(0, stored.size() - 2) + "\x1a",
+       "\r\n"},
+      {"only 0x1A", "\x1a", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ws.WriteAcc("MAIL9506.ADD", c.before);
+    ws.WriteLog(Mail("#2"));
+    ASSERT_EQ(Run(), kScanDone);
+    EXPECT_EQ(ws.Acc("MAIL9506.ADD"),
+              c.before + c.between + MailHeader() + Mail("#2"));
+  }
+  // Nothing to store: the file stays as it was.
+  const std::string cut = stored.substr(0, stored.size() - 2);
+  ws.WriteAcc("MAIL9506.ADD", cut);
+  ws.WriteLog(Mail("#1"));
+  ASSERT_EQ(Run(), kScanDone);
+  EXPECT_EQ(ws.Acc("MAIL9506.ADD"), cut);
+}
+
 TEST_F(MailScan, NoAccumulationFileMeansNothingStoredYet) {
   // A stale index of an earlier scan must not make messages count.
   ws.dir.Write("work/MAIL.IDX", "#1\r\n");

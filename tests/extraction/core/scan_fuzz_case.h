@@ -51,6 +51,13 @@ inline std::string Disk(std::string_view piece) {
   return out;
 }
 
+// What goes between a file's text and a header appended to it: a line
+// end when the text (before its final 0x1A bytes) ends inside a line.
+inline std::string LineEndBefore(std::string_view acc) {
+  while (!acc.empty() && acc.back() == '\x1a') acc.remove_suffix(1);
+  return acc.empty() || acc.back() == '\n' ? "" : "\r\n";
+}
+
 inline bool Stop(char c) { return c == '\n' || c == ' ' || c == '/'; }
 
 // The index file's bytes for an accumulation file.
@@ -251,9 +258,12 @@ inline std::string RunScanFuzzCase(const std::uint8_t* data, std::size_t size,
       return "scan failed";
     const std::string header = std::string(scans[i].prefix) + "06/12/95" +
                                std::string(sjis::kSelectingTextMark) + "\n";
-    const std::string expected =
-        (fresh ? std::string() : acc) +
+    const std::string stored =
         model::Scan(log, "K", header, scans[i].board, fresh ? nullptr : &index);
+    const std::string expected =
+        fresh
+            ? stored
+            : acc + (stored.empty() ? "" : model::LineEndBefore(acc)) + stored;
     if (ReadAll(acc_path) != expected)
       return std::string("accumulation differs: ") + scans[i].prefix;
   }

@@ -85,10 +85,10 @@ TEST(ScanOracle, ScansOfAManyBufferLogMatchTheModel) {
       const std::string index = model::IndexBytes(stored);
       std::string header = scan.header;
       header.replace(header.size() - 2, 2, "\n");
+      const std::string added = model::Scan(
+          log, scan.keyword, header, scan.board, fresh ? nullptr : &index);
       const std::string expected =
-          (fresh ? std::string() : stored) +
-          model::Scan(log, scan.keyword, header, scan.board,
-                      fresh ? nullptr : &index);
+          fresh ? added : stored + model::LineEndBefore(stored) + added;
       const std::string got = ws.Acc("A.ADD");
       ASSERT_EQ(got.size(), expected.size());
       EXPECT_TRUE(got == expected);

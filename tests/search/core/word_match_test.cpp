@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "search/core/sjis_fold.h"
-#include "support/core/cli_runner.h"
+#include "support/core/sjis_fixture.h"
 
 namespace zv {
 namespace {

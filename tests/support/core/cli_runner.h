@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/sjis_text.h"
+#include "support/core/sjis_fixture.h"
 #include "support/core/temp_dir.h"
 
 namespace zv::test {
@@ -47,21 +47,6 @@ inline CliResult RunCli(const TempDir& dir, const std::string& args,
 // Standard output to a disk that takes nothing.
 inline CliResult RunCliToFullDisk(const TempDir& dir, const std::string& args) {
   return RunCliWithOutput(dir, args, "", "/dev/full");
-}
-
-// Shift-JIS bytes of a UTF-8 fixture text.
-inline std::string Sjis(std::string_view utf8) {
-  return *cli::Utf8ToSjis(utf8);
-}
-
-// The text with every "\n" written as CR LF, as a DOS text file holds it.
-inline std::string Dos(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 }  // namespace zv::test

@@ -23,9 +23,9 @@ class RecordingUi : public UserInterface {
   MessageAnswer default_answer = MessageAnswer::Ok;
 
   std::vector<MessageBoxRequest> boxes;
-  std::vector<bool> wait_cursor;     // every SetWaitCursor call
-  std::vector<bool> log_commands;    // every EnableLogCommands call
-  std::map<int, std::string> fields; // last text of each field
+  std::vector<bool> wait_cursor;      // every SetWaitCursor call
+  std::vector<bool> log_commands;     // every EnableLogCommands call
+  std::map<int, std::string> fields;  // last text of each field
 };
 
 }  // namespace zv::test

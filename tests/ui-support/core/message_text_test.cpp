@@ -20,9 +20,9 @@ TEST(StringTable, ErrorTextsEndWithOneBlankAndReadyIsThere) {
 }
 
 TEST(StringTable, EveryCommandOfTheMenusHasItsStatusText) {
-  const int with_text[] = {10057, 10058, 10059, 10060, 10061, 10062,
-                           10063, 10064, 10067, 10068, 10069, 10070,
-                           10071, 10072, 10073, 10074, 10075, 10080};
+  const int with_text[] = {10057, 10058, 10059, 10060, 10061, 10062, 10063,
+                           10064, 10067, 10068, 10069, 10070, 10071, 10072,
+                           10073, 10074, 10075, 10080, 10081, 10082};
   for (int id : with_text) {
     ASSERT_TRUE(CommandStatusText(id)) << id;
     EXPECT_FALSE(CommandStatusText(id)->empty()) << id;
@@ -31,7 +31,8 @@ TEST(StringTable, EveryCommandOfTheMenusHasItsStatusText) {
   EXPECT_EQ(CommandStatusText(10064), "処理ベース年月の変更");
   EXPECT_EQ(CommandStatusText(10080), "複数のログファイルをまとめて取り込む");
   // The two "表示終了" commands and the ids that are no commands.
-  for (int id : {4000, 4001, 10065, 10066, 10076, 10079})
+  EXPECT_EQ(CommandStatusText(10081), "累積ファイルのメッセージを検索");
+  for (int id : {4000, 4001, 10065, 10066, 10076, 10079, 10083})
     EXPECT_FALSE(CommandStatusText(id)) << id;
 }
 

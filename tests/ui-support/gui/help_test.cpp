@@ -217,7 +217,7 @@ const int kAllContexts[] = {8,     9,     10,    11,    12,    13,    14,
                             15,    20000, 20001, 20002, 20003, 20004, 20005,
                             20006, 20007, 20008, 20009, 20010, 20011, 20012,
                             20013, 20014, 20015, 20016, 20017, 20018, 20019,
-                            20026, 20027, 20029, 20030, 20040};
+                            20026, 20027, 20029, 20030, 20031, 20032, 20040};
 
 TEST(HelpDocument, HasATopicForEveryContextAndContentsAndUsage) {
   const QString dir = QStringLiteral(ZORVIK_SOURCE_DIR "/src/resources/help");

@@ -1,0 +1,104 @@
+#include "export/gui/export_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "dialogs/gui/info_dialogs.h"
+#include "export/core/export_messages.h"
+#include "export/core/export_run.h"
+#include "export/core/export_templates.h"
+#include "settings/core/settings.h"
+#include "ui-support/gui/file_dialog.h"
+#include "ui-support/gui/help.h"
+#include "ui-support/gui/message_box.h"
+#include "ui-support/gui/owner_drawn_buttons.h"
+#include "ui-support/gui/sjis_codec.h"
+
+namespace zv::gui {
+
+ExportDialog::ExportDialog(QWidget* owner)
+    : TemplateDialog(ExportDialogTemplate(), owner, kHelpMsgExport) {}
+
+void ExportDialog::OnInit() {
+  ControlAs<QRadioButton>(kExportMbox)->setChecked(true);
+  if (auto* fish = ControlAs<GraphicButton>(kExportFishButton))
+    fish->SetIcon(FishIconName(FishKind::Yamame));
+  ControlAs<QLineEdit>(kExportTarget)->setFocus();
+}
+
+bool ExportDialog::OnCommand(int id) {
+  switch (id) {
+    case 1:
+      Export();
+      return true;
+    case kExportBrowse:
+      ChooseTarget();
+      return true;
+    case kExportHelpButton:
+      ShowHelpContext(this, kHelpMsgExport);
+      return true;
+    case kExportFishButton:
+      OpenFishDialog(this, FishKind::Yamame);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ExportDialog::ChooseTarget() {
+  OpenFileRequest request;
+  request.title = QStringLiteral("書出し先");
+  request.filters = {QStringLiteral("mbox (*.mbox)"),
+                     QStringLiteral("All Files (*.*)")};
+  request.start_dir = FsToQString(AppSettings().start_directory);
+  request.must_exist = false;
+  const std::string path = GetOpenFilePath(this, request);
+  if (!path.empty())
+    ControlAs<QLineEdit>(kExportTarget)->setText(FsToQString(path));
+}
+
+void ExportDialog::Export() {
+  ExportRequest request;
+  request.format = ControlAs<QRadioButton>(kExportMaildir)->isChecked()
+                       ? MailFormat::kMaildir
+                       : MailFormat::kMbox;
+  request.target =
+      QStringToFs(ControlAs<QLineEdit>(kExportTarget)->text().trimmed());
+  if (request.target.empty()) {
+    MessageBoxRequest box;
+    box.caption = "メッセージ書出し";
+    box.text = "書出し先を指定してください";
+    box.icon = MessageIcon::Exclamation;
+    ShowMessageBox(this, box);
+    return;
+  }
+  // An mbox that is there already takes the messages it lacks, as the
+  // command line's --append does: the dialog only ever adds.
+  request.append = true;
+  auto* progress = ControlAs<QLabel>(kExportProgress);
+  int shown = -1;
+  setCursor(Qt::WaitCursor);
+  const ExportReport report = RunExport(
+      AppSettings(), request, [&](std::uint64_t done, std::uint64_t total) {
+        const int percent =
+            total == 0 ? 100 : static_cast<int>(done * 100 / total);
+        if (percent == shown) return;
+        shown = percent;
+        progress->setText(QStringLiteral("書出し中... %1%").arg(percent));
+        progress->repaint();
+      });
+  unsetCursor();
+  progress->clear();
+  ShowMessageBox(
+      this, report.error
+                ? *report.error
+                : ExportSummaryBox(report.written, report.held, report.files));
+}
+
+int OpenExportDialog(QWidget* owner) {
+  ExportDialog dialog(owner);
+  return dialog.Run();
+}
+
+}  // namespace zv::gui

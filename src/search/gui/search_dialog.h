@@ -1,0 +1,35 @@
+// The message search dialog "MSGSEARCH" (command 10081): every stored
+// message that holds the words, listed as the title list lists its
+// lines; "表示" or a double-click shows the chosen one in a
+// message-display window owned by this dialog.
+#pragma once
+
+#include <vector>
+
+#include "search/core/search_run.h"
+#include "ui-support/gui/dialog_builder.h"
+
+namespace zv::gui {
+
+class SearchDialog : public TemplateDialog {
+  Q_OBJECT
+ public:
+  explicit SearchDialog(QWidget* owner);
+
+  const std::vector<SearchResult>& results() const { return results_; }
+
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id) override;
+
+ private:
+  void Search();
+  void ShowChosen();
+
+  std::vector<SearchResult> results_;
+};
+
+// Runs the dialog by the modal convention: 2, or -1 after message 4001.
+int OpenSearchDialog(QWidget* owner);
+
+}  // namespace zv::gui

@@ -1,0 +1,22 @@
+#include "viewing/gui/stored_message.h"
+
+#include "settings/core/settings.h"
+#include "ui-support/gui/message_box.h"
+#include "viewing/core/browse.h"
+#include "viewing/core/display_file.h"
+#include "viewing/gui/display_window.h"
+
+namespace zv::gui {
+
+bool ShowStoredMessage(QWidget* owner, const std::string& source,
+                       std::string_view key) {
+  if (!BuildMessageDisplay(source, DisplayFilePath(AppSettings()), key)) {
+    MessageBoxRequest box;
+    box.text = "指定したメッセージは表示できません";
+    ShowMessageBox(owner, box);
+    return false;
+  }
+  return OpenMessageDisplay(owner) != nullptr;
+}
+
+}  // namespace zv::gui

@@ -1,0 +1,17 @@
+// Shows stored messages in a new message-display window owned by
+// `owner`: the display file is built from the accumulation file for the
+// key (the number token), as the title list's "表示" does; when it cannot
+// be, the box "指定したメッセージは表示できません" and no window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace zv::gui {
+
+bool ShowStoredMessage(QWidget* owner, const std::string& source,
+                       std::string_view key);
+
+}  // namespace zv::gui

@@ -1,0 +1,199 @@
+// The message search and mail export dialogs on the real widgets: what
+// they find and write, their boxes, help and the menu commands.
+#include "search/gui/search_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "archive/core/archive_fixture.h"
+#include "export/core/export_templates.h"
+#include "export/gui/export_dialog.h"
+#include "search/core/search_templates.h"
+#include "settings/core/settings.h"
+#include "shell/core/commands.h"
+#include "shell/gui/command_dispatcher.h"
+#include "support/gui/gallery.h"
+#include "ui-support/gui/file_dialog.h"
+#include "ui-support/gui/help.h"
+#include "ui-support/gui/message_box.h"
+#include "ui-support/gui/owner_drawn_buttons.h"
+#include "viewing/gui/display_window.h"
+
+namespace zv::gui {
+namespace {
+
+struct ArchiveGui : ::testing::Test {
+  void SetUp() override {
+    AppSettings() = w.settings;
+    AppSettings().work_directory = w.dir.path();
+    AppSettings().start_directory = w.dir.path();
+    w.dir.Write("MAIL9506.ADD",
+                test::StoredMail("06/12/95", "1", "GCA01234 山田", "例会",
+                                 "会場は公民館です\n"));
+    w.dir.Write("MSG19507.ADD",
+                test::StoredBoard("---<<Message", "07/01/95", "#1201 x", "森",
+                                  "ｵﾌ会の案内", "公民館で\n"));
+    InstallOwnerDrawnButtons();
+    SetMessageBoxHook([this](const MessageBoxRequest& r) {
+      boxes.push_back(r);
+      return MessageAnswer::Ok;
+    });
+    SetHelpHook([this](HelpCommand, int context) { helps.push_back(context); });
+  }
+  void TearDown() override {
+    SetMessageBoxHook({});
+    SetHelpHook({});
+    SetFileDialogHook({});
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (qobject_cast<DisplayWindow*>(top)) delete top;
+  }
+
+  test::ArchiveWorkspace w;
+  std::vector<MessageBoxRequest> boxes;
+  std::vector<int> helps;
+};
+
+QStringList Items(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
+}
+
+TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
+  SearchDialog dialog(nullptr);
+  ASSERT_TRUE(dialog.Prepare());
+  EXPECT_EQ(dialog.objectName(), "MSGSEARCH");
+  EXPECT_EQ(dialog.windowTitle(), "メッセージ検索");
+  EXPECT_EQ(dialog.ControlAs<QComboBox>(kSearchKind)->count(), 4);
+  EXPECT_FALSE(dialog.ControlAs<QPushButton>(1)->isEnabled());
+
+  dialog.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
+  dialog.Command(kSearchRun);
+  auto* list = dialog.ControlAs<QListWidget>(kSearchResults);
+  EXPECT_EQ(Items(list),
+            (QStringList{"06/12/95\t#1\t例会", "07/01/95\t#1201\tｵﾌ会の案内"}));
+  EXPECT_EQ(dialog.ControlAs<QLabel>(kSearchCount)->text(), "2 件");
+  ASSERT_TRUE(dialog.ControlAs<QPushButton>(1)->isEnabled());
+
+  // Both words, folded: ｵﾌ会 holds オフ会.
+  dialog.ControlAs<QLineEdit>(kSearchWords)->setText("オフ会　公民館");
+  dialog.Command(kSearchRun);
+  EXPECT_EQ(Items(list), QStringList{"07/01/95\t#1201\tｵﾌ会の案内"});
+
+  // A double-click shows the message.
+  Q_EMIT list->itemDoubleClicked(list->item(0));
+  std::vector<DisplayWindow*> shown;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<DisplayWindow*>(top); d && d->isVisible())
+      shown.push_back(d);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(w.dir.Read("DISPLAY.TMP").find(test::Sjis("公民館で")),
+            std::string::npos);
+
+  // Narrowed to mail, or to June: one each.
+  dialog.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
+  dialog.ControlAs<QComboBox>(kSearchKind)->setCurrentIndex(1);
+  dialog.Command(kSearchRun);
+  EXPECT_EQ(Items(list), QStringList{"06/12/95\t#1\t例会"});
+  dialog.ControlAs<QComboBox>(kSearchKind)->setCurrentIndex(0);
+  dialog.ControlAs<QLineEdit>(kSearchFrom)->setText("9507");
+  dialog.Command(kSearchRun);
+  EXPECT_EQ(Items(list), QStringList{"07/01/95\t#1201\tｵﾌ会の案内"});
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ArchiveGui, SearchRefusesWhatItCannotSearch) {
+  SearchDialog dialog(nullptr);
+  ASSERT_TRUE(dialog.Prepare());
+  dialog.ControlAs<QLineEdit>(kSearchWords)->setText("x");
+  dialog.ControlAs<QLineEdit>(kSearchFrom)->setText("9513");
+  dialog.Command(kSearchRun);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "期間は年月4桁（YYMM）で指定してください");
+  dialog.ControlAs<QLineEdit>(kSearchFrom)->clear();
+  dialog.ControlAs<QLineEdit>(kSearchWords)->setText("😀");
+  dialog.Command(kSearchRun);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "検索語が正しくありません");
+  dialog.Command(kSearchHelpButton);
+  EXPECT_EQ(helps, std::vector<int>{kHelpMsgSearch});
+  EXPECT_EQ(HelpContextOf(&dialog), kHelpMsgSearch);
+}
+
+TEST_F(ArchiveGui, ExportWritesTheChosenFormatAndSumsUp) {
+  ExportDialog dialog(nullptr);
+  ASSERT_TRUE(dialog.Prepare());
+  EXPECT_EQ(dialog.objectName(), "MSGEXPORT");
+  EXPECT_TRUE(dialog.ControlAs<QRadioButton>(kExportMbox)->isChecked());
+
+  dialog.Command(1);  // no target yet
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "書出し先を指定してください");
+
+  const std::string target = w.dir.File("Mail");
+  SetFileDialogHook([&](const OpenFileRequest& r) {
+    EXPECT_FALSE(r.must_exist);
+    return target;
+  });
+  dialog.Command(kExportBrowse);
+  EXPECT_EQ(dialog.ControlAs<QLineEdit>(kExportTarget)->text().toStdString(),
+            target);
+  dialog.ControlAs<QRadioButton>(kExportMaildir)->setChecked(true);
+  dialog.Command(1);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].caption, "書出し終了");
+  EXPECT_NE(boxes[1].text.find("2 件"), std::string::npos) << boxes[1].text;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target + "/new"),
+                          std::filesystem::directory_iterator()),
+            2);
+  // Again: nothing new.
+  dialog.Command(1);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_NE(boxes[2].text.find("0 件"), std::string::npos) << boxes[2].text;
+  dialog.Command(kExportHelpButton);
+  EXPECT_EQ(helps, std::vector<int>{kHelpMsgExport});
+}
+
+TEST_F(ArchiveGui, MenuCommandsOpenTheDialogs) {
+  for (int id : {kCmdSearchMessages, kCmdExportMessages}) {
+    QString opened;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened = modal->objectName();
+        modal->close();
+      }
+    });
+    EXPECT_TRUE(RunCommandAction(nullptr, id));
+    EXPECT_EQ(opened, id == kCmdSearchMessages ? "MSGSEARCH" : "MSGEXPORT");
+  }
+}
+
+TEST(Gallery, SearchAndExportDialogs) {
+  test::ArchiveWorkspace w;
+  AppSettings() = w.settings;
+  w.dir.Write("MAIL9506.ADD", test::StoredMail("06/12/95", "1", "GCA01234 山田",
+                                               "例会", "会場は公民館です\n"));
+  InstallOwnerDrawnButtons();
+  SearchDialog search(nullptr);
+  ASSERT_TRUE(search.Prepare());
+  search.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
+  search.Command(kSearchRun);
+  SaveGalleryShot(&search, "MSGSEARCH-search");
+  ExportDialog exporting(nullptr);
+  ASSERT_TRUE(exporting.Prepare());
+  exporting.ControlAs<QLineEdit>(kExportTarget)->setText("/home/user/bbs.mbox");
+  SaveGalleryShot(&exporting, "MSGEXPORT-export");
+}
+
+}  // namespace
+}  // namespace zv::gui
