@@ -92,7 +92,8 @@ class Scanner {
       if (IsHeaderLine(line))
         events_.push_back({static_cast<std::size_t>(line.data() - block), -1});
     });
-    for (const auto& [w, finder] : anchors_) {
+    for (const auto& [word, finder] : anchors_) {
+      const auto w = word;  // clang 14 cannot capture a structured binding
       EachLineHolding(finder, block, end, [&](std::string_view line) {
         if (words_.Holds(line, w))
           events_.push_back({static_cast<std::size_t>(line.data() - block),
