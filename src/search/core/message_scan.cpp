@@ -217,16 +217,12 @@ bool ScanFileForWords(const std::string& path, const WordMatcher& words,
         ::read(fd.get(), buffer.data() + used, buffer.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
-    const std::size_t fresh = static_cast<std::size_t>(n);
-    if (const void* eof =
-            std::memchr(buffer.data() + used, kEndOfFile, fresh)) {
-      used = static_cast<std::size_t>(static_cast<const char*>(eof) -
-                                      buffer.data());
-      at_end = true;
-    } else {
-      used += fresh;
-      at_end = n == 0;
-    }
+    used += static_cast<std::size_t>(n);
+    at_end = n == 0;
+    // The run of 0x1A that closes a text is no part of it; a 0x1A before
+    // the file's last other byte is text. Such a run stands after the
+    // last line end, so it is still in the buffer when the file ends.
+    while (at_end && used > 0 && buffer[used - 1] == kEndOfFile) --used;
     // Whole lines only, but everything once the file has ended.
     std::size_t whole = used;
     if (!at_end) {

@@ -26,9 +26,9 @@ using BytesRead = std::function<void(std::uint64_t)>;
 
 inline constexpr std::size_t kSearchBlock = 256 << 10;
 
-// False when the file cannot be opened or read to its end (0x1A or the
-// last byte). At most 64 words. `block`: the bytes read at a time (a
-// line longer than that widens it).
+// False when the file cannot be opened or read to its end. A final run
+// of 0x1A bytes is dropped, as the DOS text reader drops it. At most 64 words.
+// `block`: the bytes read at a time (a line longer than that widens it).
 bool ScanFileForWords(const std::string& path, const WordMatcher& words,
                       const MessageFound& found, const BytesRead& progress = {},
                       std::size_t block = kSearchBlock);

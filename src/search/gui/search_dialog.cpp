@@ -129,7 +129,12 @@ void SearchDialog::ShowChosen() {
   const int row = list->currentRow();
   if (row < 0 || row >= static_cast<int>(results_.size())) return;
   const SearchResult& r = results_[static_cast<std::size_t>(row)];
-  ShowStoredMessage(this, r.file.path, r.token);
+  // The word as it stands in the message, so that the find bar finds it.
+  QString word;
+  if (!r.matches.empty())
+    word = SjisToQString(std::string_view(r.line).substr(
+        r.matches[0].begin, r.matches[0].end - r.matches[0].begin));
+  ShowStoredMessage(this, r.file.path, r.token, word);
 }
 
 int OpenSearchDialog(QWidget* owner) {

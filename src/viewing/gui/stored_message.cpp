@@ -9,13 +9,14 @@
 namespace zv::gui {
 
 bool ShowStoredMessage(QWidget* owner, const std::string& source,
-                       std::string_view key) {
+                       std::string_view key, const QString& word) {
   if (!BuildMessageDisplay(source, DisplayFilePath(AppSettings()), key)) {
     MessageBoxRequest box;
     box.text = "指定したメッセージは表示できません";
     ShowMessageBox(owner, box);
     return false;
   }
+  if (!word.isEmpty()) return OpenMessageDisplayFinding(owner, word) != nullptr;
   return OpenMessageDisplay(owner) != nullptr;
 }
 

@@ -57,6 +57,9 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
       file += line + "\r\n";
     }
   }
+  // A 0x1A inside is text; the run that closes the file is not.
+  file += Dos(test::Header("---<<Mail", "06/12/95")) + "#0 \x1A" +
+          Sjis("公民館") + "\x1A\r\n\x1A\x1A";
   test::TempDir dir;
   dir.Write("BIG.ADD", file);
   for (const auto& query :

@@ -28,6 +28,7 @@
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 #include "viewing/gui/display_window.h"
+#include "viewing/gui/find_bar.h"
 
 namespace zv::gui {
 namespace {
@@ -99,6 +100,10 @@ TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(w.dir.Read("DISPLAY.TMP").find(test::Sjis("公民館で")),
             std::string::npos);
+  // Its find bar stands on the word as the message writes it.
+  ASSERT_NE(shown[0]->findBar(), nullptr);
+  EXPECT_TRUE(shown[0]->findBar()->isVisible());
+  EXPECT_EQ(shown[0]->findBar()->word(), "ｵﾌ会");
 
   // Narrowed to mail, or to June: one each.
   dialog.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
