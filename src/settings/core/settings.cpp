@@ -42,10 +42,18 @@ std::string ChooseStartDirectory(std::string_view cwd, std::string_view home) {
   return "";  // the root
 }
 
-std::string FindStartDirectory() {
+std::string CurrentDirectory() {
   std::vector<char> buffer(PATH_MAX + 1);
   const char* cwd = ::getcwd(buffer.data(), buffer.size());
-  return ChooseStartDirectory(cwd ? cwd : "", HomeDirectory());
+  return cwd ? cwd : "";
+}
+
+bool FitsStartDirectory(std::string_view cwd) {
+  return AsStartDirectory(cwd).has_value();
+}
+
+std::string FindStartDirectory() {
+  return ChooseStartDirectory(CurrentDirectory(), HomeDirectory());
 }
 
 std::string& CountField(Settings& settings, const SettingsKey& key) {

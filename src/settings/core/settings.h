@@ -87,6 +87,11 @@ std::string FindStartDirectory();
 // The rule of FindStartDirectory on given inputs (cwd empty when it could
 // not be read).
 std::string ChooseStartDirectory(std::string_view cwd, std::string_view home);
+// The process's current directory, or "" when it cannot be read.
+std::string CurrentDirectory();
+// Whether FindStartDirectory takes cwd itself: an absolute path of at
+// most 47 bytes without its trailing "/".
+bool FitsStartDirectory(std::string_view cwd);
 
 enum class LoadStatus {
   kLoaded,              // the settings file had DefLog Path
