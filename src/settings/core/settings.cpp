@@ -143,4 +143,19 @@ MessageBoxRequest SettingsWriteErrorBox(std::string_view path) {
   return box;
 }
 
+std::optional<MessageBoxRequest> StartDirectoryNoticeBox(
+    std::string_view cwd, std::string_view start_directory) {
+  if (FitsStartDirectory(cwd)) return std::nullopt;
+  MessageBoxRequest box;
+  box.text =
+      cwd.empty()
+          ? "カレントディレクトリを読み取れないため、次のディレクトリで起動しま"
+            "す "
+          : "カレントディレクトリが長すぎるため、次のディレクトリで起動します ";
+  box.appended = start_directory.empty() ? "/" : std::string(start_directory);
+  box.buttons = MessageButtons::Ok;
+  box.icon = MessageIcon::Information;
+  return box;
+}
+
 }  // namespace zv
