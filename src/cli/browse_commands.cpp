@@ -10,6 +10,7 @@
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
 #include "cli/sjis_text.h"
+#include "cli/start_directory.h"
 #include "cli/terminal_ui.h"
 #include "foundation/core/clock.h"
 #include "settings/core/settings.h"
@@ -30,7 +31,10 @@ constexpr const char* kEntriesUsage =
     "Prints the keyword entries as the message lists show them, one per\n"
     "line: kind word, TAB, number \":\", TAB, title. Output is UTF-8,\n"
     "control characters of the texts shown as U+FFFD.\n"
-    "  --raw  print the Shift-JIS bytes unchanged\n";
+    "  --raw  print the Shift-JIS bytes unchanged\n"
+    "Exit status: 0 listed; 1 the current directory cannot be the\n"
+    "workspace (longer than 47 bytes) or the output cannot be written;\n"
+    "2 bad usage.\n";
 
 constexpr const char* kTitlesUsage =
     "usage: zorvik-cli titles [--accumulated] [--base-date MM/DD/YY]\n"
@@ -44,7 +48,8 @@ constexpr const char* kTitlesUsage =
     "  --now T        take T as the computer clock\n"
     "  --raw          print the Shift-JIS bytes unchanged\n"
     "Exit status: 0 listed (an accumulation file that is not there lists\n"
-    "nothing); 1 the entry does not exist or the output cannot be\n"
+    "nothing); 1 the entry does not exist, the current directory cannot\n"
+    "be the workspace (longer than 47 bytes) or the output cannot be\n"
     "written; 2 bad usage.\n";
 
 constexpr const char* kShowUsage =
@@ -57,7 +62,8 @@ constexpr const char* kShowUsage =
     "in UTF-8 with the control characters of the texts shown as U+FFFD.\n"
     "  --raw  print the display's Shift-JIS bytes with CR LF line ends\n"
     "Exit status: 0 shown; 1 the entry does not exist, its file cannot\n"
-    "be read or the output cannot be written; 2 bad usage.\n";
+    "be read, the current directory cannot be the workspace (longer\n"
+    "than 47 bytes) or the output cannot be written; 2 bad usage.\n";
 
 struct BrowseOptions {
   bool raw = false;
@@ -231,6 +237,7 @@ int RunEntriesCommand(const Args& args) {
   if (!options.operands.empty())
     return UsageError("entries", "unexpected '" + options.operands[0] + "'",
                       kEntriesUsage);
+  if (!CheckStartDirectory("entries")) return kExitFailed;
   for (const std::string& line : BuildMessageListLines(LoadForBrowse(options)))
     PrintLine(line, options.raw);
   return Finished("entries");
@@ -247,6 +254,7 @@ int RunTitlesCommand(const Args& args) {
   }
   if (options.operands.size() != 2)
     return UsageError("titles", "give KIND and N", kTitlesUsage);
+  if (!CheckStartDirectory("titles")) return kExitFailed;
   int status = kExitOk;
   const auto list = TitleListFor("titles", kTitlesUsage, options, &status);
   if (!list) return status;
@@ -267,6 +275,7 @@ int RunShowCommand(const Args& args) {
     return UsageError("show", "give KIND, N and KEY", kShowUsage);
   std::string key = options.operands[2];
   if (key.empty()) return UsageError("show", "KEY is empty", kShowUsage);
+  if (!CheckStartDirectory("show")) return kExitFailed;
   // An unquoted "#" starts a shell comment: 123 means #123.
   if (key[0] != '#') key.insert(0, 1, '#');
   int status = kExitOk;

@@ -10,6 +10,8 @@
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
 #include "cli/scan_lines.h"
+#include "cli/sjis_text.h"
+#include "cli/start_directory.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_ui.h"
 #include "extraction/core/capture_log_selection.h"
@@ -28,7 +30,8 @@ constexpr const char* kExtractUsage =
     "Extracts the mail, board and other messages of the keyword entries\n"
     "(ZVWORD.INI) from the selected capture log, or from PATH, into their\n"
     "accumulation files, then renames, keeps or deletes the log as\n"
-    "ZVFILE.INI says. Runs in the current directory.\n"
+    "ZVFILE.INI says. Runs in the current directory, which must be at\n"
+    "most 47 bytes long.\n"
     "\n"
     "  --now T    take T as the computer clock for the whole run\n"
     "  --log PATH extract from PATH (relative to the current directory)\n"
@@ -115,6 +118,7 @@ int RunExtractCommand(const Args& args) {
     std::fputs(kExtractUsage, stdout);
     return kExitDone;
   }
+  if (!CheckStartDirectory("extract")) return kExitStopped;
 
   std::unique_ptr<Clock> clock;
   if (options.now) {

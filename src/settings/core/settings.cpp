@@ -42,10 +42,18 @@ std::string ChooseStartDirectory(std::string_view cwd, std::string_view home) {
   return "";  // the root
 }
 
-std::string FindStartDirectory() {
+std::string CurrentDirectory() {
   std::vector<char> buffer(PATH_MAX + 1);
   const char* cwd = ::getcwd(buffer.data(), buffer.size());
-  return ChooseStartDirectory(cwd ? cwd : "", HomeDirectory());
+  return cwd ? cwd : "";
+}
+
+bool FitsStartDirectory(std::string_view cwd) {
+  return AsStartDirectory(cwd).has_value();
+}
+
+std::string FindStartDirectory() {
+  return ChooseStartDirectory(CurrentDirectory(), HomeDirectory());
 }
 
 std::string& CountField(Settings& settings, const SettingsKey& key) {
@@ -145,6 +153,21 @@ MessageBoxRequest SettingsWriteErrorBox(std::string_view path) {
   box.appended = std::string(path);
   box.buttons = MessageButtons::Ok;
   box.icon = MessageIcon::Exclamation;
+  return box;
+}
+
+std::optional<MessageBoxRequest> StartDirectoryNoticeBox(
+    std::string_view cwd, std::string_view start_directory) {
+  if (FitsStartDirectory(cwd)) return std::nullopt;
+  MessageBoxRequest box;
+  box.text =
+      cwd.empty()
+          ? "カレントディレクトリを読み取れないため、次のディレクトリで起動しま"
+            "す "
+          : "カレントディレクトリが長すぎるため、次のディレクトリで起動します ";
+  box.appended = start_directory.empty() ? "/" : std::string(start_directory);
+  box.buttons = MessageButtons::Ok;
+  box.icon = MessageIcon::Information;
   return box;
 }
 

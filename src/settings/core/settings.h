@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,11 @@ std::string FindStartDirectory();
 // The rule of FindStartDirectory on given inputs (cwd empty when it could
 // not be read).
 std::string ChooseStartDirectory(std::string_view cwd, std::string_view home);
+// The process's current directory, or "" when it cannot be read.
+std::string CurrentDirectory();
+// Whether FindStartDirectory takes cwd itself: an absolute path of at
+// most 47 bytes without its trailing "/".
+bool FitsStartDirectory(std::string_view cwd);
 
 enum class LoadStatus {
   kLoaded,              // the settings file had DefLog Path
@@ -122,5 +128,11 @@ int CountValue(std::string_view count);
 // caption "設定エラー", text "設定ファイルに書き込めません" and one blank,
 // the path appended, OK, exclamation.
 MessageBoxRequest SettingsWriteErrorBox(std::string_view path);
+
+// The desktop program's word at start-up when the current directory
+// (cwd, "" when unreadable) could not be the start-up directory and
+// another one, start_directory, is used; nullopt when cwd is used.
+std::optional<MessageBoxRequest> StartDirectoryNoticeBox(
+    std::string_view cwd, std::string_view start_directory);
 
 }  // namespace zv

@@ -22,6 +22,10 @@ void LoadStartupSettings(const Clock& clock) {
   Settings& settings = AppSettings();
   if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten)
     ShowMessageBox(nullptr, SettingsWriteErrorBox(settings.settings_file));
+  // Started in a directory the settings cannot hold: say where it works.
+  if (const auto notice =
+          StartDirectoryNoticeBox(CurrentDirectory(), settings.start_directory))
+    ShowMessageBox(nullptr, *notice);
   // Before the window: what a killed run wrote is put back first.
   DesktopUi ui;
   RestoreAtStartup(settings, ui);

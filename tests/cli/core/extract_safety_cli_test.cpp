@@ -2,6 +2,7 @@
 // a run: another run in the workspace, a run killed at any point.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "resources/core/sjis_texts.h"
@@ -45,6 +46,34 @@ TEST(ExtractSafetyCli, SecondRunInTheWorkspaceStopsWithExitOne) {
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(dir.Exists("MSG19506.ADD"));
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+}
+
+// The settings hold 47 bytes of a directory. In a longer one the
+// settings loader falls back to the home directory: a command run there
+// read that workspace and wrote ZVFILE.INI and ZVLOCK.LCK into it.
+TEST(ExtractSafetyCli, EveryCommandStopsInADirectoryTooLongForTheSettings) {
+  TempDir dir;
+  const std::string sub = "workspace-" + std::string(40, 'w');
+  std::filesystem::create_directory(dir.File(sub));
+  const std::string cwd = dir.File(sub);
+  ASSERT_GT(cwd.size(), 47u);
+  for (const char* command :
+       {"extract --yes", "entries", "titles mail 1", "show mail 1 1"}) {
+    SCOPED_TRACE(command);
+    const CliResult r = test::RunCliInDirectory(cwd, command, "", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("longer than the 47 bytes"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(cwd), std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(cwd));
+  // 47 bytes are a workspace.
+  const std::string fits = cwd.substr(0, 47);
+  std::filesystem::create_directory(fits);
+  const CliResult r = test::RunCliInDirectory(fits, "entries", "", "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(fits + "/ZVFILE.INI"));
 }
 
 TEST(ExtractSafetyCli, LogNamingAnOwnFileIsRefused) {

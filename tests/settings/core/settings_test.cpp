@@ -162,6 +162,39 @@ TEST(ChooseStartDirectory, CurrentHomeOrRoot) {
     EXPECT_EQ(c.expected, ChooseStartDirectory(c.cwd, c.home)) << c.cwd;
 }
 
+TEST(StartDirectoryNoticeBox, OnlyWhenTheCurrentDirectoryIsNotUsed) {
+  const std::string dir48 = "/" + std::string(47, 'd');
+  struct Case {
+    std::string cwd, start;
+    bool shown;
+    std::string text, appended;
+  };
+  const Case cases[] = {
+      {"/work/zv", "/work/zv", false, "", ""},
+      {"/work/zv/", "/work/zv", false, "", ""},
+      {"/", "", false, "", ""},
+      {dir48, "/home/u", true,
+       "カレントディレクトリが長すぎるため、次のディレクトリで起動します ",
+       "/home/u"},
+      {dir48, "", true,
+       "カレントディレクトリが長すぎるため、次のディレクトリで起動します ",
+       "/"},
+      {"", "/home/u", true,
+       "カレントディレクトリを読み取れないため、次のディレクトリで起動します ",
+       "/home/u"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cwd);
+    const auto box = StartDirectoryNoticeBox(c.cwd, c.start);
+    ASSERT_EQ(box.has_value(), c.shown);
+    if (!box) continue;
+    EXPECT_EQ(box->text, c.text);
+    EXPECT_EQ(box->appended, c.appended);
+    EXPECT_EQ(box->caption, "");  // "ZORVIK"
+    EXPECT_EQ(box->icon, MessageIcon::Information);
+  }
+}
+
 TEST(CountField, NamesTheRecordsCountFields) {
   Settings s;
   CountField(s, kMailCountKey) = "1";

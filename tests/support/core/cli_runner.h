@@ -21,22 +21,29 @@ struct CliResult {
 };
 
 // `out` names where standard output goes; empty: a file of its own,
-// whose bytes the result holds.
-inline CliResult RunCliWithOutput(const TempDir& dir, const std::string& args,
-                                  const std::string& input,
-                                  const std::string& out) {
+// whose bytes the result holds. `cwd` is the start-up directory.
+inline CliResult RunCliInDirectory(const std::string& cwd,
+                                   const std::string& args,
+                                   const std::string& input,
+                                   const std::string& out) {
   TempDir io;
   io.Write("in", input);
   const std::string out_path = out.empty() ? io.File("out") : out;
-  const std::string command = "cd '" + dir.path() + "' && '" + ZORVIK_CLI_PATH +
-                              "' " + args + " <'" + io.File("in") + "' >'" +
-                              out_path + "' 2>'" + io.File("err") + "'";
+  const std::string command = "cd '" + cwd + "' && '" + ZORVIK_CLI_PATH + "' " +
+                              args + " <'" + io.File("in") + "' >'" + out_path +
+                              "' 2>'" + io.File("err") + "'";
   const int raw = std::system(command.c_str());
   CliResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   if (out.empty()) r.out = io.Read("out");
   r.err = io.Read("err");
   return r;
+}
+
+inline CliResult RunCliWithOutput(const TempDir& dir, const std::string& args,
+                                  const std::string& input,
+                                  const std::string& out) {
+  return RunCliInDirectory(dir.path(), args, input, out);
 }
 
 inline CliResult RunCli(const TempDir& dir, const std::string& args,
