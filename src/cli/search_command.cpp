@@ -82,28 +82,42 @@ int ParseOptions(const Args& args, SearchOptions* options) {
   return 0;
 }
 
-// One field of the line: UTF-8 with controls replaced, or the bytes; a
-// TAB inside it would split the line, so it becomes a blank.
-std::string Field(std::string_view sjis, bool raw) {
-  std::string text = raw ? std::string(sjis) : SjisToSafeUtf8(sjis);
+// A Shift-JIS field with its TABs and line ends as blanks, so that it
+// stays one field of one line (neither byte is ever part of a
+// double-byte character).
+std::string Flat(std::string_view sjis) {
+  std::string text(sjis);
   for (char& c : text)
-    if (c == '\t' || c == '\n') c = ' ';
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   return text;
 }
 
-std::string MarkedLine(const SearchResult& result, bool raw, bool colour) {
-  std::string out;
+// The output line of a result: file-system bytes for the path, then the
+// Shift-JIS fields, each as UTF-8 with control characters replaced (or
+// the bytes with --raw), the words of the last field in colour.
+std::string ResultLine(const SearchResult& r, bool raw, bool colour) {
+  std::string texts =
+      Flat(r.header_date) + "\t" + Flat(r.token) + "\t" + Flat(r.title) + "\t";
+  std::string out =
+      ReplaceControlCharacters(Flat(r.file.path), KeptControls::kNone) + "\t";
+  const auto text = [raw](const std::string& sjis) {
+    return raw ? sjis : SjisToTerminalText(sjis, KeptControls::kTabAndLf);
+  };
+  if (!colour) {
+    // One conversion for the whole line: most of a search's output.
+    out += text(texts + Flat(r.line));
+    return out + "\n";
+  }
+  out += text(texts);
+  const std::string_view line = r.line;
   std::size_t at = 0;
-  for (const MatchRange& m : result.matches) {
-    out += Field(std::string_view(result.line).substr(at, m.begin - at), raw);
-    if (colour) out += "\033[01;31m";
-    out += Field(std::string_view(result.line).substr(m.begin, m.end - m.begin),
-                 raw);
-    if (colour) out += "\033[m";
+  for (const MatchRange& m : r.matches) {
+    out += text(Flat(line.substr(at, m.begin - at)));
+    out += "\033[01;31m" + text(Flat(line.substr(m.begin, m.end - m.begin))) +
+           "\033[m";
     at = m.end;
   }
-  out += Field(std::string_view(result.line).substr(at), raw);
-  return out;
+  return out + text(Flat(line.substr(at))) + "\n";
 }
 
 }  // namespace
@@ -130,11 +144,7 @@ int RunSearchCommand(const Args& args) {
       settings, options.query, *words,
       [&](const SearchResult& r) {
         ui.EndProgress();
-        const std::string line = Field(r.file.path, options.raw) + "\t" +
-                                 Field(r.header_date, options.raw) + "\t" +
-                                 Field(r.token, options.raw) + "\t" +
-                                 Field(r.title, options.raw) + "\t" +
-                                 MarkedLine(r, options.raw, colour) + "\n";
+        const std::string line = ResultLine(r, options.raw, colour);
         std::fwrite(line.data(), 1, line.size(), stdout);
       },
       [&ui](std::uint64_t done, std::uint64_t total) {

@@ -150,9 +150,9 @@ MessageFields DeriveMessageFields(const ArchiveMessage& message) {
     fields.token = token;
   }
   if (message.kind) {
-    const auto found =
-        ScanTitleParts(MessagePieces(message),
-                       HeaderPrefix(*message.kind, ListMode::Accumulated, {}));
+    const auto found = ScanTitleParts(
+        MessagePieces(message),
+        HeaderPrefix(*message.kind, ListMode::Accumulated, {}), 1);
     if (!found.empty()) {
       fields.token = found.front().token;
       fields.who = found.front().who;

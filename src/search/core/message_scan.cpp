@@ -92,12 +92,23 @@ class Scanner {
       if (IsHeaderLine(line))
         events_.push_back({static_cast<std::size_t>(line.data() - block), -1});
     });
+    // The header lines, in order: a word in one of them counts for no
+    // message, so it is not even tested (their "Message" and "Selecting
+    // Text" hold many a letter).
+    const std::size_t headers = events_.size();
+    const auto is_header = [&](std::size_t line) {
+      return std::binary_search(
+          events_.begin(),
+          events_.begin() + static_cast<std::ptrdiff_t>(headers),
+          Event{line, -1},
+          [](const Event& a, const Event& b) { return a.line < b.line; });
+    };
     for (const auto& [word, finder] : anchors_) {
       const auto w = word;  // clang 14 cannot capture a structured binding
       EachLineHolding(finder, block, end, [&](std::string_view line) {
-        if (words_.Holds(line, w))
-          events_.push_back({static_cast<std::size_t>(line.data() - block),
-                             static_cast<int>(w)});
+        const auto at = static_cast<std::size_t>(line.data() - block);
+        if (!is_header(at) && words_.Holds(line, w))
+          events_.push_back({at, static_cast<int>(w)});
       });
     }
     // Headers first where a header line holds a word: it is no message's.
@@ -114,7 +125,9 @@ class Scanner {
         header_line = e.line;
         continue;
       }
-      if (open_ && e.line != header_line) mask_ |= 1ULL << e.word;
+      if (!open_ || e.line == header_line) continue;
+      if (mask_ == 0) first_line_ = base + e.line;
+      mask_ |= 1ULL << e.word;
     }
   }
 
@@ -122,12 +135,14 @@ class Scanner {
   // block given last.
   void Finish(std::uint64_t end) {
     if (open_ && mask_ == all_) {
-      std::string_view bytes;
+      FoundMessage message;
+      message.header_offset = header_offset_;
+      message.first_line = first_line_;
       if (header_offset_ >= base_)
-        bytes =
+        message.bytes =
             std::string_view(block_ + (header_offset_ - base_),
                              static_cast<std::size_t>(end - header_offset_));
-      found_(header_offset_, bytes);
+      found_(message);
     }
     open_ = false;
     mask_ = 0;
@@ -194,6 +209,7 @@ class Scanner {
   bool open_ = false;
   std::uint64_t header_offset_ = 0;
   std::uint64_t mask_ = 0;
+  std::uint64_t first_line_ = 0;
 };
 
 }  // namespace

@@ -17,10 +17,15 @@
 
 namespace zv {
 
-// Called with a matching message's header offset and, when the message
-// lay whole in one block, its bytes from the header line on (else empty:
-// read it from the file).
-using MessageFound = std::function<void(std::uint64_t, std::string_view)>;
+// A message that holds every word.
+struct FoundMessage {
+  std::uint64_t header_offset = 0;
+  // When the message lay whole in one block, its bytes from the header
+  // line on; else empty: read it from the file.
+  std::string_view bytes;
+  std::uint64_t first_line = 0;  // the offset of its first line with a word
+};
+using MessageFound = std::function<void(const FoundMessage&)>;
 // Called after each block with the bytes read so far.
 using BytesRead = std::function<void(std::uint64_t)>;
 

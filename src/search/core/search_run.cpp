@@ -1,5 +1,7 @@
 #include "search/core/search_run.h"
 
+#include <algorithm>
+
 #include "archive/core/archive_messages.h"
 #include "archive/core/message_fields.h"
 #include "foundation/core/file_system.h"
@@ -18,32 +20,40 @@ MessageBoxRequest UnreadableBox(std::string_view path) {
   return r;
 }
 
-// The message at a header offset as a result, when the query wants it
-// and a line of it holds a word. Its bytes when the fast pass had them,
-// else the reader reads it.
-std::optional<SearchResult> ResultAt(ArchiveReader& reader,
+// The message the fast pass found, as a result when the query wants it:
+// from its bytes when the fast pass had them (its first line with a word
+// known), else as the reader reads it.
+std::optional<SearchResult> ResultOf(ArchiveReader& reader,
                                      const ArchiveQuery& query,
                                      const ArchiveFile& file,
                                      const WordMatcher& words,
-                                     std::uint64_t header_offset,
-                                     std::string_view bytes) {
+                                     const FoundMessage& found) {
   ArchiveMessage message;
-  if (!bytes.empty())
-    message = MessageFromBytes(bytes, header_offset);
-  else if (!reader.SeekAhead(header_offset) || !reader.Next(&message))
+  std::size_t first = 0;  // the line to look at first
+  if (!found.bytes.empty()) {
+    message = MessageFromBytes(found.bytes, found.header_offset);
+    // Lines end with LF: count those before the first line with a word,
+    // less the header line's.
+    const auto before = found.bytes.substr(
+        0, static_cast<std::size_t>(found.first_line - found.header_offset));
+    const auto ends = static_cast<std::size_t>(
+        std::count(before.begin(), before.end(), '\n'));
+    first = ends > 0 ? ends - 1 : 0;
+  } else if (!reader.SeekAhead(found.header_offset) || !reader.Next(&message)) {
     return std::nullopt;
+  }
   if (!MessageWanted(query, file, message)) return std::nullopt;
-  for (const std::string& line : message.lines) {
-    auto matches = words.FindAll(line);
+  for (std::size_t i = first; i < message.lines.size(); ++i) {
+    auto matches = words.FindAll(message.lines[i]);
     if (matches.empty()) continue;
     const MessageFields fields = DeriveMessageFields(message);
     SearchResult result;
     result.file = file;
-    result.header_offset = header_offset;
+    result.header_offset = found.header_offset;
     result.header_date = message.header_date;
     result.token = fields.token;
     result.title = fields.title;
-    result.line = line;
+    result.line = message.lines[i];
     result.matches = std::move(matches);
     return result;
   }
@@ -74,8 +84,8 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
     // The messages the fast pass finds are read at once by a reader of
     // their own, so nothing piles up however many match.
     ArchiveReader reader;
-    const MessageFound take = [&](std::uint64_t at, std::string_view bytes) {
-      if (auto result = ResultAt(reader, query, file, words, at, bytes)) {
+    const MessageFound take = [&](const FoundMessage& found_message) {
+      if (auto result = ResultOf(reader, query, file, words, found_message)) {
         ++report.matches;
         found(*result);
       }

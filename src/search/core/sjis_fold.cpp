@@ -151,17 +151,23 @@ std::string_view SjisFolder::FoldOf(unsigned code) const {
                                          offsets_[code + 1] - offsets_[code]);
 }
 
-void SjisFolder::Fold(std::string_view sjis, FoldedText* out) const {
-  out->text.clear();
-  out->starts.clear();
-  out->sources.clear();
+void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
+                          std::vector<std::uint32_t>* starts,
+                          std::vector<std::uint32_t>* sources) const {
+  text->clear();
+  if (starts) starts->clear();
+  if (sources) sources->clear();
+  const auto mark = [&](std::size_t at) {
+    if (!starts) return;
+    starts->push_back(static_cast<std::uint32_t>(text->size()));
+    sources->push_back(static_cast<std::uint32_t>(at));
+  };
   std::size_t i = 0;
   while (i < sjis.size()) {
     const auto b = static_cast<unsigned char>(sjis[i]);
-    out->starts.push_back(static_cast<std::uint32_t>(out->text.size()));
-    out->sources.push_back(static_cast<std::uint32_t>(i));
+    mark(i);
     if (IsSjisLeadByte(b) && i + 1 < sjis.size()) {
-      out->text += FoldOf(b << 8 | static_cast<unsigned char>(sjis[i + 1]));
+      text->append(FoldOf(b << 8 | static_cast<unsigned char>(sjis[i + 1])));
       i += 2;
       continue;
     }
@@ -171,17 +177,24 @@ void SjisFolder::Fold(std::string_view sjis, FoldedText* out) const {
         const std::string& pair =
             pairs_[(b - kKanaFirst) * 2 + (m - kVoicedMark)];
         if (!pair.empty()) {
-          out->text += pair;
+          text->append(pair);
           i += 2;
           continue;
         }
       }
     }
-    out->text += FoldOf(b);
+    text->append(FoldOf(b));
     ++i;
   }
-  out->starts.push_back(static_cast<std::uint32_t>(out->text.size()));
-  out->sources.push_back(static_cast<std::uint32_t>(sjis.size()));
+  mark(sjis.size());
+}
+
+void SjisFolder::Fold(std::string_view sjis, FoldedText* out) const {
+  FoldInto(sjis, &out->text, &out->starts, &out->sources);
+}
+
+void SjisFolder::FoldText(std::string_view sjis, std::string* text) const {
+  FoldInto(sjis, text, nullptr, nullptr);
 }
 
 std::string SjisFolder::Fold(std::string_view sjis) const {

@@ -37,6 +37,9 @@ class SjisFolder {
 
   void Fold(std::string_view sjis, FoldedText* out) const;
   std::string Fold(std::string_view sjis) const;
+  // The folded text alone, without where its characters start: cheaper,
+  // for a first look whether a word stands in it at all.
+  void FoldText(std::string_view sjis, std::string* text) const;
 
   // Every Shift-JIS character (one or two bytes, or a kana and its mark)
   // whose folded form holds the code point.
@@ -48,6 +51,9 @@ class SjisFolder {
  private:
   SjisFolder();
   std::string_view FoldOf(unsigned code) const;
+  void FoldInto(std::string_view sjis, std::string* text,
+                std::vector<std::uint32_t>* starts,
+                std::vector<std::uint32_t>* sources) const;
 
   // Folded form of code (a byte, or lead << 8 | trail) in bytes_ from
   // offsets_[code] to offsets_[code + 1].

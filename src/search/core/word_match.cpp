@@ -125,8 +125,12 @@ std::vector<MatchRange> WordMatcher::FindFolded(std::string_view line,
                                                 const Word& word,
                                                 bool first_only) const {
   std::vector<MatchRange> found;
-  // The fast pass tests many lines: one buffer for all of them.
+  // The fast pass tests many lines, most of which lack the word: a first
+  // look without the character bounds, and one buffer for all of them.
+  thread_local std::string plain;
   thread_local FoldedText folded;
+  SjisFolder::Instance().FoldText(line, &plain);
+  if (Search(plain, word.folded, 0) == std::string_view::npos) return found;
   SjisFolder::Instance().Fold(line, &folded);
   const auto& starts = folded.starts;
   const auto char_at =

@@ -38,12 +38,13 @@ std::string_view CutSjis(std::string_view text, std::size_t max) {
 }
 
 std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
-                                       std::string_view header_prefix) {
+                                       std::string_view header_prefix,
+                                       std::size_t most) {
   std::vector<TitleParts> found;
   int state = 0;
   TitleParts parts;  // the line under construction
   std::string piece;
-  while (next(piece)) {
+  while (found.size() < most && next(piece)) {
     const std::string_view p = piece;
     if (p.find(header_prefix) != std::string_view::npos)
       state = 1;

@@ -32,9 +32,11 @@ struct TitleParts {
   std::string line;
 };
 
-// The parts of every line the title list would show, in file order.
-std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
-                                       std::string_view header_prefix);
+// The parts of every line the title list would show, in file order; at
+// most `most` of them (the reading stops there).
+std::vector<TitleParts> ScanTitleParts(
+    const NextPiece& next, std::string_view header_prefix,
+    std::size_t most = static_cast<std::size_t>(-1));
 
 // header_prefix: "---<<Mail" (or Message, Other), followed by the
 // system date for the extracted list. A header line holding the

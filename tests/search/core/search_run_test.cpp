@@ -75,17 +75,21 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
       std::vector<std::uint64_t> fast;
       ASSERT_TRUE(ScanFileForWords(
           dir.File("BIG.ADD"), *m,
-          [&](std::uint64_t at, std::string_view bytes) {
+          [&](const FoundMessage& found) {
+            const std::uint64_t at = found.header_offset;
             fast.push_back(at);
-            // The bytes handed over read as the reader reads the message.
-            if (!bytes.empty()) {
+            // The bytes handed over read as the reader reads the message,
+            // and the first line with a word is one of its lines.
+            if (!found.bytes.empty()) {
               ArchiveReader reader;
               ArchiveMessage read;
               ASSERT_TRUE(reader.Open(dir.File("BIG.ADD")));
               ASSERT_TRUE(reader.Seek(at) && reader.Next(&read));
-              const ArchiveMessage given = MessageFromBytes(bytes, at);
+              const ArchiveMessage given = MessageFromBytes(found.bytes, at);
               EXPECT_EQ(given.header, read.header);
               EXPECT_EQ(given.lines, read.lines);
+              EXPECT_GT(found.first_line, at);
+              EXPECT_LT(found.first_line, at + found.bytes.size());
             }
           },
           {}, 64 << 10));
