@@ -1,7 +1,8 @@
 // zorvik-cli entries, titles and show: the message lists, the title list
 // and the message display of the desktop program, on the same core, in
-// the current directory. They read only: no display file is written and
-// no work file removed, since a desktop program may be showing them.
+// the current directory. They read only: no display file is written, no
+// work file removed (a desktop program may be showing them) and no
+// first-run settings written.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -11,7 +12,6 @@
 #include "cli/cli_commands.h"
 #include "cli/sjis_text.h"
 #include "cli/start_directory.h"
-#include "cli/terminal_ui.h"
 #include "foundation/core/clock.h"
 #include "settings/core/settings.h"
 #include "viewing/core/browse.h"
@@ -132,16 +132,22 @@ int ParseOptions(const char* command, const char* usage, bool dated,
 }
 
 // Loads the settings of the current directory with the command's clock.
-Settings& LoadForBrowse(const BrowseOptions& options) {
+// A directory without settings is not made a workspace by a look at it:
+// the first-run values are used, and nothing is written.
+Settings& LoadForBrowse(const char* command, const BrowseOptions& options) {
   std::unique_ptr<Clock> clock;
   if (options.now)
     clock = std::make_unique<FixedClock>(options.now->date, options.now->time);
   else
     clock = std::make_unique<SystemClock>();
   Settings& settings = AppSettings();
-  if (LoadSettings(settings, *clock) == LoadStatus::kFirstRunNotWritten) {
-    TerminalUi ui(false, ProcessStreams());
-    ui.ShowMessage(SettingsWriteErrorBox(settings.settings_file));
+  if (LoadSettings(settings, *clock, FirstRunValues::kInMemory) ==
+      LoadStatus::kFirstRunInMemory) {
+    std::fprintf(
+        stderr, "zorvik-cli %s: no settings in %s: nothing is set up here\n",
+        command,
+        ReplaceControlCharacters(settings.settings_file, KeptControls::kNone)
+            .c_str());
   }
   if (options.base_date) settings.base_date = *options.base_date;
   return settings;
@@ -199,7 +205,7 @@ std::optional<TitleList> TitleListFor(const char* command, const char* usage,
         usage);
     return std::nullopt;
   }
-  const Settings& settings = LoadForBrowse(options);
+  const Settings& settings = LoadForBrowse(command, options);
   const ListMode mode =
       options.accumulated ? ListMode::Accumulated : ListMode::Extracted;
   auto list = BuildTitleList(settings, EntryLineFor(settings, *kind, *n), mode);
@@ -238,7 +244,8 @@ int RunEntriesCommand(const Args& args) {
     return UsageError("entries", "unexpected '" + options.operands[0] + "'",
                       kEntriesUsage);
   if (!CheckStartDirectory("entries")) return kExitFailed;
-  for (const std::string& line : BuildMessageListLines(LoadForBrowse(options)))
+  for (const std::string& line :
+       BuildMessageListLines(LoadForBrowse("entries", options)))
     PrintLine(line, options.raw);
   return Finished("entries");
 }

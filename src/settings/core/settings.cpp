@@ -86,12 +86,14 @@ bool NeedsFirstRun(std::string_view start_directory) {
   return IsFirstRun(ProfileBatch(JoinPath(start_directory, kSettingsFileName)));
 }
 
-LoadStatus LoadSettings(Settings& settings, const Clock& clock) {
-  return LoadSettingsIn(settings, clock, FindStartDirectory());
+LoadStatus LoadSettings(Settings& settings, const Clock& clock,
+                        FirstRunValues first_run) {
+  return LoadSettingsIn(settings, clock, FindStartDirectory(), first_run);
 }
 
 LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
-                          std::string_view start_directory) {
+                          std::string_view start_directory,
+                          FirstRunValues first_run) {
   settings.system_date = clock.DateText();
   settings.base_date = settings.system_date;
   settings.start_directory = std::string(start_directory);
@@ -122,8 +124,12 @@ LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
   if (IsFirstRun(file)) {
     for (const KeyValue& kv : keys)
       file.Set(kv.key.section, kv.key.key, kv.value);
-    status =
-        file.Commit() ? LoadStatus::kFirstRun : LoadStatus::kFirstRunNotWritten;
+    // The copy in memory holds them either way.
+    if (first_run == FirstRunValues::kInMemory)
+      status = LoadStatus::kFirstRunInMemory;
+    else
+      status = file.Commit() ? LoadStatus::kFirstRun
+                             : LoadStatus::kFirstRunNotWritten;
   }
   // After a failed first-run write the copy in memory still holds the
   // first-run values, which equal the defaults.

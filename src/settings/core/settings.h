@@ -99,13 +99,20 @@ enum class LoadStatus {
   kFirstRun,            // first-run values written
   kFirstRunNotWritten,  // first run, and the settings file could not be
                         // written: the programs tell the user
+  kFirstRunInMemory,    // first run of a load that writes nothing
 };
 
+// Whether a first run writes its values (the programs' start) or only
+// holds them in the record (zorvik-cli's browsing commands, which read).
+enum class FirstRunValues { kWrite, kInMemory };
+
 // Fills settings as described on top, in the current directory.
-LoadStatus LoadSettings(Settings& settings, const Clock& clock);
+LoadStatus LoadSettings(Settings& settings, const Clock& clock,
+                        FirstRunValues first_run = FirstRunValues::kWrite);
 // The same with a given start-up directory.
 LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
-                          std::string_view start_directory);
+                          std::string_view start_directory,
+                          FirstRunValues first_run = FirstRunValues::kWrite);
 
 // True when loading in this start-up directory would be a first run
 // (and write the first-run values); reads only.

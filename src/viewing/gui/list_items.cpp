@@ -65,9 +65,13 @@ void FillList(QListWidget* list, const std::vector<std::string>& lines) {
     QString text = SjisToQString(line);
     // A number token may carry its line end; it is not shown.
     text.remove(QLatin1Char('\n'));
-    auto* item = new QListWidgetItem(text, list);
+    // Made whole before it joins the list: every change to an item in a
+    // list looks the item up row by row, which made a month of many
+    // thousand messages take minutes to list.
+    auto* item = new QListWidgetItem(text);
     item->setData(Qt::UserRole,
                   QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+    list->addItem(item);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "cli/sjis_text.h"
@@ -132,6 +133,35 @@ TEST_F(BrowseCli, NumberTokenWithItsLineEndStaysOnOneLine) {
   const CliResult show =
       RunCli(dir, std::string("show ") + kNow + " other 1 7");
   EXPECT_EQ(show.out, "#7\n★タイトル(W)\n件名\n");
+}
+
+// A look at a directory without settings wrote ZVFILE.INI and
+// ZVLOCK.LCK there, making it a workspace.
+TEST(BrowseCliWithoutSettings, WritesNothingAndSaysSo) {
+  TempDir empty;
+  struct Case {
+    const char* args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"entries", 0, "ﾒｰﾙ\t1:\t\n"},
+      {"titles mail 1", 1, ""},
+      {"show mail 1 1", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliResult r = RunCli(empty, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_TRUE(r.err.starts_with(
+        "zorvik-cli " +
+        std::string(c.args).substr(0, std::string(c.args).find(' ')) +
+        ": no settings in " + empty.File("ZVFILE.INI") +
+        ": nothing is set up here\n"))
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+  }
 }
 
 TEST_F(BrowseCli, ErrorsAndUsage) {

@@ -73,7 +73,7 @@ TEST(ExtractSafetyCli, EveryCommandStopsInADirectoryTooLongForTheSettings) {
   std::filesystem::create_directory(fits);
   const CliResult r = test::RunCliInDirectory(fits, "entries", "", "");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(std::filesystem::exists(fits + "/ZVFILE.INI"));
+  EXPECT_EQ(r.err.find("longer than"), std::string::npos) << r.err;
 }
 
 TEST(ExtractSafetyCli, LogNamingAnOwnFileIsRefused) {

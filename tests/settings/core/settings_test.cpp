@@ -69,6 +69,27 @@ TEST(LoadSettings, PathMissingOrStarIsAFirstRunThatOverwritesAll) {
   }
 }
 
+TEST(LoadSettings, FirstRunInMemoryHoldsTheValuesAndWritesNothing) {
+  const std::string partial = "[DefLog]\r\nFile=X.LOG\r\n[Count]\r\nMal=1\r\n";
+  for (const bool exists : {false, true}) {
+    SCOPED_TRACE(exists);
+    test::TempDir dir;
+    if (exists) dir.Write("ZVFILE.INI", partial);
+    Settings s;
+    EXPECT_EQ(
+        LoadStatus::kFirstRunInMemory,
+        LoadSettingsIn(s, kJune12, dir.path(), FirstRunValues::kInMemory));
+    // The values a first run that writes would have read back.
+    EXPECT_EQ("KZyymmdd.LOG", s.log_template);
+    EXPECT_EQ(dir.path(), s.log_directory);
+    EXPECT_EQ("0", s.mail_count);
+    EXPECT_EQ(exists, dir.Exists("ZVFILE.INI"));
+    if (exists) {
+      EXPECT_EQ(partial, dir.Read("ZVFILE.INI"));
+    }
+  }
+}
+
 TEST(LoadSettings, MissingKeysReadAsDefaultsAndAreNotWritten) {
   test::TempDir dir;
   const std::string file =
