@@ -4,11 +4,13 @@
 #include <QApplication>
 
 #include "foundation/core/clock.h"
+#include "foundation/core/file_system.h"
 #include "shell/gui/shell_startup.h"
 #include "shell/gui/window_placement.h"
 #include "ui-support/gui/app_setup.h"
 
 int main(int argc, char** argv) {
+  zv::KeepStandardStreamNumbersTaken();  // no file takes a closed one's place
   QApplication app(argc, argv);
   zv::gui::SetUpApplication(app);
   zv::gui::FindInstalledHelp(QCoreApplication::applicationDirPath());
