@@ -99,8 +99,10 @@ int ParseOptions(const Args& args, ExtractOptions* options) {
     if (arg == "--now") {
       options->now = ParseNowOption(*value);
       if (!options->now) {
-        return UsageError("--now takes exactly \"MM/DD/YY HH:MM:SS\", not '" +
-                          *value + "'");
+        return UsageError(
+            "--now takes \"MM/DD/YY HH:MM:SS\" of a day the "
+            "month has, not '" +
+            *value + "'");
       }
     } else {
       if (value->empty()) return UsageError("--log needs a path");

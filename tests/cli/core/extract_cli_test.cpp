@@ -265,6 +265,15 @@ TEST_F(ExtractCli, BadUsageExitsTwo) {
   }
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
   EXPECT_FALSE(dir.Exists("MAIL9506.ADD"));
+  // A well-formed day the month lacks: the message says what is wrong.
+  const CliResult day = RunExtract(dir, "--now '02/30/96 10:00:00'");
+  EXPECT_EQ(day.status, 2);
+  EXPECT_EQ(day.err.rfind("zorvik-cli extract: --now takes \"MM/DD/YY "
+                          "HH:MM:SS\" of a day the month has, not '02/30/96 "
+                          "10:00:00'\n",
+                          0),
+            0u)
+      << day.err;
   const CliResult help = RunExtract(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: zorvik-cli extract", 0), 0u);
