@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/core/clock.h"
+#include "foundation/core/file_system.h"
 #include "resources/core/version.h"
 #include "shell/gui/shell_startup.h"
 #include "shell/gui/window_placement.h"
@@ -43,6 +44,7 @@ int AnswerInformationOption(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::KeepStandardStreamNumbersTaken();  // no file takes a closed one's place
   if (const int code = AnswerInformationOption(argc, argv); code >= 0)
     return code;
   QApplication app(argc, argv);

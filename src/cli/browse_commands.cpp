@@ -112,15 +112,17 @@ int ParseOptions(const char* command, const char* usage, bool dated,
         options->now = ParseNowOption(*value);
         if (!options->now)
           return UsageError(command,
-                            "--now takes exactly \"MM/DD/YY HH:MM:SS\", "
-                            "not '" +
+                            "--now takes \"MM/DD/YY HH:MM:SS\" of a day "
+                            "the month has, not '" +
                                 *value + "'",
                             usage);
       } else {
         // The same date rules as the date of --now.
         if (!ParseNowOption(*value + " 00:00:00"))
           return UsageError(command,
-                            "--base-date takes MM/DD/YY, not '" + *value + "'",
+                            "--base-date takes MM/DD/YY of a day the month "
+                            "has, not '" +
+                                *value + "'",
                             usage);
         options->base_date = *value;
       }

@@ -44,6 +44,8 @@ constexpr const char* kExtractUsage =
     "One run at a time per directory: while another run, here or in the\n"
     "desktop program, holds the lock file ZVLOCK.LCK, this one stops.\n"
     "What a killed run wrote is cut back when the next run starts.\n"
+    "Ctrl-C during a scan stops the run when that scan is over, the log\n"
+    "kept.\n"
     "\n"
     "Exit status: 0 done; 3 scanned, but the rename or delete was declined\n"
     "or failed; 1 stopped before or during the scans, or the lines could\n"
@@ -96,8 +98,10 @@ int ParseOptions(const Args& args, ExtractOptions* options) {
     if (arg == "--now") {
       options->now = ParseNowOption(*value);
       if (!options->now) {
-        return UsageError("--now takes exactly \"MM/DD/YY HH:MM:SS\", not '" +
-                          *value + "'");
+        return UsageError(
+            "--now takes \"MM/DD/YY HH:MM:SS\" of a day the "
+            "month has, not '" +
+            *value + "'");
       }
     } else {
       if (value->empty()) return UsageError("--log needs a path");
@@ -144,6 +148,10 @@ int RunExtractCommand(const Args& args) {
   hooks.entry_done = [&ui](const EntryScan& scan) {
     ui.EndProgress();
     PrintLine(EntryFields(scan));
+    // Between two scans no file is half written: a Ctrl-C waiting since
+    // the scan began stops the run here, the log kept, instead of after
+    // every other scan of the run.
+    const StopSignalsLetThrough between_scans;
   };
   hooks.progress = [&ui](KeywordSet set, int number, std::uint64_t read,
                          std::uint64_t total) {

@@ -39,7 +39,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  zv::IgnoreFileSizeSignal();  // a file-size limit is a write error
+  zv::KeepStandardStreamNumbersTaken();  // no file takes a closed one's place
+  zv::IgnoreFileSizeSignal();            // a file-size limit is a write error
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -1,8 +1,9 @@
 // Keeps Ctrl-C, a hang-up and a plain kill from stopping zorvik-cli in the
 // middle of a scan, where the accumulation file would keep half a message
 // that every later run then skips as stored. While held, such a signal
-// waits; it takes effect at the next message box or question, where no
-// file is half written, and the capture log is then left as it was.
+// waits; it takes effect when the scan is over or at the next message box
+// or question, where no file is half written, and the capture log is then
+// left as it was.
 #pragma once
 
 #include <signal.h>

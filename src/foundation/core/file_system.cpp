@@ -91,6 +91,14 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+void KeepStandardStreamNumbersTaken() {
+  // open gives the lowest free number: the closed ones, in order.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (::open("/dev/null", O_RDONLY) < 0) return;
+  }
+}
+
 void SyncDirectory(std::string_view dir) {
   const std::string name = dir.empty() ? "/" : std::string(dir);
   const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -50,6 +50,14 @@ bool WriteAllBytes(int fd, std::string_view bytes);
 // the signal killing the program mid-write. The programs call it first.
 void IgnoreFileSizeSignal();
 
+// A standard stream the caller closed ("zorvik-cli extract >&-") gets
+// its number taken by /dev/null, read-only: else the first file the
+// program opens (the lock file, an accumulation file) would get it, and
+// what is written to that stream would go into the file. Writing to it
+// fails, so output that goes nowhere is still reported as not written.
+// The programs call it first.
+void KeepStandardStreamNumbersTaken();
+
 // Has the names in dir ("" the root) on the disk: a file made, renamed
 // or removed there stays so after a power cut.
 void SyncDirectory(std::string_view dir);

@@ -220,6 +220,30 @@ TEST_F(ExtractCli, AClosedPipeExitsOneAfterTheRun) {
   EXPECT_TRUE(dir.Exists("KZ061214.B30"));
 }
 
+// Run with its standard output closed, the program gave the number of
+// that stream to the first file it opened, the lock file, and wrote its
+// lines into it; an accumulation file could have been next.
+TEST_F(ExtractCli, ClosedStandardStreamsNeverLeadOutputIntoAFile) {
+  for (const char* closed : {">&-", "<&- >&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(closed);
+    for (const char* name :
+         {"MAIL9506.ADD", "MSG09506.ADD", "KZ061214.B30", "ZVLOCK.LCK"})
+      std::filesystem::remove(dir.File(name));
+    SetUp();
+    const std::string command = "cd '" + dir.path() + "' && '" +
+                                ZORVIK_CLI_PATH + "' extract " + kNow +
+                                " --yes " + closed;
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);  // the lines were not written
+    EXPECT_EQ(dir.Read("ZVLOCK.LCK"), "");
+    EXPECT_EQ(dir.Read("MSG09506.ADD"),
+              "---<<Message06/12/95>>--- Selecting Text "
+              "---------------\r\n#120 HGB01234 board\r\nboard body\r\n");
+    EXPECT_TRUE(dir.Exists("KZ061214.B30"));
+  }
+}
+
 TEST_F(ExtractCli, FirstRunWritesTheSettingsFileAndFindsNoKeywords) {
   std::filesystem::remove(dir.File("ZVFILE.INI"));
   std::filesystem::remove(dir.File("ZVWORD.INI"));
@@ -241,6 +265,15 @@ TEST_F(ExtractCli, BadUsageExitsTwo) {
   }
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
   EXPECT_FALSE(dir.Exists("MAIL9506.ADD"));
+  // A well-formed day the month lacks: the message says what is wrong.
+  const CliResult day = RunExtract(dir, "--now '02/30/96 10:00:00'");
+  EXPECT_EQ(day.status, 2);
+  EXPECT_EQ(day.err.rfind("zorvik-cli extract: --now takes \"MM/DD/YY "
+                          "HH:MM:SS\" of a day the month has, not '02/30/96 "
+                          "10:00:00'\n",
+                          0),
+            0u)
+      << day.err;
   const CliResult help = RunExtract(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: zorvik-cli extract", 0), 0u);

@@ -2,6 +2,12 @@
 // a run: another run in the workspace, a run killed at any point.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -90,6 +96,64 @@ TEST(ExtractSafetyCli, LogNamingAnOwnFileIsRefused) {
   }
   EXPECT_EQ(dir.Read("MSG19506.ADD"), "stored\r\n");
   EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
+}
+
+// Ctrl-C during a run waited for every other scan of the run; it acts
+// once the scan that holds it back is over.
+TEST(ExtractSafetyCli, ACtrlCStopsTheRunAfterTheScanItCameIn) {
+  TempDir dir;
+  constexpr int kEntries = 4;
+  std::string entries;
+  for (int n = 1; n <= kEntries; ++n) {
+    const std::string i = std::to_string(n);
+    entries += "SEQ" + i + "=000" + i + "\nTTL" + i + "=Board\nKEY" + i +
+               "=BOARDKEY\nFIL" + i + "=MSG" + i + "yymm.ADD\nFLG" + i +
+               "=ADD\n";
+  }
+  // Scans long enough for the stop to come in while the second one runs.
+  std::string log;
+  for (int n = 1; log.size() < 24u * 1000 * 1000; ++n)
+    log += "#" + std::to_string(n) + " BOARDKEY title\r\n" +
+           std::string(60, 'b') + "\r\n" + kPrompt;
+  MakeWorkspace(dir, log);
+  dir.Write("ZVWORD.INI", Dos("[Message]\n" + entries));
+  const std::string settings = dir.Read("ZVFILE.INI");
+  dir.Write("ZVFILE.INI", settings.substr(0, settings.find("Msg=")) + "Msg=" +
+                              std::to_string(kEntries) + "\r\nOth=0\r\n");
+
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const std::string cli = ZORVIK_CLI_PATH;
+  const std::string cwd = dir.path();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (::chdir(cwd.c_str()) != 0) ::_exit(120);
+    ::dup2(null, 0);
+    ::dup2(out[1], 1);
+    ::dup2(null, 2);
+    ::execl(cli.c_str(), cli.c_str(), "extract", "--now", "06/12/95 14:30:05",
+            "--yes", static_cast<char*>(nullptr));
+    ::_exit(121);
+  }
+  ::close(out[1]);
+  std::string lines;
+  char c = 0;
+  while (lines.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1)
+    lines += c;
+  ::kill(pid, SIGINT);  // as Ctrl-C: the first scan is done
+  while (::read(out[0], &c, 1) == 1) lines += c;
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  const auto scans = std::count(lines.begin(), lines.end(), '\n');
+  EXPECT_GE(scans, 1);
+  EXPECT_LT(scans, kEntries) << lines;
+  // What was scanned is whole, the log kept, no journal left.
+  EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
+  EXPECT_FALSE(dir.Exists("SCAN.JNL"));
+  EXPECT_FALSE(dir.Exists("MSG49506.ADD"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "foundation/core/file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "support/core/child_process.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -53,6 +55,25 @@ TEST(RemoveFileAndFileSize, ReportFailures) {
   EXPECT_FALSE(dir.Exists("A.LOG"));
   EXPECT_EQ(ENOENT, RemoveFile(dir.File("A.LOG")));
   EXPECT_FALSE(FileSize(dir.File("A.LOG")).has_value());
+}
+
+// In a child whose standard streams the caller closed: each closed one
+// is taken (read-only), so a file opened next never gets its number.
+TEST(KeepStandardStreamNumbersTaken, ClosedOnesAreTakenReadOnly) {
+  test::TempDir dir;
+  const std::string file = dir.File("f");
+  const int status = test::InChild([&file] {
+    ::close(0);
+    ::close(1);
+    KeepStandardStreamNumbersTaken();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 3) return 1;
+    if ((::fcntl(1, F_GETFL) & O_ACCMODE) != O_RDONLY) return 2;
+    if (::write(1, "x", 1) != -1) return 3;
+    if (::fcntl(2, F_GETFD) == -1) return 4;  // an open one stays
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
