@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
       {"katakana word モデム (finds ﾓﾃﾞﾑ too)", "モデム", ""},
       {"ASCII word modem (finds MODEM too)", "modem", ""},
       {"モデム --exact", "モデム", "--exact "},
+      {"kanji word 亀甲, which stands nowhere", "亀甲", ""},
   };
   for (const Case& c : cases) {
     const std::string word = Sjis(c.word);

@@ -27,6 +27,22 @@ MessageBoxRequest TargetUnwritableBox(std::string_view target) {
   return ErrorBox("書出し先に書き込めません：", target);
 }
 
+MessageBoxRequest TargetNoMboxBox(std::string_view target) {
+  return ErrorBox("書出し先は mbox ファイルではありません：", target);
+}
+
+MessageBoxRequest AppendQuestionBox(std::string_view target) {
+  MessageBoxRequest r;
+  r.caption = "書出し確認";
+  r.text =
+      "書出し先のファイルが既にあります。\nまだないメッセージを追加しますか？"
+      "\n";
+  r.appended = target;
+  r.buttons = MessageButtons::OkCancel;
+  r.icon = MessageIcon::Question;
+  return r;
+}
+
 MessageBoxRequest ArchiveUnreadableBox(std::string_view path) {
   return ErrorBox("累積ファイルが読めません：", path);
 }

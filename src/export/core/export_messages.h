@@ -10,6 +10,10 @@ namespace zv {
 
 MessageBoxRequest TargetExistsBox(std::string_view target);
 MessageBoxRequest TargetUnwritableBox(std::string_view target);
+// An existing target to append to that is no mbox.
+MessageBoxRequest TargetNoMboxBox(std::string_view target);
+// The desktop's question before it adds to an existing mbox.
+MessageBoxRequest AppendQuestionBox(std::string_view target);
 MessageBoxRequest ArchiveUnreadableBox(std::string_view path);
 MessageBoxRequest NoArchiveFilesBox();
 // The summary after an export: messages written and already held.

@@ -97,6 +97,17 @@ bool ScanFileIds(const std::string& path, bool mbox,
   return !in.bad();
 }
 
+// An empty file, or one that begins with a "From " line: anything else
+// (a text, a log) is never taken for an mbox to append to.
+bool LooksLikeMbox(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[5] = {};
+  in.read(head, sizeof head);
+  return in.gcount() == 0 ||
+         std::string_view(head, static_cast<std::size_t>(in.gcount())) ==
+             "From ";
+}
+
 // The message as mboxrd holds it: "From " line, quoted lines, blank line.
 std::string MboxEntry(const MailMessage& mail) {
   std::string out = "From " + mail.envelope + " " + mail.asctime + "\n";
@@ -134,7 +145,7 @@ class MboxTarget : public MailTarget {
 
   bool OpenAppend(const std::string& path) {
     path_ = path;
-    if (!ScanFileIds(path, true, &ids_)) return false;
+    if (!LooksLikeMbox(path) || !ScanFileIds(path, true, &ids_)) return false;
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ < 0) return false;
     struct stat st {};
@@ -273,6 +284,8 @@ OpenedTarget OpenMailTarget(MailFormat format, const std::string& path,
   auto target = std::make_unique<MboxTarget>();
   if (exists ? target->OpenAppend(path) : target->OpenNew(path))
     opened.target = std::move(target);
+  else if (exists && !LooksLikeMbox(path))
+    opened.error = TargetNoMboxBox(path);
   else
     opened.error = TargetUnwritableBox(path);
   return opened;

@@ -44,8 +44,9 @@ struct OpenedTarget {
   std::optional<MessageBoxRequest> error;
 };
 
-// mbox: an existing target is refused unless `append`. Maildir: the
-// folders are made where missing.
+// mbox: an existing target is refused unless `append`, and always when
+// it is neither empty nor begins with a "From " line (no mbox). Maildir:
+// the folders are made where missing.
 OpenedTarget OpenMailTarget(MailFormat format, const std::string& path,
                             bool append);
 

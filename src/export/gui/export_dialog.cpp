@@ -1,5 +1,8 @@
 #include "export/gui/export_dialog.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -74,8 +77,15 @@ void ExportDialog::Export() {
     return;
   }
   // An mbox that is there already takes the messages it lacks, as the
-  // command line's --append does: the dialog only ever adds.
-  request.append = true;
+  // command line's --append does, once the user agrees.
+  std::error_code ec;
+  if (request.format == MailFormat::kMbox &&
+      std::filesystem::exists(request.target, ec)) {
+    if (ShowMessageBox(this, AppendQuestionBox(request.target)) !=
+        MessageAnswer::Ok)
+      return;
+    request.append = true;
+  }
   auto* progress = ControlAs<QLabel>(kExportProgress);
   int shown = -1;
   setCursor(Qt::WaitCursor);

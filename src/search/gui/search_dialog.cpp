@@ -91,8 +91,11 @@ bool SearchDialog::OnCommand(int id) {
 
 void SearchDialog::Search() {
   ArchiveQuery query;
+  // The items after "全部", in order.
+  constexpr KeywordSet kKinds[] = {KeywordSet::kMail, KeywordSet::kBoard,
+                                   KeywordSet::kOther};
   const int kind = ControlAs<QComboBox>(kSearchKind)->currentIndex();
-  if (kind > 0) query.kind = static_cast<KeywordSet>(kind - 1);
+  if (kind >= 1 && kind <= 3) query.kind = kKinds[kind - 1];
   if (!ReadMonth(ControlAs<QLineEdit>(kSearchFrom), &query.from) ||
       !ReadMonth(ControlAs<QLineEdit>(kSearchTo), &query.to)) {
     ShowMessageBox(this, Notice("期間は年月4桁（YYMM）で指定してください"));

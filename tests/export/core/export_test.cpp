@@ -184,6 +184,17 @@ TEST(MailExport, AFailureLeavesNoHalfMbox) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("new.mbox"))
         << entry.path();
 
+  // A file that is no mbox is never appended to.
+  w.dir.Write("notes.txt", "my notes\n");
+  request.query.files = {w.dir.File("MAIL9506.ADD")};
+  request.target = w.dir.File("notes.txt");
+  request.append = true;
+  const ExportReport refused = RunExport(w.settings, request);
+  ASSERT_TRUE(refused.error.has_value());
+  EXPECT_EQ(refused.error->text, "書出し先は mbox ファイルではありません：");
+  EXPECT_EQ(w.dir.Read("notes.txt"), "my notes\n");
+  request.query.files = {w.dir.File("MAIL9506.ADD"), w.dir.File("GONE.ADD")};
+
   // An appended mbox is cut back to what it held.
   w.dir.Write("old.mbox",
               "From x Thu Jan  1 00:00:00 1970\nSubject: a\n\nb\n\n");

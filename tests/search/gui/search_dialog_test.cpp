@@ -47,7 +47,7 @@ struct ArchiveGui : ::testing::Test {
     InstallOwnerDrawnButtons();
     SetMessageBoxHook([this](const MessageBoxRequest& r) {
       boxes.push_back(r);
-      return MessageAnswer::Ok;
+      return answer;
     });
     SetHelpHook([this](HelpCommand, int context) { helps.push_back(context); });
   }
@@ -61,6 +61,7 @@ struct ArchiveGui : ::testing::Test {
 
   test::ArchiveWorkspace w;
   std::vector<MessageBoxRequest> boxes;
+  MessageAnswer answer = MessageAnswer::Ok;
   std::vector<int> helps;
 };
 
@@ -165,6 +166,23 @@ TEST_F(ArchiveGui, ExportWritesTheChosenFormatAndSumsUp) {
   dialog.Command(1);
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_NE(boxes[2].text.find("0 件"), std::string::npos) << boxes[2].text;
+
+  // An mbox that is there: asked first; Cancel writes nothing.
+  const std::string mbox = w.dir.File("old.mbox");
+  w.dir.Write("old.mbox", "");
+  dialog.ControlAs<QRadioButton>(kExportMbox)->setChecked(true);
+  dialog.ControlAs<QLineEdit>(kExportTarget)
+      ->setText(QString::fromStdString(mbox));
+  answer = MessageAnswer::Cancel;
+  dialog.Command(1);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[3].buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(w.dir.Read("old.mbox"), "");
+  answer = MessageAnswer::Ok;
+  dialog.Command(1);
+  ASSERT_EQ(boxes.size(), 6u);
+  EXPECT_EQ(boxes[5].caption, "書出し終了");
+  EXPECT_TRUE(w.dir.Read("old.mbox").starts_with("From "));
   dialog.Command(kExportHelpButton);
   EXPECT_EQ(helps, std::vector<int>{kHelpMsgExport});
 }
