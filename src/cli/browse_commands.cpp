@@ -61,8 +61,9 @@ constexpr const char* kShowUsage =
     "list's file of entry N of KIND, as the message display shows them,\n"
     "in UTF-8 with the control characters of the texts shown as U+FFFD.\n"
     "  --raw  print the display's Shift-JIS bytes with CR LF line ends\n"
-    "Exit status: 0 shown; 1 the entry does not exist, its file cannot\n"
-    "be read, the current directory cannot be the workspace (longer\n"
+    "Exit status: 0 shown; 1 the entry does not exist, no stored message\n"
+    "has KEY, its file cannot be read, the current directory cannot be the "
+    "workspace (longer\n"
     "than 47 bytes) or the output cannot be written; 2 bad usage.\n";
 
 struct BrowseOptions {
@@ -294,6 +295,15 @@ int RunShowCommand(const Args& args) {
   if (!bytes) {
     std::fprintf(
         stderr, "zorvik-cli show: cannot read %s\n",
+        ReplaceControlCharacters(list->source, KeptControls::kNone).c_str());
+    return kExitFailed;
+  }
+  // A key no stored message has is no success: the listing would be empty
+  // and a script could not tell it from a message shown.
+  if (bytes->empty()) {
+    std::fprintf(
+        stderr, "zorvik-cli show: no message %s in %s\n",
+        ReplaceControlCharacters(key, KeptControls::kNone).c_str(),
         ReplaceControlCharacters(list->source, KeptControls::kNone).c_str());
     return kExitFailed;
   }

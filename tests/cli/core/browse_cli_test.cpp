@@ -113,8 +113,10 @@ TEST_F(BrowseCli, ShowPrintsTheDisplayAndWritesNoFile) {
                          Sjis("文書名：") + Sjis("昨日") + "\nold body\n"));
   const CliResult none =
       RunCli(dir, std::string("show --raw ") + kNow + " mail 1 123");
-  EXPECT_EQ(none.status, 0) << none.err;
+  // A key no message has is said, not printed as an empty success.
+  EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find("no message #123"), std::string::npos) << none.err;
 }
 
 TEST_F(BrowseCli, NumberTokenWithItsLineEndStaysOnOneLine) {
