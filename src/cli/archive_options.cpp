@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/cli_commands.h"
 #include "cli/terminal_ui.h"
 #include "foundation/core/clock.h"
 #include "settings/core/settings.h"
@@ -34,12 +35,7 @@ namespace {
 OptionTaken TakeOption(const Args& args, std::size_t* i, ArchiveQuery* query,
                        std::string* error) {
   std::string arg = args[*i];
-  std::optional<std::string> value;
-  if (const auto eq = arg.find('=');
-      arg.starts_with("--") && eq != std::string::npos) {
-    value = arg.substr(eq + 1);
-    arg.resize(eq);
-  }
+  std::optional<std::string> value = TakeAttachedValue(&arg);
   if (arg != "--file" && arg != "--kind" && arg != "--from" && arg != "--to")
     return OptionTaken::kNo;
   if (!value) {

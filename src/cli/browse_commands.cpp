@@ -91,12 +91,7 @@ int ParseOptions(const char* command, const char* usage, bool dated,
       options->operands.push_back(arg);
       continue;
     }
-    std::optional<std::string> value;
-    if (const auto eq = arg.find('=');
-        arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg.resize(eq);
-    }
+    std::optional<std::string> value = TakeAttachedValue(&arg);
     if ((arg == "--help" || arg == "-h") && !value) {
       options->help = true;
     } else if (arg == "--raw" && !value) {

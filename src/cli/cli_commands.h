@@ -2,12 +2,23 @@
 // and returns the process exit status (2 for bad usage).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zv::cli {
 
 using Args = std::vector<std::string>;
+
+// The value of a "--name=value" argument, which leaves *arg as "--name";
+// nullopt for every other argument (its value, if any, is the next one).
+inline std::optional<std::string> TakeAttachedValue(std::string* arg) {
+  const std::size_t eq = arg->find('=');
+  if (!arg->starts_with("--") || eq == std::string::npos) return std::nullopt;
+  std::string value = arg->substr(eq + 1);
+  arg->resize(eq);
+  return value;
+}
 
 int RunExtractCommand(const Args& args);  // extract_command.cpp
 int RunImportCommand(const Args& args);   // import_command.cpp

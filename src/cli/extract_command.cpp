@@ -74,12 +74,7 @@ int UsageError(const std::string& what) {
 int ParseOptions(const Args& args, ExtractOptions* options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
-    std::optional<std::string> value;
-    if (const auto eq = arg.find('=');
-        arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg.resize(eq);
-    }
+    std::optional<std::string> value = TakeAttachedValue(&arg);
     if (arg == "--help" || arg == "-h") {
       options->help = true;
       continue;
