@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "cli/cli_commands.h"
+#include "cli/start_directory.h"
 #include "cli/terminal_ui.h"
 #include "foundation/core/clock.h"
+#include "foundation/core/sjis_utf8.h"
 #include "settings/core/settings.h"
 
 namespace zv::cli {
@@ -81,14 +83,20 @@ OptionTaken TakeArchiveOption(const ArchiveUsage& usage, const Args& args,
   return taken;
 }
 
-Settings& LoadArchiveSettings() {
+Settings* LoadArchiveSettings(const ArchiveUsage& usage) {
+  if (!CheckStartDirectory(usage.command)) return nullptr;
   const SystemClock clock;
   Settings& settings = AppSettings();
-  if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten) {
-    TerminalUi ui(false, ProcessStreams());
-    ui.ShowMessage(SettingsWriteErrorBox(settings.settings_file));
-  }
-  return settings;
+  // They only read, as the browsing commands do: a directory with no
+  // settings gets none written, only the defaults in memory.
+  if (LoadSettings(settings, clock, FirstRunValues::kInMemory) ==
+      LoadStatus::kFirstRunInMemory)
+    std::fprintf(
+        stderr, "zorvik-cli %s: no settings in %s: nothing is set up here\n",
+        usage.command,
+        ReplaceControlCharacters(settings.settings_file, KeptControls::kNone)
+            .c_str());
+  return &settings;
 }
 
 }  // namespace zv::cli

@@ -45,8 +45,9 @@ enum class OptionTaken { kNo, kYes, kBad };
 OptionTaken TakeArchiveOption(const ArchiveUsage& usage, const Args& args,
                               std::size_t* i, ArchiveQuery* query);
 
-// Loads the settings of the current directory (writing the first-run
-// settings as every command does) for the archive commands.
-Settings& LoadArchiveSettings();
+// Loads the settings of the current directory for the archive commands,
+// writing nothing (they only read); null, after a line on standard
+// error, when the current directory cannot be the start-up directory.
+Settings* LoadArchiveSettings(const ArchiveUsage& usage);
 
 }  // namespace zv::cli

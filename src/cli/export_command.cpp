@@ -102,9 +102,10 @@ int RunExportCommand(const Args& args) {
   options.request.target = options.operands[0];
 
   TerminalUi ui(false, ProcessStreams());
-  const Settings& settings = LoadArchiveSettings();
+  const Settings* settings = LoadArchiveSettings(kUsage);
+  if (!settings) return kExitFailed;
   const ExportReport report = RunExport(
-      settings, options.request,
+      *settings, options.request,
       [&ui](std::uint64_t done, std::uint64_t total) {
         ui.ShowProgress(
             "export", total == 0 ? 100 : static_cast<int>(done * 100 / total));

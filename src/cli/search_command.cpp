@@ -139,9 +139,10 @@ int RunSearchCommand(const Args& args) {
 
   TerminalUi ui(false, ProcessStreams());
   const bool colour = ::isatty(STDOUT_FILENO) == 1;
-  const Settings& settings = LoadArchiveSettings();
+  const Settings* settings = LoadArchiveSettings(kUsage);
+  if (!settings) return kExitTrouble;
   const SearchReport report = RunSearch(
-      settings, options.query, *words,
+      *settings, options.query, *words,
       [&](const SearchResult& r) {
         ui.EndProgress();
         const std::string line = ResultLine(r, options.raw, colour);

@@ -74,5 +74,15 @@ TEST(ArchiveCli, ExportStatusesAndSummary) {
   EXPECT_EQ(RunCli(w.dir, "export --help").status, 0);
 }
 
+TEST(ArchiveCliNowhere, ADirectoryWithNoSettingsGetsNoneWritten) {
+  test::TempDir empty;
+  const auto search = RunCli(empty, "search x");
+  EXPECT_EQ(search.status, 1);
+  EXPECT_NE(search.err.find("nothing is set up here"), std::string::npos);
+  EXPECT_EQ(RunCli(empty, "export --format mbox out.mbox").status, 1);
+  EXPECT_FALSE(empty.Exists("ZVFILE.INI"));
+  EXPECT_FALSE(empty.Exists("out.mbox"));
+}
+
 }  // namespace
 }  // namespace zv
