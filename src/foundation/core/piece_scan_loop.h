@@ -99,5 +99,24 @@ std::size_t LoneLfLoop(const Masks& masks, const unsigned char* b,
   return size;
 }
 
+// Marks b[0, size) as MarkLines does. Marker: a type with Block(p,
+// &lf, &lead) giving, for the 64 bytes at p, bit i set in lf where
+// p[i] is a LF, in lead where it is the lead.
+template <class Marker>
+void MarkLoop(const Marker& marker, const unsigned char* b, std::size_t size,
+              unsigned char lead, const LineMarks& marks) {
+  std::size_t q = 0;
+  for (; q + kBlock <= size; q += kBlock)
+    marker.Block(b + q, &marks.lf[q / kBlock], &marks.lead[q / kBlock]);
+  std::uint64_t f = 0;
+  std::uint64_t d = 0;
+  for (std::size_t i = 0; q + i < size; ++i) {
+    f |= std::uint64_t{b[q + i] == '\n'} << i;
+    d |= std::uint64_t{b[q + i] == lead} << i;
+  }
+  marks.lf[q / kBlock] = f;
+  marks.lead[q / kBlock] = d;
+}
+
 }  // namespace
 }  // namespace zv
