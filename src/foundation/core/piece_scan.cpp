@@ -34,22 +34,6 @@ struct ByteMasks {
   }
 };
 
-// Any processor: the marks byte by byte.
-struct ByteMarks {
-  unsigned char lead;
-  void Block(const unsigned char* p, std::uint64_t* lf,
-             std::uint64_t* leads) const {
-    std::uint64_t f = 0;
-    std::uint64_t d = 0;
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      f |= std::uint64_t{p[i] == '\n'} << i;
-      d |= std::uint64_t{p[i] == lead} << i;
-    }
-    *lf = f;
-    *leads = d;
-  }
-};
-
 #if defined(__SSE2__)
 // Every x86-64 processor: 16 bytes at a time.
 struct Sse2Masks {
@@ -77,29 +61,6 @@ struct Sse2Masks {
     }
     *lf = f;
     *lead = d;
-  }
-};
-
-struct Sse2Marks {
-  __m128i nl = _mm_set1_epi8('\n');
-  __m128i lead;
-  explicit Sse2Marks(unsigned char l)
-      : lead(_mm_set1_epi8(static_cast<char>(l))) {}
-  void Block(const unsigned char* p, std::uint64_t* lf,
-             std::uint64_t* leads) const {
-    std::uint64_t f = 0;
-    std::uint64_t d = 0;
-    for (int i = 0; i < 4; ++i) {
-      const __m128i v =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      f |= Bits16(_mm_cmpeq_epi8(v, nl)) << (16 * i);
-      d |= Bits16(_mm_cmpeq_epi8(v, lead)) << (16 * i);
-    }
-    *lf = f;
-    *leads = d;
-  }
-  static std::uint64_t Bits16(__m128i v) {
-    return static_cast<std::uint16_t>(_mm_movemask_epi8(v));
   }
 };
 #endif
@@ -183,6 +144,7 @@ void MarkLines(const char* text, std::size_t size, char lead,
                const LineMarks& marks, PiecePass pass) {
   const auto* b = reinterpret_cast<const unsigned char*>(text);
   const auto l = static_cast<unsigned char>(lead);
+  const PieceLeads leads{{l, l, l}};
   if (pass == PiecePass::kBest || !HasPiecePass(pass)) pass = kBestPass;
   switch (pass) {
 #if defined(ZORVIK_HAVE_AVX2_PASS)
@@ -191,10 +153,10 @@ void MarkLines(const char* text, std::size_t size, char lead,
 #endif
 #if defined(__SSE2__)
     case PiecePass::kSse2:
-      return MarkLoop(Sse2Marks(l), b, size, l, marks);
+      return MarkLoop(Sse2Masks(leads), b, size, l, marks);
 #endif
     default:
-      return MarkLoop(ByteMarks{l}, b, size, l, marks);
+      return MarkLoop(ByteMasks{leads}, b, size, l, marks);
   }
 }
 

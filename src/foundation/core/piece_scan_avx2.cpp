@@ -38,38 +38,6 @@ struct Avx2Masks {
   }
 };
 
-// LFs and CRs alone, for the lone LFs.
-struct Avx2LineEnds {
-  __m256i nl = _mm256_set1_epi8('\n');
-  __m256i cr = _mm256_set1_epi8('\r');
-  void Block(const unsigned char* p, std::uint64_t* lf,
-             std::uint64_t* crs) const {
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i hi =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    *lf = Avx2Masks::Bits(_mm256_cmpeq_epi8(lo, nl), _mm256_cmpeq_epi8(hi, nl));
-    *crs =
-        Avx2Masks::Bits(_mm256_cmpeq_epi8(lo, cr), _mm256_cmpeq_epi8(hi, cr));
-  }
-};
-
-// The marks of MarkLines.
-struct Avx2Marks {
-  __m256i nl = _mm256_set1_epi8('\n');
-  __m256i lead;
-  explicit Avx2Marks(unsigned char l)
-      : lead(_mm256_set1_epi8(static_cast<char>(l))) {}
-  void Block(const unsigned char* p, std::uint64_t* lf,
-             std::uint64_t* leads) const {
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i hi =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    *lf = Avx2Masks::Bits(_mm256_cmpeq_epi8(lo, nl), _mm256_cmpeq_epi8(hi, nl));
-    *leads = Avx2Masks::Bits(_mm256_cmpeq_epi8(lo, lead),
-                             _mm256_cmpeq_epi8(hi, lead));
-  }
-};
-
 }  // namespace
 
 std::size_t SkipToLeadPieceAvx2(const unsigned char* text, std::size_t from,
@@ -80,12 +48,12 @@ std::size_t SkipToLeadPieceAvx2(const unsigned char* text, std::size_t from,
 }
 
 std::size_t FindLoneLfAvx2(const unsigned char* text, std::size_t size) {
-  return LoneLfLoop(Avx2LineEnds{}, text, size);
+  return LoneLfLoop(Avx2Masks(PieceLeads{{'\r', '\r', '\r'}}), text, size);
 }
 
 void MarkLinesAvx2(const unsigned char* text, std::size_t size,
                    unsigned char lead, const LineMarks& marks) {
-  MarkLoop(Avx2Marks(lead), text, size, lead, marks);
+  MarkLoop(Avx2Masks(PieceLeads{{lead, lead, lead}}), text, size, lead, marks);
 }
 
 }  // namespace zv

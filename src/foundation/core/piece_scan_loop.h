@@ -99,15 +99,14 @@ std::size_t LoneLfLoop(const Masks& masks, const unsigned char* b,
   return size;
 }
 
-// Marks b[0, size) as MarkLines does. Marker: a type with Block(p,
-// &lf, &lead) giving, for the 64 bytes at p, bit i set in lf where
-// p[i] is a LF, in lead where it is the lead.
-template <class Marker>
-void MarkLoop(const Marker& marker, const unsigned char* b, std::size_t size,
+// Marks b[0, size) as MarkLines does. Masks as above, built with the
+// lead three times.
+template <class Masks>
+void MarkLoop(const Masks& masks, const unsigned char* b, std::size_t size,
               unsigned char lead, const LineMarks& marks) {
   std::size_t q = 0;
   for (; q + kBlock <= size; q += kBlock)
-    marker.Block(b + q, &marks.lf[q / kBlock], &marks.lead[q / kBlock]);
+    masks.Block(b + q, &marks.lf[q / kBlock], &marks.lead[q / kBlock]);
   std::uint64_t f = 0;
   std::uint64_t d = 0;
   for (std::size_t i = 0; q + i < size; ++i) {
