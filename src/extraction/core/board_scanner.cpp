@@ -21,7 +21,7 @@ int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
       scan.Open(setup, kBoardKind, capture_log, entry_line, report);
   if (opened != kScanDone) return opened;
 
-  std::string last = "#0";  // number token of the message stored last
+  LastNumber last;
   bool storing = false;
   std::string_view piece;
   for (;;) {
@@ -31,11 +31,11 @@ int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
       scan.SkipToNumberLine();
     if (!scan.Next(&piece)) break;
     if (IsPromptLine(piece)) storing = false;
-    if (StartsNumberLine(piece, last)) {
+    if (last.StartsNumberLine(piece)) {
       storing = false;
       if (scan.Contains(piece) && !scan.AlreadyStored(piece)) {
         scan.BeginMessage();
-        last.assign(NumberToken(piece));
+        last.Set(NumberToken(piece));
         storing = true;
       }
     }

@@ -48,11 +48,7 @@ bool EndsInsideLine(const std::string& path, std::uint64_t length) {
 
 }  // namespace
 
-bool IsPromptLine(std::string_view line) {
-  // Both prompts begin with a lead byte no number line or ASCII text has.
-  if (line.empty()) return false;
-  const auto lead = static_cast<unsigned char>(line[0]);
-  if (lead != 0x83 && lead != 0x94) return false;
+bool StartsWithPrompt(std::string_view line) {
   return line.starts_with(sjis::kPromptCommand) ||
          line.starts_with(sjis::kPromptNumberOrCommand);
 }

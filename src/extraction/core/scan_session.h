@@ -3,6 +3,7 @@
 // capture log, and the closing that turns failures into result codes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,6 +31,23 @@ inline bool NumberDigits(std::string_view text, std::string_view* digits) {
   auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   if (text.size() < 2 || text[0] != '#' || !is_digit(text[1])) return false;
   std::size_t end = 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time: a byte b is a digit when b ^ 0x30 is at
+    // most 9; the lowest byte found otherwise ends the run (a carry
+    // comes only out of such a byte, into the bytes after it).
+    while (end + 8 <= text.size()) {
+      std::uint64_t v = 0;
+      std::memcpy(&v, text.data() + end, 8);
+      const std::uint64_t t = v ^ 0x3030303030303030u;
+      const std::uint64_t other =
+          ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
+      if (other != 0) {
+        end += static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
+        break;
+      }
+      end += 8;
+    }
+  }
   while (end < text.size() && is_digit(text[end])) ++end;
   std::size_t begin = 1;
   while (begin < end && text[begin] == '0') ++begin;
@@ -53,11 +71,42 @@ inline bool IsGreaterNumber(std::string_view line, std::string_view last) {
 }
 
 // A prompt of the BBS service: it ends a message and is never stored.
-bool IsPromptLine(std::string_view line);
-
-inline bool StartsNumberLine(std::string_view line, std::string_view last) {
-  return !line.empty() && line[0] == '#' && IsGreaterNumber(line, last);
+// Both prompts begin with a lead byte no number line or ASCII text has:
+// the others are told at once.
+bool StartsWithPrompt(std::string_view line);
+inline bool IsPromptLine(std::string_view line) {
+  if (line.empty()) return false;
+  const auto lead = static_cast<unsigned char>(line[0]);
+  return (lead == 0x83 || lead == 0x94) && StartsWithPrompt(line);
 }
+
+// The number token of the message stored last ("#0" before the first),
+// its digits found once: every "#" piece of a log is held against it.
+class LastNumber {
+ public:
+  LastNumber() { Set("#0"); }
+  LastNumber(const LastNumber&) = delete;  // digits_ views its own token_
+  LastNumber& operator=(const LastNumber&) = delete;
+  void Set(std::string_view token) {
+    token_.assign(token);
+    has_digits_ = NumberDigits(token_, &digits_);
+  }
+  // Whether line is a number line greater than the token
+  // (IsGreaterNumber).
+  bool StartsNumberLine(std::string_view line) const {
+    if (line.empty() || line[0] != '#') return false;
+    std::string_view a;
+    if (has_digits_ && NumberDigits(line, &a))
+      return a.size() != digits_.size() ? a.size() > digits_.size()
+                                        : a > digits_;
+    return IsGreaterNumber(line, token_);
+  }
+
+ private:
+  std::string token_;
+  std::string_view digits_;  // in token_
+  bool has_digits_ = false;
+};
 
 // The first bytes of the pieces that may end a stored message: "#" of
 // a number line, and the lead bytes of the two prompts.
@@ -93,9 +142,14 @@ class ScanSession {
   // that may end it (a "#" piece or a prompt), which Next gives. A
   // prompt's first bytes read the same in the file as in its piece.
   void WriteToMessageEnd() {
-    out_.WriteRaw(log_.SkipPieces(kBoundaryLeads, [](std::string_view bytes) {
-      return bytes[0] == '#' || IsPromptLine(bytes);
-    }));
+    const std::string_view bytes =
+        log_.SkipPieces(kBoundaryLeads, [](std::string_view rest) {
+          return rest[0] == '#' || IsPromptLine(rest);
+        });
+    if (log_.HasLoneLineFeed(bytes))
+      out_.WriteRaw(bytes);
+    else
+      out_.WriteBytes(bytes);
   }
   bool Contains(std::string_view line) const {
     return line.find(keyword_) != std::string_view::npos;
@@ -117,8 +171,10 @@ class ScanSession {
     out_.Write(header_);
     ++report_->stored;
   }
+  // Writes a piece of the log (its only line end, if any, is its last
+  // byte).
   void Write(std::string_view piece) {
-    out_.Write(piece);
+    out_.WritePiece(piece);
     if (piece[0] == '#' && setup_->index_cache) NoteIndexLine(piece);
   }
 
@@ -139,7 +195,7 @@ class ScanSession {
   std::uint64_t start_length_ = 0;  // of the accumulation file
   IndexTokens own_tokens_;
   const IndexTokens* tokens_ = &own_tokens_;  // the content before the scan
-  std::string written_index_;  // index lines of the "#" pieces written
+  std::string written_index_;      // index lines of the "#" pieces written
   bool ends_inside_line_ = false;  // its text lacks the final line end
   bool check_index_ = false;
   std::string header_;

@@ -20,7 +20,7 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
   const int opened = scan.Open(setup, kind, capture_log, entry_line, report);
   if (opened != kScanDone) return opened;
 
-  std::string last = "#0";  // number token of the message stored last
+  LastNumber last;
   bool in_message = false;
   bool storing = false;
   int line = 0;  // within the message; counted up to 3 only
@@ -36,7 +36,7 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
       scan.SkipToNumberLine();
     if (!scan.Next(&piece)) break;
     if (IsPromptLine(piece)) in_message = storing = false;
-    if (StartsNumberLine(piece, last)) {
+    if (last.StartsNumberLine(piece)) {
       storing = false;
       line = 0;
       in_message = true;
@@ -54,7 +54,7 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
         scan.BeginMessage();
         scan.Write(first);
         scan.Write(second);
-        last.assign(NumberToken(first));
+        last.Set(NumberToken(first));
         storing = true;
       }
     }

@@ -48,6 +48,8 @@ bool DosTextReader::Open(std::string_view path) {
       size_ + 1 < kReadBuffer ? size_ + 1 : kReadBuffer;
   const std::size_t least = 2 * (max_piece_ + 2);
   buffer_.resize(wanted < least ? least : static_cast<std::size_t>(wanted));
+  lf_bits_.assign(buffer_.size() / 64 + 1, 0);
+  lead_bits_.assign(buffer_.size() / 64 + 1, 0);
   pos_ = end_ = 0;
   base_ = 0;
   at_end_ = false;
@@ -77,6 +79,11 @@ void DosTextReader::Close() {
 }
 
 void DosTextReader::Refill() {
+  FillBuffer();
+  MarkLines(buffer_.data(), end_, kMarkedLead, Marks());
+}
+
+void DosTextReader::FillBuffer() {
   if (pos_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
     end_ -= pos_;

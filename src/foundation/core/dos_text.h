@@ -31,10 +31,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "foundation/core/piece_scan.h"
 
 namespace zv {
@@ -51,6 +47,11 @@ struct TextPiece {
 
 class DosTextReader {
  public:
+  // The lead byte that SkipPieces finds fastest, alone: the "#" of the
+  // number lines that every scan of a log or an accumulation file
+  // looks for.
+  static constexpr char kMarkedLead = '#';
+
   explicit DosTextReader(std::size_t max_piece = kTextPieceLength);
   ~DosTextReader();
   DosTextReader(const DosTextReader&) = delete;
@@ -73,15 +74,16 @@ class DosTextReader {
     const std::size_t available = end_ - pos_;
     const std::size_t window =
         available < max_piece_ + 1 ? available : max_piece_ + 1;
-    if (char* lf = FindLineFeed(start, window)) {
-      char* content_end = lf;
+    const std::size_t lf = FindLineFeed(pos_, pos_ + window);
+    if (lf != pos_ + window) {
+      char* content_end = buffer_.data() + lf;
       if (content_end > start && content_end[-1] == '\r') --content_end;
       const auto content = static_cast<std::size_t>(content_end - start);
       if (content + 1 <= max_piece_) {
         *content_end = '\n';  // CR LF becomes the one line end
         piece->text = std::string_view(start, content + 1);
         piece->line_end = true;
-        pos_ += static_cast<std::size_t>(lf - start) + 1;
+        pos_ = lf + 1;
         return true;
       }
     }
@@ -108,16 +110,38 @@ class DosTextReader {
     const std::size_t stop =
         at_end_ ? end_ : (end_ > max_piece_ ? end_ - max_piece_ : 0);
     if (pos_ >= stop) return {};
+    // The marked lead alone: its marks tell where it stands.
+    const auto lead = static_cast<unsigned char>(kMarkedLead);
+    const bool marked = leads.bytes[0] == lead && leads.bytes[1] == lead &&
+                        leads.bytes[2] == lead;
     std::size_t to = pos_;
     for (;;) {
-      to = SkipToLeadPiece(buffer_.data(), to, stop, end_, max_piece_, leads);
-      if (to >= stop || stops(std::string_view(buffer_.data() + to, end_ - to)))
-        break;
-      to = PieceEnd(buffer_.data(), to, end_, max_piece_);
+      to = marked ? SkipToMarkedPiece(buffer_.data(), Marks(), to, stop, end_,
+                                      max_piece_)
+                  : SkipToLeadPieceMarked(buffer_.data(), lf_bits_.data(), to,
+                                          stop, end_, max_piece_, leads);
+      if (to >= stop) break;
+      if (stops(std::string_view(buffer_.data() + to, end_ - to))) break;
+      to =
+          MarkedPieceEnd(buffer_.data(), lf_bits_.data(), to, end_, max_piece_);
     }
     const std::string_view skipped(buffer_.data() + pos_, to - pos_);
     pos_ = to;
     return skipped;
+  }
+  // Whether bytes that SkipPieces returned last hold a LF without a CR
+  // before it (one at their start counts): they need a CR added to be
+  // written as a DOS text holds them.
+  bool HasLoneLineFeed(std::string_view bytes) const {
+    if (bytes.empty()) return false;
+    if (bytes[0] == '\n') return true;
+    // The LFs after the first byte, and the bytes before them.
+    const auto from = static_cast<std::size_t>(bytes.data() - buffer_.data());
+    const std::size_t end = from + bytes.size();
+    for (std::size_t lf = FindLineFeed(from + 1, end); lf != end;
+         lf = FindLineFeed(lf + 1, end))
+      if (buffer_[lf - 1] != '\r') return true;
+    return false;
   }
   // The same, the text alone.
   bool Next(std::string_view* text) {
@@ -141,37 +165,26 @@ class DosTextReader {
 
  private:
   void Refill();
-  // The first LF of [p, p + n), or nullptr; p + n lies in buffer_.
-  char* FindLineFeed(char* p, std::size_t n) {
-#if defined(__SSE2__)
-    // Most lines are short: 16 bytes at a time beats a call of memchr.
-    const __m128i nl = _mm_set1_epi8('\n');
-    char* const limit = buffer_.data() + buffer_.size();
-    std::size_t i = 0;
-    for (; i < n && p + i + 16 <= limit; i += 16) {
-      const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), nl));
-      if (m != 0) {
-        const std::size_t at = i + static_cast<std::size_t>(
-                                       __builtin_ctz(static_cast<unsigned>(m)));
-        return at < n ? p + at : nullptr;
-      }
-    }
-    if (i >= n) return nullptr;
-    return static_cast<char*>(std::memchr(p + i, '\n', n - i));
-#else
-    return static_cast<char*>(std::memchr(p, '\n', n));
-#endif
+  // The first LF of buffer_[from, limit), or limit; limit <= end_.
+  std::size_t FindLineFeed(std::size_t from, std::size_t limit) const {
+    return FindMarked(lf_bits_.data(), from, limit);
   }
+  LineMarks Marks() { return {lf_bits_.data(), lead_bits_.data()}; }
+  void FillBuffer();
   bool TextGoesOn(std::uint64_t offset);
 
   std::size_t max_piece_;
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
-  std::size_t pos_ = 0;     // next piece's first byte in buffer_
-  std::size_t end_ = 0;     // end of the bytes read into buffer_
-  std::uint64_t base_ = 0;  // file offset of buffer_[0]
-  bool at_end_ = true;      // nothing more will come from the file
+  // The LFs of buffer_[0, end_) and its bytes kMarkedLead, marked at
+  // each refill (MarkLines). Next turns a CR
+  // before a LF into a LF only before pos_, where no one looks again.
+  std::vector<std::uint64_t> lf_bits_;
+  std::vector<std::uint64_t> lead_bits_;  // of kMarkedLead
+  std::size_t pos_ = 0;                   // next piece's first byte in buffer_
+  std::size_t end_ = 0;                   // end of the bytes read into buffer_
+  std::uint64_t base_ = 0;                // file offset of buffer_[0]
+  bool at_end_ = true;  // nothing more will come from the file
   bool failed_ = false;
   std::uint64_t bytes_read_ = 0;
   std::uint64_t size_ = 0;
@@ -198,20 +211,24 @@ class DosTextWriter {
             LinkRule links = LinkRule::kFollow);
   // Writes text with every "\n" as CR LF; false once any write failed.
   bool Write(std::string_view text) {
-    // Inline for the common case, a piece that fits the buffer with its
-    // line end (if any) last.
+    const void* nl =
+        text.empty() ? nullptr : std::memchr(text.data(), '\n', text.size());
+    if (nl && nl != text.data() + text.size() - 1) return WriteInParts(text);
+    return WritePiece(text);
+  }
+  // Write for a text whose only "\n", if any, is its last byte, as in
+  // every piece a DosTextReader gives: no search for the others.
+  bool WritePiece(std::string_view text) {
     const std::size_t n = text.size();
     if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ ||
         write_budget_ >= 0)
       return WriteInParts(text);
-    const void* nl = std::memchr(text.data(), '\n', n);
     char* const out = buffer_.data() + used_;
-    if (!nl) {
+    if (text[n - 1] != '\n') {
       std::memcpy(out, text.data(), n);
       used_ += n;
       return true;
     }
-    if (nl != text.data() + n - 1) return WriteInParts(text);
     std::memcpy(out, text.data(), n - 1);
     out[n - 1] = '\r';
     out[n] = '\n';
@@ -221,6 +238,12 @@ class DosTextWriter {
   // Writes bytes as a DOS text holds them: CR LF stays as it is, a lone
   // LF becomes CR LF (the bytes that writing their pieces would give).
   bool WriteRaw(std::string_view bytes);
+  // Writes bytes exactly as they are: bytes with no lone LF (WriteRaw
+  // would write them unchanged), found so by their reader.
+  bool WriteBytes(std::string_view bytes) {
+    if (!file_ || failed_) return false;
+    return Put(bytes.data(), bytes.size());
+  }
   // Writes text and a CR LF.
   bool WriteLine(std::string_view text);
   // Flushes and closes; false when a write or the close failed.

@@ -51,5 +51,10 @@ std::size_t FindLoneLfAvx2(const unsigned char* text, std::size_t size) {
   return LoneLfLoop(Avx2Masks(PieceLeads{{'\r', '\r', '\r'}}), text, size);
 }
 
+void MarkLinesAvx2(const unsigned char* text, std::size_t size,
+                   unsigned char lead, const LineMarks& marks) {
+  MarkLoop(Avx2Masks(PieceLeads{{lead, lead, lead}}), text, size, lead, marks);
+}
+
 }  // namespace zv
 #endif

@@ -99,5 +99,23 @@ std::size_t LoneLfLoop(const Masks& masks, const unsigned char* b,
   return size;
 }
 
+// Marks b[0, size) as MarkLines does. Masks as above, built with the
+// lead three times.
+template <class Masks>
+void MarkLoop(const Masks& masks, const unsigned char* b, std::size_t size,
+              unsigned char lead, const LineMarks& marks) {
+  std::size_t q = 0;
+  for (; q + kBlock <= size; q += kBlock)
+    masks.Block(b + q, &marks.lf[q / kBlock], &marks.lead[q / kBlock]);
+  std::uint64_t f = 0;
+  std::uint64_t d = 0;
+  for (std::size_t i = 0; q + i < size; ++i) {
+    f |= std::uint64_t{b[q + i] == '\n'} << i;
+    d |= std::uint64_t{b[q + i] == lead} << i;
+  }
+  marks.lf[q / kBlock] = f;
+  marks.lead[q / kBlock] = d;
+}
+
 }  // namespace
 }  // namespace zv

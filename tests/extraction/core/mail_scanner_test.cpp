@@ -95,6 +95,14 @@ TEST_F(MailScan, NumberLinesAreOrderedByValue) {
       {"#12", "#123abc", true},
       {"#007", "#8", true},
       {"#8", "#007", false},
+      // Runs about eight digits long, ended by the bytes beside the
+      // digits ("/" and ":").
+      {"#12345678", "#123456789", true},
+      {"#99999999", "#100000000", true},
+      {"#1234567", "#12345678/", true},
+      {"#123456789", "#12345678:", false},
+      {"#123456789012", "#123456789013", true},
+      {"#123456789013", "#123456789012x", false},
       {nines, "#1" + std::string(25, '0'), true},
       {nines, "#" + std::string(24, '9'), false},
       // Otherwise the bytes over the stored length, unsigned.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -234,6 +235,66 @@ TEST(DosTextReader, RandomLinesOverManyRefills) {
   }
   for (std::size_t max_piece : {kTextPieceLength, kIndexPieceLength})
     ExpectModel(bytes, max_piece, "max " + std::to_string(max_piece));
+}
+
+TEST(DosTextReader, SkipsThePiecesNextWouldGiveOverManyRefills) {
+  // Passes over pieces between pieces read, for both kinds of leads:
+  // each pass stops at a piece start of the model, returns the file's
+  // own bytes and tells their lone LFs as FindLoneLf finds them.
+  std::uint64_t state = 777;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state >> 33) % below;
+  };
+  const char bytes_of[] = {'#', '\x83', '\x94', '\r', ' ', 'a', 'b'};
+  std::string bytes;
+  while (bytes.size() < 700 * 1000) {
+    const std::uint32_t length = next(6) == 0 ? 100 + next(300) : next(60);
+    for (std::uint32_t i = 0; i < length; ++i)
+      bytes += i == 0 || next(8) == 0 ? bytes_of[next(7)] : 'x';
+    bytes += next(5) == 0 ? "\n" : "\r\n";
+  }
+  test::TempDir dir;
+  dir.Write("T.LOG", bytes);
+  const Read want = Model(bytes, kTextPieceLength);
+  std::set<std::uint64_t> starts(want.offsets.begin(), want.offsets.end());
+  starts.insert(bytes.size());
+  const PieceLeads number{{'#', '#', '#'}};
+  const PieceLeads boundary{{'#', 0x83, 0x94}};
+  DosTextReader reader(kTextPieceLength);
+  ASSERT_TRUE(reader.Open(dir.File("T.LOG")));
+  std::size_t passes = 0;
+  for (bool more = true; more; ++passes) {
+    const std::uint64_t at = reader.position();
+    const std::string_view skipped =
+        passes % 2 == 0 ? reader.SkipPieces(number)
+                        : reader.SkipPieces(boundary, [](std::string_view r) {
+                            return r.size() > 1 && r[1] == 'x';
+                          });
+    ASSERT_EQ(skipped, std::string_view(bytes).substr(at, skipped.size()));
+    ASSERT_EQ(reader.position(), at + skipped.size());
+    ASSERT_TRUE(starts.count(reader.position())) << reader.position();
+    // No piece passed over is one the pass stops at.
+    for (auto s = starts.lower_bound(at); *s < reader.position(); ++s) {
+      const auto c = static_cast<unsigned char>(bytes[*s]);
+      const bool lead =
+          c == '#' || (passes % 2 == 1 && (c == 0x83 || c == 0x94));
+      ASSERT_FALSE(lead && (passes % 2 == 0 || bytes[*s + 1] == 'x')) << *s;
+    }
+    ASSERT_EQ(reader.HasLoneLineFeed(skipped),
+              FindLoneLf(skipped.data(), skipped.size()) != skipped.size())
+        << at;
+    TextPiece piece;
+    more = reader.Next(&piece);
+    if (!more) break;
+    const auto i = static_cast<std::size_t>(
+        std::lower_bound(want.offsets.begin(), want.offsets.end(),
+                         piece.offset) -
+        want.offsets.begin());
+    ASSERT_EQ(piece.offset, want.offsets[i]);
+    ASSERT_EQ(piece.text, want.pieces[i]);
+  }
+  EXPECT_FALSE(reader.failed());
 }
 
 TEST(DosTextReader, SmallFilesAndTinyPieces) {

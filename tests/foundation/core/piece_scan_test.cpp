@@ -131,5 +131,86 @@ TEST(PieceScan, EdgesOfLinesAndBlocks) {
   }
 }
 
+// Marks of raw text by MarkLines, in vectors that keep them.
+struct Marks {
+  std::vector<std::uint64_t> lf, lead;
+  Marks(const std::string& raw, char mark, PiecePass pass)
+      : lf(raw.size() / 64 + 1, ~std::uint64_t{0}), lead(lf) {
+    MarkLines(raw.data(), raw.size(), mark, view(), pass);
+  }
+  LineMarks view() { return {lf.data(), lead.data()}; }
+  static bool Bit(const std::vector<std::uint64_t>& bits, std::size_t i) {
+    return (bits[i / 64] >> (i % 64)) & 1;
+  }
+};
+
+TEST(PieceScan, MarksLineEndsAndTheLead) {
+  for (const PiecePass pass :
+       {PiecePass::kBytes, PiecePass::kSse2, PiecePass::kAvx2}) {
+    if (!HasPiecePass(pass)) continue;
+    // Sizes about a block's, and a CR LF across each block's edge.
+    for (const std::size_t size :
+         std::vector<std::size_t>{0, 1, 63, 64, 65, 127, 128, 129, 5000}) {
+      std::string raw = RandomText(size + 7, size + 200).substr(0, size);
+      if (size > 64) raw.replace(63, 2, "\r\n");
+      Marks m(raw, '#', pass);
+      SCOPED_TRACE("pass " + std::to_string(static_cast<int>(pass)) + " size " +
+                   std::to_string(size));
+      for (std::size_t i = 0; i < m.lf.size() * 64; ++i) {
+        const bool lf = i < raw.size() && raw[i] == '\n';
+        ASSERT_EQ(Marks::Bit(m.lf, i), lf) << i;
+        ASSERT_EQ(Marks::Bit(m.lead, i), i < raw.size() && raw[i] == '#') << i;
+      }
+    }
+  }
+}
+
+// Both passes over marks, for leads: against the piece rule stepped
+// plainly, from every tenth piece start, to the end and short of it.
+void ExpectMarkedPasses(const std::string& raw, std::size_t max,
+                        std::size_t every, PiecePass pass) {
+  const PieceLeads number{{'#', '#', '#'}};
+  const PieceLeads boundary{{'#', 0x83, 0x94}};
+  Marks m(raw, '#', pass);
+  const std::vector<std::size_t> starts = PieceStarts(raw, max);
+  for (std::size_t k = 0; k < starts.size(); k += every) {
+    const std::size_t from = starts[k];
+    for (std::size_t stop : {raw.size(), raw.size() - max}) {
+      if (from >= stop || stop > raw.size()) continue;
+      SCOPED_TRACE("max " + std::to_string(max) + " from " +
+                   std::to_string(from) + " stop " + std::to_string(stop));
+      for (const PieceLeads& leads : {number, boundary})
+        ASSERT_EQ(SkipToLeadPieceMarked(raw.data(), m.lf.data(), from, stop,
+                                        raw.size(), max, leads),
+                  Expected(raw, starts, from, stop, leads));
+      ASSERT_EQ(
+          SkipToMarkedPiece(raw.data(), m.view(), from, stop, raw.size(), max),
+          Expected(raw, starts, from, stop, number));
+    }
+  }
+}
+
+TEST(PieceScan, PassesOverMarksStopWhereThePieceRuleSays) {
+  for (std::uint64_t seed = 1; seed <= 10; ++seed)
+    for (std::size_t max : {std::size_t{127}, std::size_t{66}, std::size_t{31}})
+      ExpectMarkedPasses(RandomText(seed, 20000), max, 10, PiecePass::kBest);
+  const std::string edges[] = {
+      std::string(126, 'a') + "\r\n#1\r\n",
+      std::string(127, 'a') + "\r\n#1\r\n",
+      std::string(128, 'a') + "\r\n#1\r\n",
+      std::string(127, 'a') + "#x" + std::string(200, 'b') + "\r\n",
+      std::string(63, 'a') + "\n#1\r\n",
+      std::string(64, 'a') + "\n#1\r\n",
+      std::string(63, 'a') + "\n#" + std::string(70, 'x') + "\r\n",
+      std::string(127, 'a') + "\n#" + std::string(300, 'x') + "\n",
+      std::string(200, '\n') + "#\n",
+      std::string(500, 'z'),
+  };
+  for (const std::string& raw : edges)
+    for (const PiecePass pass :
+         {PiecePass::kBytes, PiecePass::kSse2, PiecePass::kAvx2})
+      if (HasPiecePass(pass)) ExpectMarkedPasses(raw, 127, 1, pass);
+}
+
 }  // namespace
 }  // namespace zv
