@@ -66,8 +66,11 @@ bool AtCharacterStart(const char* line, const char* at) {
 
 std::size_t Occurrences(const ByteFinder& finder, std::string_view text) {
   std::size_t n = 0;
-  const char* const end = text.data() + text.size();
-  for (const char* at = text.data(); (at = finder.Find(at, end)); ++at) ++n;
+  finder.Each(text.data(), text.data() + text.size(),
+              [&n](const char*, std::size_t) -> const char* {
+                ++n;
+                return nullptr;
+              });
   return n;
 }
 
@@ -155,50 +158,55 @@ class Scanner {
   // The finders, tuned to the first block of the file.
   void MakeFinders(std::string_view sample) {
     const ByteCounts counts = CountBytes(sample);
-    mark_.emplace(std::string(sjis::kSelectingTextMarkAsRead), counts);
+    mark_.emplace(
+        std::vector<std::string>{std::string(sjis::kSelectingTextMarkAsRead)},
+        counts);
     for (std::size_t w = 0; w < words_.size(); ++w) {
-      // The set of anchors the sample holds least often.
-      const WordMatcher::Anchors* best = nullptr;
-      std::size_t best_hits = 0;
-      double best_share = 0;
-      for (const auto& set : words_.anchor_sets(w)) {
-        std::size_t hits = 0;
-        double share = 0;  // how often the finders must stop to compare
-        for (const std::string& anchor : set) {
-          const ByteFinder finder(anchor, counts);
-          hits += Occurrences(finder, sample);
-          share += finder.rare_share();
+      // The set of anchors the sample holds least often, found in one
+      // pass for all or a pass each, whichever costs less (memchr for a
+      // rare byte outruns a pass of pairs).
+      std::vector<ByteFinder> best;
+      std::size_t best_cost = SIZE_MAX, best_hits = SIZE_MAX;
+      const auto consider = [&](std::vector<ByteFinder> finders) {
+        std::size_t hits = 0, cost = 0;
+        for (const ByteFinder& f : finders) {
+          hits += Occurrences(f, sample);
+          // A stop of the pass costs a line's look, a step its compares.
+          cost += static_cast<std::size_t>(f.stop_share() *
+                                           static_cast<double>(sample.size())) *
+                      16 +
+                  f.work() * (sample.size() / 16);
         }
-        if (!best || hits < best_hits ||
-            (hits == best_hits && share < best_share)) {
-          best_share = share;
-          best = &set;
+        if (hits < best_hits || (hits == best_hits && cost < best_cost)) {
           best_hits = hits;
+          best = std::move(finders);
+          best_cost = cost;
         }
+      };
+      for (const auto& set : words_.anchor_sets(w)) {
+        consider({ByteFinder(set, counts)});
+        if (set.size() == 1) continue;
+        std::vector<ByteFinder> each;
+        for (const std::string& anchor : set)
+          each.emplace_back(std::vector<std::string>{anchor}, counts);
+        consider(std::move(each));
       }
-      if (best)
-        for (const std::string& anchor : *best)
-          anchors_.emplace_back(w, ByteFinder(anchor, counts));
+      for (ByteFinder& f : best) anchors_.emplace_back(w, std::move(f));
     }
   }
 
   // Calls take(line) once for every line (line end not included) that
-  // holds the finder's needle at the start of a character.
+  // holds one of the finder's needles at the start of a character.
   template <typename Take>
   static void EachLineHolding(const ByteFinder& finder, const char* block,
                               const char* end, const Take& take) {
-    for (const char* at = block; at < end;) {
-      at = finder.Find(at, end);
-      if (!at) break;
+    finder.Each(block, end, [&](const char* at, std::size_t) -> const char* {
       const char* line = LineStart(block, at);
-      if (!AtCharacterStart(line, at)) {
-        ++at;
-        continue;
-      }
+      if (!AtCharacterStart(line, at)) return nullptr;
       const char* line_end = LineEnd(at, end);
       take(std::string_view(line, static_cast<std::size_t>(line_end - line)));
-      at = line_end;
-    }
+      return line_end;
+    });
   }
 
   std::optional<ByteFinder> mark_;

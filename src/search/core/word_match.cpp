@@ -62,6 +62,28 @@ std::vector<std::vector<std::string>> FoldedAnchors(const std::string& folded) {
     }
   }
   if (best_run.size() >= 2) sets.push_back({best_run});
+  // For each two neighbouring characters: either one character whose
+  // folded form holds both, or one whose form ends with the first
+  // directly followed by one whose form starts with the second (no
+  // character between them, as none folds to nothing).
+  for (std::size_t i = 0; i + 1 < cps.size() && !folder.has_empty_folds();
+       ++i) {
+    std::vector<std::string> set;
+    for (const std::string& x : folder.SourcesOf(cps[i])) {
+      const std::vector<char32_t> fx = CodePoints(folder.Fold(x));
+      if (std::search(fx.begin(), fx.end(), cps.begin() + i,
+                      cps.begin() + i + 2) != fx.end()) {
+        set.push_back(x);
+        continue;
+      }
+      if (fx.empty() || fx.back() != cps[i]) continue;
+      for (const std::string& y : folder.SourcesOf(cps[i + 1])) {
+        const std::vector<char32_t> fy = CodePoints(folder.Fold(y));
+        if (!fy.empty() && fy.front() == cps[i + 1]) set.push_back(x + y);
+      }
+    }
+    if (!set.empty()) sets.push_back(std::move(set));
+  }
   for (char32_t cp : cps)
     if (!folder.SourcesOf(cp).empty()) sets.push_back(folder.SourcesOf(cp));
   return sets;

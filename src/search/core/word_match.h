@@ -6,8 +6,9 @@
 // For a fast first look every word has sets of anchors: byte strings of
 // which a line holding the word holds at least one, whichever set is
 // taken (the word itself when exact; else its longest run of characters
-// that only they fold to, and for each of its characters the characters
-// that fold to it). The search takes the set its text holds least.
+// that only they fold to, for each two neighbouring characters the
+// forms of the pair, and for each of its characters the characters that
+// fold to it). The search takes the set its text holds least.
 #pragma once
 
 #include <cstddef>

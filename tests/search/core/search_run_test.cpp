@@ -39,7 +39,8 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
   const std::string words[] = {
       Sjis("公民館"), Sjis("ｵﾌ会"), Sjis("オフ会"), "modem",
       "MODEM",        Sjis("機"),   "@x",           Sjis("本文の行です。"),
-      Sjis("ＡＴ")};
+      Sjis("ＡＴ"),   Sjis("ﾓﾃﾞﾑ"), Sjis("モデム"), Sjis("ｍｏｄｅｍ"),
+      "mOdEm"};
   std::string file = "stray\r\n";
   int n = 0;
   while (file.size() < 600'000) {
@@ -67,7 +68,11 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
                                              {"オフ会", "modem"},
                                              {"@"},
                                              {"ａｔ", "機"},
-                                             {"本文の行です"}}) {
+                                             {"本文の行です"},
+                                             {"モデム"},
+                                             {"ﾓﾃﾞﾑ", "MODEM"},
+                                             {"ｍ"},
+                                             {"dem"}}) {
     for (bool exact : {false, true}) {
       std::string error;
       const auto m = WordMatcher::Make(query, exact, &error);

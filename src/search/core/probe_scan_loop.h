@@ -1,0 +1,108 @@
+// The loop of FindProbeStep, shared by its builds for each instruction
+// set. Internal: included only by probe_scan*.cpp. Everything here has
+// internal linkage, so that code built for AVX2 never stands in for the
+// plain build's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "search/core/probe_scan.h"
+
+namespace zv {
+namespace {
+
+// Ops: a vector type V of kWidth bytes with Load, Splat, Eq, Or, And
+// and Bits (one bit a byte).
+template <class Ops>
+class ProbeMasks {
+ public:
+  using V = typename Ops::V;
+  explicit ProbeMasks(const ProbeSet& set) : set_(set) {
+    for (int g = 0; g < set.groups; ++g) {
+      first_[g] = Ops::Splat(set.group[g].first.value);
+      for (int s = 0; s < set.group[g].seconds; ++s)
+        second_[g][s] = Ops::Splat(set.group[g].second[s].value);
+    }
+  }
+  std::uint64_t Block(const unsigned char* p) const {
+    // One or two groups of a byte or a pair, the most common sets,
+    // without the loops.
+    const auto simple = [this](int g) {
+      return set_.group[g].single || set_.group[g].seconds == 1;
+    };
+    if (set_.groups == 1 && simple(0))
+      return Steps(p, [this](const unsigned char* q) { return Simple(q, 0); });
+    if (set_.groups == 2 && simple(0) && simple(1))
+      return Steps(p, [this](const unsigned char* q) {
+        return Ops::Or(Simple(q, 0), Simple(q, 1));
+      });
+    return Steps(p, [this](const unsigned char* q) { return Step(q); });
+  }
+
+ private:
+  template <typename Hits>
+  static std::uint64_t Steps(const unsigned char* p, const Hits& hits) {
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 64 / Ops::kWidth; ++k)
+      mask |= std::uint64_t{Ops::Bits(hits(p + k * Ops::kWidth))}
+              << (k * Ops::kWidth);
+    return mask;
+  }
+  // Group g, a byte or a pair, at q.
+  V Simple(const unsigned char* q, int g) const {
+    const ProbeGroup& group = set_.group[g];
+    const V lower = Ops::Splat(0x20);
+    const V here = Ops::Load(q);
+    V hit = Ops::Eq(group.first.both_cases ? Ops::Or(here, lower) : here,
+                    first_[g]);
+    if (group.single) return hit;
+    const V next = Ops::Load(q + 1);
+    return Ops::And(
+        hit, Ops::Eq(group.second[0].both_cases ? Ops::Or(next, lower) : next,
+                     second_[g][0]));
+  }
+  V Step(const unsigned char* p) const {
+    const V lower = Ops::Splat(0x20);
+    const V here = Ops::Load(p);
+    const V next = Ops::Load(p + 1);
+    const V here_lower = Ops::Or(here, lower);
+    const V next_lower = Ops::Or(next, lower);
+    V any = Ops::Splat(0);
+    for (int g = 0; g < set_.groups; ++g) {
+      const ProbeGroup& group = set_.group[g];
+      V hit = Ops::Eq(group.first.both_cases ? here_lower : here, first_[g]);
+      if (!group.single) {
+        V second = Ops::Splat(0);
+        for (int s = 0; s < group.seconds; ++s)
+          second = Ops::Or(
+              second, Ops::Eq(group.second[s].both_cases ? next_lower : next,
+                              second_[g][s]));
+        hit = Ops::And(hit, second);
+      }
+      any = Ops::Or(any, hit);
+    }
+    return any;
+  }
+
+  const ProbeSet& set_;
+  V first_[ProbeSet::kMaxGroups];
+  V second_[ProbeSet::kMaxGroups][ProbeGroup::kMaxSeconds];
+};
+
+template <class Masks>
+std::size_t ProbeLoop(const Masks& masks, const unsigned char* b,
+                      std::size_t from, std::size_t stop, std::uint64_t* mask) {
+  std::size_t q = from;
+  for (; q + 65 <= stop; q += 64) {
+    if (const std::uint64_t m = masks.Block(b + q)) {
+      *mask = m;
+      return q;
+    }
+  }
+  *mask = 0;
+  return q;
+}
+
+}  // namespace
+}  // namespace zv
