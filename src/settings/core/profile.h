@@ -33,7 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "settings/core/file_replacement.h"
+#include "foundation/core/file_replacement.h"
 
 namespace zv {
 

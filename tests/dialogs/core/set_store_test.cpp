@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "settings/core/file_replacement.h"
+#include "foundation/core/file_replacement.h"
 #include "settings/core/profile.h"
 #include "support/core/temp_dir.h"
 

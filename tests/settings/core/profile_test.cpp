@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "foundation/core/workspace_lock.h"
-#include "settings/core/file_replacement.h"
+#include "foundation/core/file_replacement.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {

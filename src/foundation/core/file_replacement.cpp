@@ -1,4 +1,4 @@
-#include "settings/core/file_replacement.h"
+#include "foundation/core/file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
