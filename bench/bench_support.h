@@ -1,5 +1,6 @@
 // What the benchmarks share: a small fixed generator, so every run works
-// on the same bytes, and the best of a few timings.
+// on the same bytes, the best of a few timings, and milliseconds since a
+// point of the steady clock.
 #pragma once
 
 #include <chrono>
@@ -31,6 +32,11 @@ inline double Seconds(const std::function<void()>& run, int times = 3) {
     if (took.count() < best) best = took.count();
   }
   return best;
+}
+
+inline double Millis(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since)
+      .count();
 }
 
 }  // namespace zv::bench

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench_util.h"
+#include "bench_support.h"
 #include "viewing/core/display_file.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include <QApplication>
 
-#include "../bench_util.h"
+#include "../bench_support.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/app_setup.h"
 #include "viewing/core/display_file.h"

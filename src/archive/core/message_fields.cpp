@@ -6,6 +6,7 @@
 #include "archive/core/archive_files.h"
 #include "extraction/core/index_file.h"
 #include "foundation/core/dos_text.h"
+#include "foundation/core/sjis_bytes.h"
 #include "viewing/core/list_lines.h"
 #include "viewing/core/title_lines.h"
 
@@ -19,10 +20,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int TwoDigits(std::string_view text, std::size_t at) {
   return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
-
-bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
 // The message as the title list reads it: its header line, then its
@@ -69,7 +66,7 @@ std::string_view TrimBlanks(std::string_view text) {
       // Only a blank that starts on a character boundary.
       std::size_t i = 0;
       while (i + 2 < text.size())
-        i += IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        i += IsSjisLead(static_cast<unsigned char>(text[i])) ? 2 : 1;
       if (i != text.size() - 2) break;
       text.remove_suffix(2);
     } else {
@@ -90,7 +87,7 @@ void SplitSender(std::string_view who, MessageFields* fields) {
   const std::string_view text = TrimBlanks(who);
   std::size_t end = 0;
   while (end < text.size() && !BlankAt(text, end))
-    end += IsLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    end += IsSjisLead(static_cast<unsigned char>(text[end])) ? 2 : 1;
   end = std::min(end, text.size());
   const std::string_view id = text.substr(0, end);
   if (IsMemberId(id)) {

@@ -6,19 +6,9 @@ namespace zv {
 
 namespace {
 
-MessageBoxRequest Box(std::string caption, std::string text,
-                      MessageButtons buttons, MessageIcon icon) {
-  MessageBoxRequest r;
-  r.caption = std::move(caption);
-  r.text = std::move(text);
-  r.buttons = buttons;
-  r.icon = icon;
-  return r;
-}
-
 MessageBoxRequest Notice(std::string caption, std::string text) {
-  return Box(std::move(caption), std::move(text), MessageButtons::Ok,
-             MessageIcon::Exclamation);
+  return MakeMessageBox(std::move(caption), std::move(text), MessageButtons::Ok,
+                        MessageIcon::Exclamation);
 }
 
 constexpr const char* kConfirm = "実行確認";
@@ -66,8 +56,8 @@ MessageBoxRequest LogUnreachableBox(int dos_error) {
 }
 
 MessageBoxRequest StartQuestionBox() {
-  return Box(kConfirm, "抽出処理を開始します", MessageButtons::OkCancel,
-             MessageIcon::Question);
+  return MakeMessageBox(kConfirm, "抽出処理を開始します",
+                        MessageButtons::OkCancel, MessageIcon::Question);
 }
 
 MessageBoxRequest ScanErrorBox(int result) {
@@ -91,9 +81,9 @@ MessageBoxRequest ScanErrorBox(int result, std::string_view path) {
 }
 
 MessageBoxRequest RenameQuestionBox() {
-  return Box(kConfirm,
-             std::string(kFinishedLine) + "バックアップファイルに変名します",
-             MessageButtons::OkCancel, MessageIcon::Exclamation);
+  return MakeMessageBox(
+      kConfirm, std::string(kFinishedLine) + "バックアップファイルに変名します",
+      MessageButtons::OkCancel, MessageIcon::Exclamation);
 }
 
 MessageBoxRequest RenameFailedBox() {
@@ -105,8 +95,9 @@ MessageBoxRequest FinishedBox() {
 }
 
 MessageBoxRequest DeleteQuestionBox() {
-  return Box(kConfirm, std::string(kFinishedLine) + "ファイルを削除します",
-             MessageButtons::OkCancel, MessageIcon::Exclamation);
+  return MakeMessageBox(kConfirm,
+                        std::string(kFinishedLine) + "ファイルを削除します",
+                        MessageButtons::OkCancel, MessageIcon::Exclamation);
 }
 
 MessageBoxRequest DeleteFailedBox() {

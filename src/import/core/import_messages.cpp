@@ -5,52 +5,38 @@
 
 namespace zv {
 
-namespace {
-
-MessageBoxRequest Box(std::string caption, std::string text,
-                      MessageButtons buttons, MessageIcon icon) {
-  MessageBoxRequest box;
-  box.caption = std::move(caption);
-  box.text = std::move(text);
-  box.buttons = buttons;
-  box.icon = icon;
-  return box;
-}
-
-}  // namespace
-
 MessageBoxRequest UndatedTemplateBox(std::string_view name_template) {
   MessageBoxRequest box =
-      Box("取込エラー", "ログファイル名に日付(yymmdd)がありません ",
-          MessageButtons::Ok, MessageIcon::Exclamation);
+      MakeMessageBox("取込エラー", "ログファイル名に日付(yymmdd)がありません ",
+                     MessageButtons::Ok, MessageIcon::Exclamation);
   box.appended = std::string(name_template);
   return box;
 }
 
 MessageBoxRequest NoCaptureLogsBox() {
-  return Box("取込エラー", "取り込むログファイルがありません",
-             MessageButtons::Ok, MessageIcon::Exclamation);
+  return MakeMessageBox("取込エラー", "取り込むログファイルがありません",
+                        MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 MessageBoxRequest ImportQuestionBox(std::size_t log_count) {
-  return Box("実行確認",
-             std::to_string(log_count) + "個のログファイルを取り込みます",
-             MessageButtons::OkCancel, MessageIcon::Question);
+  return MakeMessageBox(
+      "実行確認", std::to_string(log_count) + "個のログファイルを取り込みます",
+      MessageButtons::OkCancel, MessageIcon::Question);
 }
 
 MessageBoxRequest ImportCancelledBox() {
-  return Box("実行確認", "ログファイルの取り込みを中止しました",
-             MessageButtons::Ok, MessageIcon::Exclamation);
+  return MakeMessageBox("実行確認", "ログファイルの取り込みを中止しました",
+                        MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 MessageBoxRequest ImportSummaryBox(const ImportSummary& summary) {
-  return Box("実行確認",
-             std::to_string(summary.logs) +
-                 "個のログファイルを取り込みました\n格納 " +
-                 std::to_string(summary.stored) + "件　既存 " +
-                 std::to_string(summary.skipped) + "件　除外ファイル " +
-                 std::to_string(summary.files_skipped) + "個",
-             MessageButtons::Ok, MessageIcon::Information);
+  return MakeMessageBox(
+      "実行確認",
+      std::to_string(summary.logs) + "個のログファイルを取り込みました\n格納 " +
+          std::to_string(summary.stored) + "件　既存 " +
+          std::to_string(summary.skipped) + "件　除外ファイル " +
+          std::to_string(summary.files_skipped) + "個",
+      MessageButtons::Ok, MessageIcon::Information);
 }
 
 }  // namespace zv

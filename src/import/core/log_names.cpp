@@ -1,6 +1,7 @@
 #include "import/core/log_names.h"
 
 #include "foundation/core/clock.h"
+#include "foundation/core/sjis_bytes.h"
 #include "settings/core/date_templates.h"
 
 namespace zv {
@@ -29,12 +30,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The first byte of a two-byte Shift-JIS character.
-bool IsLeadByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
 }
 
 int TwoDigitValue(char tens, char ones) {
@@ -81,7 +76,7 @@ std::optional<LogDate> DateFromLogName(std::string_view name,
     }
     const bool same = trail ? n == t : AsciiLower(n) == AsciiLower(t);
     if (!same) return std::nullopt;
-    trail = !trail && IsLeadByte(t);
+    trail = !trail && IsSjisLead(static_cast<unsigned char>(t));
   }
   const LogDate date{FullYear(TwoDigitValue(year[0], year[1])),
                      TwoDigitValue(month[0], month[1]),

@@ -58,7 +58,7 @@ const char* LineEnd(const char* at, const char* end) {
 // starts one when an even number of them stands directly before it.
 bool AtCharacterStart(const char* line, const char* at) {
   std::size_t leads = 0;
-  while (at - leads > line && IsSjisLeadByte(static_cast<unsigned char>(
+  while (at - leads > line && IsSjisLead(static_cast<unsigned char>(
                                   at[-1 - static_cast<std::ptrdiff_t>(leads)])))
     ++leads;
   return leads % 2 == 0;

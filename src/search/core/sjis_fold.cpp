@@ -16,8 +16,6 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr unsigned char kKanaFirst = 0xA1, kKanaLast = 0xDF;
 constexpr unsigned char kVoicedMark = 0xDE, kSemiVoicedMark = 0xDF;
 
-bool IsTrailByte(unsigned c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-
 class Normalizer {
  public:
   Normalizer() {
@@ -101,9 +99,9 @@ SjisFolder::SjisFolder() : offsets_(0x10001, 0) {
     chars.emplace_back(1, static_cast<char>(b));
   }
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!IsSjisLeadByte(static_cast<unsigned char>(lead))) continue;
+    if (!IsSjisLead(static_cast<unsigned char>(lead))) continue;
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-      if (!IsTrailByte(trail)) continue;
+      if (!IsSjisTrail(static_cast<unsigned char>(trail))) continue;
       codes.push_back(lead << 8 | trail);
       chars.push_back({static_cast<char>(lead), static_cast<char>(trail)});
     }
@@ -117,7 +115,7 @@ SjisFolder::SjisFolder() : offsets_(0x10001, 0) {
     // A lead byte alone (at a line end), a control byte: no character to
     // fold; LF never stands inside a line.
     const bool lone_lead =
-        code < 0x100 && IsSjisLeadByte(static_cast<unsigned char>(code));
+        code < 0x100 && IsSjisLead(static_cast<unsigned char>(code));
     if (lone_lead || decoded[i].starts_with(kReplacement)) continue;
     folds[code] =
         code < 0x80 && code < 0x20 ? decoded[i] : normalize(decoded[i]);
@@ -166,7 +164,7 @@ void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
   while (i < sjis.size()) {
     const auto b = static_cast<unsigned char>(sjis[i]);
     mark(i);
-    if (IsSjisLeadByte(b) && i + 1 < sjis.size()) {
+    if (IsSjisLead(b) && i + 1 < sjis.size()) {
       text->append(FoldOf(b << 8 | static_cast<unsigned char>(sjis[i + 1])));
       i += 2;
       continue;

@@ -15,11 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zv {
+#include "foundation/core/sjis_bytes.h"
 
-inline bool IsSjisLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+namespace zv {
 
 // The folded text with, for every character of the source, where its
 // folded form starts; `starts` ends with the folded text's length and

@@ -131,7 +131,7 @@ std::vector<MatchRange> WordMatcher::FindExact(std::string_view line,
        at != std::string_view::npos;) {
     while (boundary < at)
       boundary +=
-          IsSjisLeadByte(static_cast<unsigned char>(line[boundary])) ? 2 : 1;
+          IsSjisLead(static_cast<unsigned char>(line[boundary])) ? 2 : 1;
     if (boundary == at) {
       found.push_back({at, at + word.sjis.size()});
       if (first_only) break;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zv {
 
@@ -28,6 +29,19 @@ struct MessageBoxRequest {
   MessageButtons buttons = MessageButtons::Ok;
   MessageIcon icon = MessageIcon::None;
 };
+
+// A box of a caption and a text with its buttons and icon, nothing
+// appended.
+inline MessageBoxRequest MakeMessageBox(std::string caption, std::string text,
+                                        MessageButtons buttons,
+                                        MessageIcon icon) {
+  MessageBoxRequest box;
+  box.caption = std::move(caption);
+  box.text = std::move(text);
+  box.buttons = buttons;
+  box.icon = icon;
+  return box;
+}
 
 // Ids of the information panel's value fields.
 enum InfoField : int {

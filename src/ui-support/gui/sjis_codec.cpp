@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "foundation/core/sjis_bytes.h"
+
 namespace zv::gui {
 
 namespace {
@@ -31,9 +33,7 @@ QString SjisToQString(std::string_view bytes) {
   // here the text is complete, so such a byte is one broken character.
   std::size_t whole = bytes.size();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    if (!lead) continue;
+    if (!IsSjisLead(static_cast<unsigned char>(bytes[i]))) continue;
     if (i + 1 == bytes.size()) whole = i;
     ++i;
   }

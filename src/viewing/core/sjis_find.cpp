@@ -4,10 +4,6 @@ namespace zv {
 
 namespace {
 
-bool IsSjisTrail(unsigned char c) {
-  return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
-
 // Finds match after match, walking the character boundaries once.
 class BoundaryFinder {
  public:

@@ -15,11 +15,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace zv {
+#include "foundation/core/sjis_bytes.h"
 
-inline bool IsSjisLead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+namespace zv {
 
 // Bytes of the whole characters at the start of `text` that fit in
 // `max`, walking lead byte by lead byte as the list lines are cut: a
