@@ -33,6 +33,11 @@ void AddAccumulationFiles(const Settings& settings, const ProfileBatch& words,
 }  // namespace
 
 std::vector<std::string> OwnFiles(const Settings& settings) {
+  return OwnFiles(settings, ProfileBatch(settings.keyword_file));
+}
+
+std::vector<std::string> OwnFiles(const Settings& settings,
+                                  const ProfileBatch& words) {
   std::vector<std::string> files = {
       settings.settings_file, settings.keyword_file,
       WorkspaceLockPath(settings.start_directory)};
@@ -40,7 +45,6 @@ std::vector<std::string> OwnFiles(const Settings& settings) {
        {kMailIndexName, kBoardIndexName, kOtherIndexName, kDisplayFileName,
         kScanJournalName})
     files.push_back(JoinPath(settings.work_directory, name));
-  const ProfileBatch words(settings.keyword_file);
   // Only mail entry 1 is ever scanned.
   AddAccumulationFiles(settings, words, KeywordSet::kMail,
                        CountValue(settings.mail_count) > 0 ? 1 : 0, &files);
@@ -52,9 +56,14 @@ std::vector<std::string> OwnFiles(const Settings& settings) {
 }
 
 bool IsOwnFile(const Settings& settings, std::string_view path) {
+  return IsOwnFile(settings, ProfileBatch(settings.keyword_file), path);
+}
+
+bool IsOwnFile(const Settings& settings, const ProfileBatch& keyword_file,
+               std::string_view path) {
   struct stat log {};
   if (::stat(std::string(path).c_str(), &log) != 0) return false;
-  for (const std::string& file : OwnFiles(settings)) {
+  for (const std::string& file : OwnFiles(settings, keyword_file)) {
     struct stat own {};
     if (::stat(file.c_str(), &own) == 0 && own.st_dev == log.st_dev &&
         own.st_ino == log.st_ino)

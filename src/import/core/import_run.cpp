@@ -127,7 +127,7 @@ ImportOutcome RunImport(const Settings& settings,
     };
     // A file of the workspace itself (an accumulation file of the log's
     // month among them) would be read while it is written.
-    if (IsOwnFile(dated, log.path)) {
+    if (IsOwnFile(dated, keyword_file, log.path)) {
       ++sum.files_skipped;
       if (hooks.log_skipped)
         hooks.log_skipped({log.path, SkipReason::kOwnFile});
