@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "foundation/core/file_system.h"
 #include "foundation/core/sjis_utf8.h"
 
 namespace zv {
@@ -107,12 +108,6 @@ std::string AscTime(const std::optional<MessageTime>& time) {
   return text;
 }
 
-std::string BaseName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path
-                                                     : path.substr(slash + 1));
-}
-
 }  // namespace
 
 std::string StableMessageId(std::string_view file_name,
@@ -151,7 +146,7 @@ MailMessage ComposeMail(const ArchiveFile& file, const ArchiveMessage& message,
                         const MessageFields& fields) {
   InitGMime();
   MailMessage mail;
-  mail.message_id = StableMessageId(BaseName(file.path), message.kind,
+  mail.message_id = StableMessageId(FileNameOf(file.path), message.kind,
                                     fields.token, message.header_date);
   mail.asctime = AscTime(fields.time);
   std::string& text = mail.text;

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "foundation/core/file_system.h"
+
 namespace zv {
 
 namespace {
@@ -21,13 +23,6 @@ bool StepFails() {
   if (steps_before_failure-- > 0) return false;
   errno = ENOSPC;
   return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 // The file a chain of symbolic links ends at (the path itself when it is
@@ -70,10 +65,7 @@ mode_t ModeFor(const std::string& target) {
 // name in *temp. False (and no file left) when any step fails.
 bool WriteTemporary(const std::string& target, std::string_view bytes,
                     std::string* temp) {
-  const std::size_t slash = target.rfind('/');
-  const std::string base =
-      slash == std::string::npos ? target : target.substr(slash + 1);
-  *temp = DirectoryOf(target) + "/." + base + ".XXXXXX";
+  *temp = DirectoryOf(target) + "/." + FileNameOf(target) + ".XXXXXX";
   const int fd = StepFails() ? -1 : ::mkstemp(temp->data());
   if (fd < 0) {
     temp->clear();
@@ -91,14 +83,6 @@ bool WriteTemporary(const std::string& target, std::string_view bytes,
 
 bool RenameStep(const std::string& from, const std::string& to) {
   return !StepFails() && ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-// Makes the renames in the directory durable.
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // Removes the temporary files that were made (empty names are skipped).

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zv {
@@ -34,16 +35,19 @@ int RenameNoReplace(std::string_view from, std::string_view to);
 // 0 on success, else the errno of unlink.
 int RemoveFile(std::string_view path);
 
+// The directory a path names a file in: "." for a bare name, "/" for a
+// file of the root.
+std::string DirectoryOf(std::string_view path);
+
+// The file's name, the part after the last "/".
+std::string FileNameOf(std::string_view path);
+
 // Writes all bytes to a file descriptor, going on after interrupted and
 // partial writes; false when a write fails.
 bool WriteAllBytes(int fd, std::string_view bytes);
 
 // The size of a regular file, or nullopt.
 std::optional<std::uint64_t> FileSize(std::string_view path);
-
-// Writes all of bytes to fd (again after an interruption or a short
-// write); false when a write fails.
-bool WriteAllBytes(int fd, std::string_view bytes);
 
 // SIGXFSZ ignored for the whole process: a write beyond a file-size
 // limit then fails (EFBIG) and is reported as a write error, instead of

@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 // The last part of a path, trailing "/" left out.
 std::string NameOf(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  const std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path
-                                                     : path.substr(slash + 1));
+  return FileNameOf(path);
 }
 
 class Finder {

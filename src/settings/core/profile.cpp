@@ -17,18 +17,11 @@ namespace {
 // How long a settings write waits for another program's run to end.
 constexpr int kSettingsLockWaitMs = 2000;
 
-// The directory a settings file sits in: its workspace.
-std::string DirectoryOfFile(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Settings files sit in the start-up directory: its workspace lock keeps
-// a write from changing them under a run of another program.
+// Settings files sit in the start-up directory, the directory of the
+// file: its workspace lock keeps a write from changing them under a run of
+// another program.
 bool LockWorkspaceOf(const std::string& file, WorkspaceLock* lock) {
-  return lock->AcquireWithin(DirectoryOfFile(file), kSettingsLockWaitMs);
+  return lock->AcquireWithin(DirectoryOf(file), kSettingsLockWaitMs);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
