@@ -5,8 +5,8 @@
 
 #include "archive/core/archive_files.h"
 #include "extraction/core/index_file.h"
-#include "foundation/core/dos_text.h"
 #include "foundation/core/sjis_bytes.h"
+#include "resources/core/sjis_texts.h"
 #include "viewing/core/list_lines.h"
 #include "viewing/core/title_lines.h"
 
@@ -22,11 +22,11 @@ int TwoDigits(std::string_view text, std::size_t at) {
   return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
-// The message as the title list reads it: its header line, then its
-// lines in pieces of at most 127 bytes, each line's last piece with
-// its line end.
-NextPiece MessagePieces(const ArchiveMessage& message) {
-  return [&message, line = std::size_t{0}, at = std::size_t{0},
+// The message as the title list reads it, but in whole lines: its
+// header line, then its lines, each with its line end. A field is never
+// taken from a piece of a long line.
+NextPiece MessageLines(const ArchiveMessage& message) {
+  return [&message, line = std::size_t{0},
           header_given = false](std::string& piece) mutable {
     if (!header_given) {
       header_given = true;
@@ -34,17 +34,8 @@ NextPiece MessagePieces(const ArchiveMessage& message) {
       return true;
     }
     if (line >= message.lines.size()) return false;
-    const std::string& text = message.lines[line];
-    const std::size_t rest = text.size() - at;
-    if (rest + 1 <= kTextPieceLength) {
-      piece.assign(text, at, rest);
-      piece += '\n';
-      ++line;
-      at = 0;
-    } else {
-      piece.assign(text, at, kTextPieceLength);
-      at += kTextPieceLength;
-    }
+    piece = message.lines[line++];
+    piece += '\n';
     return true;
   };
 }
@@ -83,6 +74,44 @@ bool IsMemberId(std::string_view word) {
   });
 }
 
+// A member ID as boards show it in a title line's parentheses: ASCII
+// letters and digits, both.
+bool IsBoardId(std::string_view word) {
+  return IsMemberId(word) && std::any_of(word.begin(), word.end(), IsDigit) &&
+         std::any_of(word.begin(), word.end(), [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+         });
+}
+
+// Board and other: everything in the title line's parentheses is the
+// name, but an ID as its first or last word is the address.
+void SplitTitleSender(const ArchiveMessage& message, MessageFields* fields) {
+  const auto line = std::find_if(
+      message.lines.begin(), message.lines.end(),
+      [](const std::string& l) { return l.starts_with(sjis::kTitleMark); });
+  if (line == message.lines.end()) {
+    fields->sender_name = TrimBlanks(fields->who);
+    return;
+  }
+  std::string_view text = *line;
+  const std::size_t open = text.find('(');
+  if (open == std::string_view::npos) return;
+  text.remove_prefix(open + 1);
+  text = TrimBlanks(text.substr(0, text.find(')')));
+  const std::size_t first = text.find(' ');
+  const std::size_t last = text.rfind(' ');
+  if (IsBoardId(text.substr(0, first))) {
+    fields->sender_id = text.substr(0, first);
+    text = first == std::string_view::npos ? std::string_view()
+                                           : TrimBlanks(text.substr(first));
+  } else if (last != std::string_view::npos &&
+             IsBoardId(text.substr(last + 1))) {
+    fields->sender_id = text.substr(last + 1);
+    text = TrimBlanks(text.substr(0, last));
+  }
+  fields->sender_name = text;
+}
+
 void SplitSender(std::string_view who, MessageFields* fields) {
   const std::string_view text = TrimBlanks(who);
   std::size_t end = 0;
@@ -110,22 +139,28 @@ std::optional<MessageTime> CheckedTime(MessageTime t) {
 }  // namespace
 
 std::optional<MessageTime> FindLineTime(std::string_view line) {
-  // yy/mm/dd hh:mm: 14 bytes. None of them can be a trail byte, so a
-  // byte search finds only whole characters.
-  constexpr std::string_view kShape = "00/00/00 00:00";
-  for (std::size_t at = 0; at + kShape.size() <= line.size(); ++at) {
-    bool fits = true;
-    for (std::size_t i = 0; i < kShape.size() && fits; ++i)
-      fits =
-          kShape[i] == '0' ? IsDigit(line[at + i]) : line[at + i] == kShape[i];
-    if (!fits) continue;
-    if (at > 0 && IsDigit(line[at - 1])) continue;
-    if (at + kShape.size() < line.size() && IsDigit(line[at + kShape.size()]))
+  // yy/mm/dd, blanks, hh:mm. None of these bytes can be a trail byte, so
+  // a byte search finds only whole characters.
+  constexpr std::string_view kDate = "00/00/00";
+  constexpr std::string_view kTime = "00:00";
+  const auto fits = [&line](std::size_t at, std::string_view shape) {
+    if (at + shape.size() > line.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+      if (shape[i] == '0' ? !IsDigit(line[at + i]) : line[at + i] != shape[i])
+        return false;
+    return true;
+  };
+  for (std::size_t at = 0; at + kDate.size() < line.size(); ++at) {
+    if (!fits(at, kDate) || (at > 0 && IsDigit(line[at - 1]))) continue;
+    std::size_t time = at + kDate.size();
+    while (time < line.size() && line[time] == ' ') ++time;
+    if (time == at + kDate.size() || !fits(time, kTime)) continue;
+    if (time + kTime.size() < line.size() && IsDigit(line[time + kTime.size()]))
       continue;
     const auto t =
         CheckedTime({FullYear(TwoDigits(line, at)), TwoDigits(line, at + 3),
-                     TwoDigits(line, at + 6), TwoDigits(line, at + 9),
-                     TwoDigits(line, at + 12)});
+                     TwoDigits(line, at + 6), TwoDigits(line, time),
+                     TwoDigits(line, time + 3)});
     if (t) return t;
   }
   return std::nullopt;
@@ -148,7 +183,7 @@ MessageFields DeriveMessageFields(const ArchiveMessage& message) {
   }
   if (message.kind) {
     const auto found = ScanTitleParts(
-        MessagePieces(message),
+        MessageLines(message),
         HeaderPrefix(*message.kind, ListMode::Accumulated, {}), 1);
     if (!found.empty()) {
       fields.token = found.front().token;
@@ -161,7 +196,7 @@ MessageFields DeriveMessageFields(const ArchiveMessage& message) {
   if (message.kind == KeywordSet::kMail)
     SplitSender(fields.who, &fields);
   else
-    fields.sender_name = TrimBlanks(fields.who);
+    SplitTitleSender(message, &fields);
   for (std::size_t i = 0; i < message.lines.size() && i < 3 && !fields.time;
        ++i)
     fields.time = FindLineTime(message.lines[i]);

@@ -1,8 +1,10 @@
 // What a stored message says about itself, derived as the title list
-// derives its lines (viewing/core/title_lines.h): the number token, the
-// sender or the "(" word, the document name or the title; and the time
-// it was written, the first "yy/mm/dd hh:mm" of its first three lines,
-// else its header's date at 00:00. Texts stay Shift-JIS bytes.
+// derives its lines (viewing/core/title_lines.h) but from whole lines,
+// never cut: the number token, the sender or the "(" word, the document
+// name or the title; and the time it was written, the first
+// "yy/mm/dd hh:mm" (any run of blanks between date and time) of its
+// first three lines, else its header's date at 00:00. Texts stay
+// Shift-JIS bytes.
 #pragma once
 
 #include <optional>
@@ -27,7 +29,9 @@ struct MessageFields {
   std::string title;  // mail: the document name; else the title line
   // Mail: the sender line's first word when it is a member ID (ASCII
   // letters, digits, "-", "_", "."), and the name after it; else empty
-  // and the whole text. Board and other: empty and the "(" word.
+  // and the whole text. Board and other: everything in the parentheses
+  // of the title line, an ID of ASCII letters and digits as its first
+  // or last word taken apart ("(PXA88975 山田 太郎)").
   std::string sender_id;
   std::string sender_name;
   std::optional<MessageTime> time;
@@ -35,9 +39,9 @@ struct MessageFields {
 
 MessageFields DeriveMessageFields(const ArchiveMessage& message);
 
-// The first "yy/mm/dd hh:mm" of a line with a day of the calendar and a
-// time of the clock, not
-// preceded or followed by a digit.
+// The first "yy/mm/dd hh:mm" of a line, one or more blanks between
+// date and time, with a day of the calendar and a time of the clock,
+// not preceded or followed by a digit.
 std::optional<MessageTime> FindLineTime(std::string_view line);
 
 // A header date "MM/DD/YY" at 00:00.

@@ -5,10 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <mutex>
 
-#include "foundation/core/file_system.h"
+#include "export/core/header_words.h"
 #include "foundation/core/sjis_utf8.h"
 
 namespace zv {
@@ -19,21 +17,6 @@ constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed",
                                  "Thu", "Fri", "Sat"};
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-void InitGMime() {
-  static std::once_flag once;
-  std::call_once(once, [] { g_mime_init(); });
-}
-
-struct GFree {
-  void operator()(char* p) const { g_free(p); }
-};
-using GText = std::unique_ptr<char, GFree>;
-
-std::string Taken(char* text) {
-  const GText owned(text);
-  return owned ? std::string(owned.get()) : std::string();
-}
 
 std::string_view SetWord(std::optional<KeywordSet> kind) {
   return kind ? zv::SetWord(*kind) : std::string_view("file");
@@ -47,31 +30,17 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
   return hash;
 }
 
-// One header field, folded by GMime; `structured` for address fields.
-std::string Field(std::string_view name, const std::string& value,
-                  bool structured) {
-  const std::string raw = std::string(name) + ": " + value;
-  std::string folded = structured ? Taken(g_mime_utils_structured_header_fold(
-                                        nullptr, nullptr, raw.c_str()))
-                                  : Taken(g_mime_utils_unstructured_header_fold(
-                                        nullptr, nullptr, raw.c_str()));
-  if (folded.empty()) folded = raw;
-  if (folded.back() != '\n') folded += '\n';
-  return folded;
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Unstructured text as RFC 2047 encoded words where it is not ASCII.
-std::string EncodedText(const std::string& utf8) {
-  if (utf8.empty()) return utf8;
-  return Taken(g_mime_utils_header_encode_text(nullptr, utf8.c_str(), "UTF-8"));
-}
-
-// Header text: decoded, controls replaced, never a line break.
-std::string HeaderText(std::string_view sjis) {
-  std::string text = SjisToSafeUtf8(sjis);
-  for (char& c : text)
-    if (c == '\n' || c == '\t') c = ' ';
-  return text;
+// The number line without a leading "#digits/digits" position.
+std::string_view WithoutPosition(std::string_view line) {
+  std::size_t at = 1;
+  if (!line.starts_with('#')) return line;
+  while (at < line.size() && IsDigit(line[at])) ++at;
+  if (at == 1 || at >= line.size() || line[at] != '/') return line;
+  const std::size_t slash = at++;
+  while (at < line.size() && IsDigit(line[at])) ++at;
+  return at == slash + 1 ? line : line.substr(at);
 }
 
 std::string FromField(const MessageFields& fields, std::string* envelope) {
@@ -83,10 +52,16 @@ std::string FromField(const MessageFields& fields, std::string* envelope) {
   const std::string local =
       fields.sender_id.empty() ? "unknown" : fields.sender_id;
   *envelope = local + "@" + std::string(kMailDomain);
-  InternetAddress* address =
-      internet_address_mailbox_new(name.c_str(), envelope->c_str());
-  std::string text = Taken(internet_address_to_string(address, nullptr, TRUE));
-  g_object_unref(address);
+  return MailboxField("From", name, *envelope);
+}
+
+// The entries' titles, one text.
+std::string EntriesText(const std::vector<std::string>& titles) {
+  std::string text;
+  for (const std::string& title : titles) {
+    if (!text.empty()) text += ", ";
+    text += HeaderText(title);
+  }
   return text;
 }
 
@@ -108,29 +83,53 @@ std::string AscTime(const std::optional<MessageTime>& time) {
   return text;
 }
 
+bool HasLongLine(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    if (end > kMailLineMax) return true;
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return false;
+}
+
+// GMime's quoted-printable encoder: lines of at most 76 characters,
+// the text's own line ends kept as hard ones.
+std::string QuotedPrintable(std::string_view text) {
+  GMimeEncoding encoding;
+  g_mime_encoding_init_encode(&encoding,
+                              GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+  std::string out(g_mime_encoding_outlen(&encoding, text.size()) + 16, '\0');
+  out.resize(
+      g_mime_encoding_flush(&encoding, text.data(), text.size(), out.data()));
+  return out;
+}
+
 }  // namespace
 
-std::string StableMessageId(std::string_view file_name,
-                            std::optional<KeywordSet> kind,
-                            std::string_view token,
-                            std::string_view header_date) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (std::string_view part : {file_name, SetWord(kind), token, header_date}) {
-    hash = Fnv1a(part, hash);
-    hash = Fnv1a(std::string_view("\x1F", 1), hash);
-  }
-  // A second, independent hash of the same parts widens the id to 128
+std::string HeaderText(std::string_view sjis) {
+  std::string text = SjisToSafeUtf8(sjis);
+  for (char& c : text)
+    if (c == '\n' || c == '\t') c = ' ';
+  return text;
+}
+
+std::string StableMessageId(const ArchiveMessage& message) {
+  const std::string_view set = SetWord(message.kind);
+  std::uint64_t hash = Fnv1a(set, 0xcbf29ce484222325ULL);
+  // A second, independent hash of the same text widens the id to 128
   // bits, so that years of messages never share one by chance.
-  std::uint64_t second = 0x84222325cbf29ce4ULL;
-  for (std::string_view part : {header_date, token, SetWord(kind), file_name}) {
-    second = Fnv1a(part, second);
-    second = Fnv1a(std::string_view("\x1E", 1), second);
+  std::uint64_t second = Fnv1a(set, 0x84222325cbf29ce4ULL);
+  for (std::size_t i = 0; i < message.lines.size(); ++i) {
+    const std::string_view line =
+        i == 0 ? WithoutPosition(message.lines[0]) : message.lines[i];
+    hash = Fnv1a(std::string_view("\x1F", 1), Fnv1a(line, hash));
+    second = Fnv1a(line, Fnv1a(std::string_view("\x1E", 1), second));
   }
   char hex[40];
   std::snprintf(hex, sizeof hex, "%016llx%016llx",
                 static_cast<unsigned long long>(hash),
                 static_cast<unsigned long long>(second));
-  return "<" + std::string(hex) + "." + std::string(SetWord(kind)) + "@" +
+  return "<" + std::string(hex) + "." + std::string(set) + "@" +
          std::string(kMailDomain) + ">";
 }
 
@@ -142,32 +141,37 @@ std::string MailDate(const MessageTime& t) {
   return text;
 }
 
-MailMessage ComposeMail(const ArchiveFile& file, const ArchiveMessage& message,
-                        const MessageFields& fields) {
+MailMessage ComposeMail(const ArchiveMessage& message,
+                        const MessageFields& fields,
+                        const MailContext& context) {
   InitGMime();
   MailMessage mail;
-  mail.message_id = StableMessageId(FileNameOf(file.path), message.kind,
-                                    fields.token, message.header_date);
+  mail.message_id = context.message_id;
   mail.asctime = AscTime(fields.time);
   std::string& text = mail.text;
-  text += Field("From", FromField(fields, &mail.envelope), true);
-  text += Field("Subject", EncodedText(HeaderText(fields.title)), false);
+  text += FromField(fields, &mail.envelope);
+  text += TextField("Subject", HeaderText(fields.title));
   if (fields.time) text += "Date: " + MailDate(*fields.time) + "\n";
   text += "Message-ID: " + mail.message_id + "\n";
-  if (!file.entry_title.empty())
-    text += Field("X-Zorvik-Entry", EncodedText(HeaderText(file.entry_title)),
-                  false);
-  text +=
-      "MIME-Version: 1.0\n"
-      "Content-Type: text/plain; charset=UTF-8\n"
-      "Content-Transfer-Encoding: 8bit\n"
-      "\n";
+  if (!context.thread.references.empty()) {
+    text += IdsField("In-Reply-To", {context.thread.references.back()});
+    text += IdsField("References", context.thread.references);
+  }
+  if (!context.entry_titles.empty())
+    text += TextField("X-Zorvik-Entry", EntriesText(context.entry_titles));
   std::string body;
   for (const std::string& line : message.lines) {
     body += line;
     body += '\n';
   }
-  text += SjisToSafeUtf8(body);
+  body = SjisToSafeUtf8(body);
+  const bool quoted = HasLongLine(body);
+  text +=
+      "MIME-Version: 1.0\n"
+      "Content-Type: text/plain; charset=UTF-8\n"
+      "Content-Transfer-Encoding: ";
+  text += quoted ? "quoted-printable\n\n" : "8bit\n\n";
+  text += quoted ? QuotedPrintable(body) : body;
   return mail;
 }
 

@@ -1,14 +1,18 @@
 // One stored message as an RFC 5322 message in UTF-8: the header fields
-// a mail client needs (non-ASCII text RFC 2047 encoded by GMime), then
-// the stored lines from the number line on, LF line ends, nothing added.
+// a mail client needs (see header_words.h), then the stored lines from
+// the number line on, LF line ends, nothing added: 8bit, or
+// quoted-printable when a line is longer than the 998 octets a mail
+// line may hold.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/core/archive_files.h"
 #include "archive/core/archive_messages.h"
 #include "archive/core/message_fields.h"
+#include "export/core/mail_threads.h"
 
 namespace zv {
 
@@ -22,17 +26,31 @@ struct MailMessage {
   std::string text;        // header fields, blank line, body; LF ends
 };
 
-// The same message always gets the same id: it is made from the file's
-// name, the set, the number token and the header's date.
-std::string StableMessageId(std::string_view file_name,
-                            std::optional<KeywordSet> kind,
-                            std::string_view token,
-                            std::string_view header_date);
+// The same message always gets the same id, whichever file or entry
+// stores it: it is made from the set and the message's own text, its
+// number line without a "#digits/digits" position (which the mailbox
+// gives anew each day) and every line after it.
+std::string StableMessageId(const ArchiveMessage& message);
+
+// The longest line a mail body may hold as 8bit, line end not counted.
+inline constexpr std::size_t kMailLineMax = 998;
+
+// What the export knows of a message beyond its text.
+struct MailContext {
+  std::string message_id;
+  std::vector<std::string> entry_titles;  // Shift-JIS; the entries storing it
+  ThreadLinks thread;
+};
 
 // "Mon, 12 Jun 1995 08:15:00 +0900".
 std::string MailDate(const MessageTime& time);
 
-MailMessage ComposeMail(const ArchiveFile& file, const ArchiveMessage& message,
-                        const MessageFields& fields);
+MailMessage ComposeMail(const ArchiveMessage& message,
+                        const MessageFields& fields,
+                        const MailContext& context);
+
+// The UTF-8 text of a header field: controls as U+FFFD, TAB and line
+// ends as blanks.
+std::string HeaderText(std::string_view sjis);
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -108,6 +109,17 @@ bool LooksLikeMbox(const std::string& path) {
              "From ";
 }
 
+// The last bytes of a file, at most four.
+std::string FileTail(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  const std::streamoff take = std::min<std::streamoff>(size, 4);
+  std::string tail(static_cast<std::size_t>(take), '\0');
+  in.seekg(size - take);
+  in.read(tail.data(), take);
+  return tail;
+}
+
 // The message as mboxrd holds it: "From " line, quoted lines, blank line.
 std::string MboxEntry(const MailMessage& mail) {
   std::string out = "From " + mail.envelope + " " + mail.asctime + "\n";
@@ -151,10 +163,12 @@ class MboxTarget : public MailTarget {
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     old_size_ = st.st_size;
+    end_ = MboxEndNeeded(FileTail(path));
     return true;
   }
 
   bool Deliver(const MailMessage& mail) override {
+    if (!EndOldMessages()) return false;
     if (!WriteAllBytes(fd_, MboxEntry(mail))) return false;
     ids_.insert(mail.message_id);
     return true;
@@ -182,10 +196,21 @@ class MboxTarget : public MailTarget {
   }
 
  private:
+  // Before the first message appended: the line end and blank line the
+  // mbox's last message lacks, so its last line keeps its own and the
+  // new "From " line starts a message.
+  bool EndOldMessages() {
+    if (end_.empty()) return true;
+    if (!WriteAllBytes(fd_, end_)) return false;
+    end_.clear();
+    return true;
+  }
+
   std::string path_;
   std::string temp_;  // the new mbox until it is complete
   int fd_ = -1;
   off_t old_size_ = 0;
+  std::string end_;  // still to write before the first message
 };
 
 class MaildirTarget : public MailTarget {
@@ -245,6 +270,12 @@ class MaildirTarget : public MailTarget {
 };
 
 }  // namespace
+
+std::string MboxEndNeeded(std::string_view tail) {
+  if (tail.empty() || tail.ends_with("\n\n") || tail.ends_with("\r\n\r\n"))
+    return {};
+  return tail.ends_with('\n') ? "\n" : "\n\n";
+}
 
 std::string QuoteFromLine(std::string_view line) {
   std::size_t quotes = 0;

@@ -56,6 +56,11 @@ OpenedTarget OpenMailTarget(MailFormat format, const std::string& path,
 void CollectMessageIds(std::string_view text, bool mbox,
                        std::set<std::string>* ids);
 
+// What an mbox ending in `tail` (its last bytes) lacks before a message
+// is appended: nothing after a blank line, else a line end and a blank
+// line.
+std::string MboxEndNeeded(std::string_view tail);
+
 // mboxrd quoting of one body line (no line end).
 std::string QuoteFromLine(std::string_view line);
 

@@ -64,6 +64,12 @@ TEST(ArchiveMessages, AMarkCountsOnlyWithinOnePiece) {
   EXPECT_FALSE(IsHeaderLine(">>--- Selecting Text ---"));
 }
 
+std::string Repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 ArchiveMessage Message(std::optional<KeywordSet> kind, std::string date,
                        std::vector<std::string> utf8_lines) {
   ArchiveMessage m;
@@ -111,6 +117,32 @@ TEST(MessageFields, DerivedAsTheTitleListDoes) {
                {"#301", "分類：お知らせ", "掲示 95/06/11 10:00",
                 "★タイトル (運営)", "定期メンテナンス"}),
        "#301", "", "運営", "定期メンテナンス", MessageTime{1995, 6, 11, 10, 0}},
+      {"board: an ID in the parentheses, two blanks before the time",
+       Message(KeywordSet::kBoard, "06/15/95",
+               {"#615 PXA88975 95/06/15  06:29 電池",
+                "★タイトル (PXA88975 山田 太郎)", "電池"}),
+       "#615", "PXA88975", "山田 太郎", "電池",
+       MessageTime{1995, 6, 15, 6, 29}},
+      {"board: the ID last, a name of full-width blanks",
+       Message(KeywordSet::kBoard, "06/15/95",
+               {"#616", "★タイトル (山田　太郎 PXA88975)", "題"}),
+       "#616", "PXA88975", "山田　太郎", "題", MessageTime{1995, 6, 15, 0, 0}},
+      {"board: no ID, an ASCII name is no ID",
+       Message(KeywordSet::kBoard, "06/15/95",
+               {"#617", "★タイトル (Taro Yamada)", "題"}),
+       "#617", "", "Taro Yamada", "題", MessageTime{1995, 6, 15, 0, 0}},
+      {"board: a title longer than a line piece, whole",
+       Message(
+           KeywordSet::kBoard, "06/15/95",
+           {"#618", "★タイトル (森)", std::string(40, 'x') + Repeat("題", 60)}),
+       "#618", "", "森", std::string(40, 'x') + Repeat("題", 60),
+       MessageTime{1995, 6, 15, 0, 0}},
+      {"mail: a document name longer than a line piece, whole",
+       Message(
+           KeywordSet::kMail, "06/15/95",
+           {"#3/9", "発信者：GCA01234 山田", "文書名：" + Repeat("件名", 40)}),
+       "#3", "GCA01234", "山田", Repeat("件名", 40),
+       MessageTime{1995, 6, 15, 0, 0}},
       {"board without a title line, bad time, bad header date",
        Message(KeywordSet::kBoard, "xx/12/95",
                {"#7", "95/13/12 08:15", "本文"}),
@@ -139,6 +171,16 @@ TEST(MessageFields, TimesNeedTheWholeShape) {
   EXPECT_FALSE(FindLineTime("195/06/12 08:15").has_value());
   EXPECT_FALSE(FindLineTime("95/06/12 08:155").has_value());
   EXPECT_FALSE(FindLineTime("95/06/12 24:00").has_value());
+  EXPECT_FALSE(FindLineTime("95/06/1208:15").has_value());
+  EXPECT_FALSE(FindLineTime("95/06/12 \x81\x40 08:15").has_value());
+  // Any run of blanks between date and time, as boards write it.
+  for (const char* line :
+       {"95/06/12 08:15", "95/06/12  08:15", "#1 ID 95/06/12     08:15 題"}) {
+    const auto spaced = FindLineTime(line);
+    ASSERT_TRUE(spaced.has_value()) << line;
+    EXPECT_EQ(spaced->hour, 8) << line;
+    EXPECT_EQ(spaced->minute, 15) << line;
+  }
   const auto t = FindLineTime("x 95/02/31 08:15 then 95/06/12 23:59");
   ASSERT_TRUE(t.has_value());  // no 31st of February: the next one
   EXPECT_EQ(t->day, 12);

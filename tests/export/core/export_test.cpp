@@ -2,71 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "archive/core/archive_fixture.h"
 #include "export/core/mail_message.h"
+#include "export/core/mail_reader.h"
 
 namespace zv {
 namespace {
 
 using test::Dos;
+using test::kFieldCount;
+using test::kMessageId;
+using test::ReadBack;
 using test::Sjis;
-
-// Reads a mailbox back with Python's own mail parser and prints, for
-// every message: From name, From address, Subject, Date, Message-ID,
-// X-Zorvik-Entry, charset, body; fields separated by 0x1F, messages
-// by 0x1E. mbox bodies are unquoted by the mboxrd rule first.
-constexpr const char* kReader = R"PY(
-import email, email.policy, mailbox, re, sys
-kind, path = sys.argv[1], sys.argv[2]
-def parse(f):
-    return email.message_from_binary_file(f, policy=email.policy.default)
-box = mailbox.mbox(path, factory=parse) if kind == 'mbox' else \
-      mailbox.Maildir(path, factory=parse)
-out = []
-for msg in sorted(box, key=lambda m: str(m['Date']) + str(m['Message-ID'])):
-    body = msg.get_content()
-    if kind == 'mbox':
-        body = re.sub(r'(?m)^>(>*From )', r'\1', body)
-    sender = msg['From'].addresses[0]
-    out.append('\x1f'.join([sender.display_name, sender.addr_spec,
-        str(msg['Subject']), str(msg['Date']), str(msg['Message-ID']),
-        str(msg['X-Zorvik-Entry']), msg.get_content_charset(), body]))
-sys.stdout.buffer.write('\x1e'.join(out).encode('utf-8'))
-)PY";
-
-std::vector<std::vector<std::string>> ReadBack(const test::TempDir& dir,
-                                               const std::string& kind,
-                                               const std::string& path) {
-  dir.Write("reader.py", kReader);
-  const std::string command = "python3 '" + dir.File("reader.py") + "' " +
-                              kind + " '" + path + "' >'" +
-                              dir.File("read.out") + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::vector<std::vector<std::string>> messages;
-  const std::string text = dir.Read("read.out");
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\x1e', start);
-    if (end == std::string::npos) end = text.size();
-    std::vector<std::string> fields;
-    std::size_t f = start;
-    while (true) {
-      const std::size_t g = text.find('\x1f', f);
-      if (g == std::string::npos || g > end) {
-        fields.push_back(text.substr(f, end - f));
-        break;
-      }
-      fields.push_back(text.substr(f, g - f));
-      f = g + 1;
-    }
-    messages.push_back(fields);
-    start = end + 1;
-  }
-  return messages;
-}
 
 struct ExportWorkspace : test::ArchiveWorkspace {
   ExportWorkspace() {
@@ -119,9 +68,9 @@ TEST(MailExport, MboxRoundTripThroughPythonsMailParser) {
        "ノートパソコンの電池\n電池がもちません。\n"},
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(messages[i].size(), 8u) << i;
-    for (std::size_t f = 0; f < 8; ++f) {
-      if (f == 4) {
+    ASSERT_EQ(messages[i].size(), std::size_t{kFieldCount}) << i;
+    for (std::size_t f = 0; f < expected[i].size(); ++f) {
+      if (f == kMessageId) {
         EXPECT_TRUE(messages[i][f].starts_with("<")) << messages[i][f];
         continue;
       }
@@ -205,19 +154,47 @@ TEST(MailExport, AFailureLeavesNoHalfMbox) {
             "From x Thu Jan  1 00:00:00 1970\nSubject: a\n\nb\n\n");
 }
 
-TEST(MailExport, MessageIdsAreStableAndDistinct) {
-  const std::string a =
-      StableMessageId("MAIL9506.ADD", KeywordSet::kMail, "#1", "06/12/95");
-  EXPECT_EQ(
-      a, StableMessageId("MAIL9506.ADD", KeywordSet::kMail, "#1", "06/12/95"));
-  EXPECT_NE(
-      a, StableMessageId("MAIL9506.ADD", KeywordSet::kBoard, "#1", "06/12/95"));
-  EXPECT_NE(
-      a, StableMessageId("MAIL9506.ADD", KeywordSet::kMail, "#12", "06/12/95"));
-  EXPECT_NE(
-      a, StableMessageId("MAIL9506.ADD", KeywordSet::kMail, "#1", "06/13/95"));
-  EXPECT_NE(
-      a, StableMessageId("MAIL9507.ADD", KeywordSet::kMail, "#1", "06/12/95"));
+TEST(MailExport, MessageIdsComeFromTheMessageNotFromWhereItIsStored) {
+  ArchiveMessage mail;
+  mail.kind = KeywordSet::kMail;
+  mail.header_date = "06/12/95";
+  mail.lines = {"#1/3 95/06/12 08:15", "受信日時：95/06/12 08:15",
+                "発信者：GCA01234 山田", "本文"};
+  const std::string id = StableMessageId(mail);
+  EXPECT_TRUE(id.starts_with("<") && id.ends_with(".mail@bbs.invalid>")) << id;
+
+  // The same mail the next day, at another position, under another
+  // header date: the same message.
+  ArchiveMessage moved = mail;
+  moved.lines[0] = "#7/12 95/06/12 08:15";
+  moved.header_date = "06/13/95";
+  EXPECT_EQ(StableMessageId(moved), id);
+
+  struct Change {
+    const char* what;
+    std::size_t line;
+    std::string text;
+  };
+  const Change changes[] = {
+      {"another time", 0, "#1/3 95/06/12 08:16"},
+      {"another sender", 2, "発信者：GCA01235 山田"},
+      {"another body", 3, "本文。"},
+      {"a position that is no position", 0, "#1/ 95/06/12 08:15"},
+  };
+  for (const Change& c : changes) {
+    ArchiveMessage other = mail;
+    other.lines[c.line] = c.text;
+    EXPECT_NE(StableMessageId(other), id) << c.what;
+  }
+  ArchiveMessage board = mail;
+  board.kind = KeywordSet::kBoard;
+  EXPECT_NE(StableMessageId(board), id);
+  // Lines are told apart: the same bytes split otherwise differ.
+  ArchiveMessage joined = mail;
+  joined.lines = {"#1/3 95/06/12 08:15",
+                  "受信日時：95/06/12 08:15発信者：GCA01234 山田", "本文"};
+  EXPECT_NE(StableMessageId(joined), id);
+
   EXPECT_EQ(QuoteFromLine("From x"), ">From x");
   EXPECT_EQ(QuoteFromLine(">>From x"), ">>>From x");
   EXPECT_EQ(QuoteFromLine("From:x"), "From:x");

@@ -1,0 +1,155 @@
+#include "export/core/mail_threads.h"
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+// The ASCII character at text[at], full-width forms (U+FF01 to U+FF5E)
+// and the ideographic blank read as their ASCII ones, and its length in
+// bytes; 0 and length 1 for anything else.
+char AsciiAt(std::string_view text, std::size_t at, std::size_t* length) {
+  *length = 1;
+  const auto byte = [&](std::size_t i) {
+    return static_cast<unsigned char>(text[at + i]);
+  };
+  if (byte(0) < 0x80) return text[at];
+  if (at + 3 > text.size()) return 0;
+  *length = 3;
+  if (byte(0) == 0xE3 && byte(1) == 0x80 && byte(2) == 0x80) return ' ';
+  if (byte(0) == 0xEF && byte(1) == 0xBC && byte(2) >= 0x81 && byte(2) <= 0xBF)
+    return static_cast<char>(0x21 + byte(2) - 0x81);
+  if (byte(0) == 0xEF && byte(1) == 0xBD && byte(2) >= 0x80 && byte(2) <= 0x9E)
+    return static_cast<char>(0x60 + byte(2) - 0x80);
+  *length = 1;
+  return 0;
+}
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Reads `shape` at text[*at] ("re:" and the like, any letter case, full-
+// or half-width); on success moves *at past it.
+bool Take(std::string_view text, std::size_t* at, std::string_view shape) {
+  std::size_t pos = *at;
+  for (char want : shape) {
+    if (pos >= text.size()) return false;
+    std::size_t length = 0;
+    if (Lower(AsciiAt(text, pos, &length)) != want) return false;
+    pos += length;
+  }
+  *at = pos;
+  return true;
+}
+
+void SkipBlanks(std::string_view text, std::size_t* at) {
+  while (Take(text, at, " ")) {
+  }
+}
+
+std::string_view TrimEndBlanks(std::string_view text) {
+  while (true) {
+    if (text.ends_with(' '))
+      text.remove_suffix(1);
+    else if (text.ends_with("\u3000"))
+      text.remove_suffix(3);
+    else
+      return text;
+  }
+}
+
+std::string WithoutLeadingZeros(std::string digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+// The digits of a number token ("#1204" -> "1204"); empty for none.
+std::string TokenNumber(std::string_view token) {
+  std::size_t at = token.find('#');
+  if (at == std::string_view::npos) return {};
+  std::string digits;
+  for (++at; at < token.size() && token[at] >= '0' && token[at] <= '9'; ++at)
+    digits += token[at];
+  return digits.empty() ? digits : WithoutLeadingZeros(digits);
+}
+
+}  // namespace
+
+ReplySubject SplitReplySubject(std::string_view utf8) {
+  ReplySubject subject;
+  std::size_t at = 0;
+  while (true) {
+    SkipBlanks(utf8, &at);
+    if (!Take(utf8, &at, "re:")) break;
+    subject.reply = true;
+  }
+  subject.base = TrimEndBlanks(utf8.substr(at));
+  return subject;
+}
+
+std::optional<std::string> AnsweredNumber(std::string_view utf8) {
+  std::size_t at = 0;
+  SkipBlanks(utf8, &at);
+  if (!Take(utf8, &at, "re#")) return std::nullopt;
+  std::string digits;
+  while (at < utf8.size()) {
+    std::size_t length = 0;
+    const char c = AsciiAt(utf8, at, &length);
+    if (c < '0' || c > '9') break;
+    digits += c;
+    at += length;
+  }
+  if (digits.empty()) return std::nullopt;
+  return WithoutLeadingZeros(digits);
+}
+
+ThreadLinks ThreadIndex::Links(const std::string& entry, bool numbered,
+                               std::string_view token,
+                               std::string_view title_utf8,
+                               const std::string& id) const {
+  ThreadLinks links;
+  const auto found = entries_.find(entry);
+  if (found == entries_.end()) return links;
+  const Entry& e = found->second;
+  const std::string own = TokenNumber(token);
+  const std::string* parent = nullptr;
+  const std::optional<std::string> answered =
+      numbered ? AnsweredNumber(title_utf8) : std::nullopt;
+  if (answered) {
+    const auto n = e.by_number.find(*answered);
+    if (n != e.by_number.end() && *answered != own) parent = &n->second;
+  } else if (const ReplySubject s = SplitReplySubject(title_utf8);
+             s.reply && !s.base.empty()) {
+    const auto b = e.by_subject.find(s.base);
+    if (b != e.by_subject.end()) parent = &b->second;
+  }
+  if (!parent || *parent == id) return links;
+  links.references.push_back(*parent);
+  for (auto up = parents_.find(*parent);
+       up != parents_.end() && links.references.size() < kMostReferences;
+       up = parents_.find(up->second)) {
+    if (up->second == id ||
+        std::find(links.references.begin(), links.references.end(),
+                  up->second) != links.references.end())
+      break;  // a loop of ids made by messages stored twice
+    links.references.push_back(up->second);
+  }
+  std::reverse(links.references.begin(), links.references.end());
+  return links;
+}
+
+void ThreadIndex::Add(const std::string& entry, std::string_view token,
+                      std::string_view title_utf8, const std::string& id,
+                      const ThreadLinks& links) {
+  Entry& e = entries_[entry];
+  const std::string base = SplitReplySubject(title_utf8).base;
+  if (!base.empty()) e.by_subject[base] = id;
+  const std::string number = TokenNumber(token);
+  if (!number.empty()) e.by_number.emplace(number, id);
+  if (!links.references.empty() && links.references.back() != id)
+    parents_.emplace(id, links.references.back());
+}
+
+}  // namespace zv

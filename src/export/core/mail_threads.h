@@ -1,0 +1,63 @@
+// Threads of exported mail, so that every client shows a reply under
+// what it answers. Two rules, within one keyword entry:
+// - a board title "RE#615 ..." answers message #615 of the same board;
+// - a subject with reply marks ("Re:", "RE:", "ＲＥ：", "Ｒｅ:", full- or
+//   half-width, repeated, blanks after them) answers the latest message
+//   before it with the same subject once the marks are taken off.
+// The index holds, per entry, the latest Message-ID of each subject and
+// the Message-ID of each number, and the parent of each reply (for
+// References); never a message's text.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The subject without its leading reply marks; `reply` when it had one.
+struct ReplySubject {
+  std::string base;
+  bool reply = false;
+};
+ReplySubject SplitReplySubject(std::string_view utf8);
+
+// The number a title answers ("RE#615", "Re＃６１５", blanks before it
+// allowed), as ASCII digits without leading zeros; nullopt for none.
+std::optional<std::string> AnsweredNumber(std::string_view utf8);
+
+struct ThreadLinks {
+  // Oldest first; the last one is the parent (In-Reply-To). Empty for a
+  // message that answers none.
+  std::vector<std::string> references;
+};
+
+// References name at most this many ancestors, the nearest ones.
+inline constexpr std::size_t kMostReferences = 20;
+
+class ThreadIndex {
+ public:
+  // The links of message `id` of `entry` (any text that tells entries
+  // apart), from the messages added before it; never to itself.
+  // `numbered`: the entry's numbers are its own (boards), so "RE#n"
+  // titles are followed.
+  ThreadLinks Links(const std::string& entry, bool numbered,
+                    std::string_view token, std::string_view title_utf8,
+                    const std::string& id) const;
+  // Records the message with the links Links gave it.
+  void Add(const std::string& entry, std::string_view token,
+           std::string_view title_utf8, const std::string& id,
+           const ThreadLinks& links);
+
+ private:
+  struct Entry {
+    std::map<std::string, std::string> by_subject;  // base -> latest id
+    std::map<std::string, std::string> by_number;   // digits -> id
+  };
+  std::map<std::string, Entry> entries_;
+  std::map<std::string, std::string> parents_;  // id -> parent id
+};
+
+}  // namespace zv
