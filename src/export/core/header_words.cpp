@@ -149,8 +149,8 @@ std::string IdsField(std::string_view name,
   InitGMime();
   std::string raw = std::string(name) + ":";
   for (const std::string& id : ids) raw += " " + id;
-  const std::string folded =
-      Taken(g_mime_utils_structured_header_fold(nullptr, nullptr, raw.c_str()));
+  const std::string folded = Taken(
+      g_mime_utils_unstructured_header_fold(nullptr, nullptr, raw.c_str()));
   return WithLineEnd(folded.empty() ? raw : folded);
 }
 

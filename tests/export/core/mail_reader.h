@@ -36,8 +36,8 @@ for msg in sorted(box, key=lambda m: str(m['Date']) + str(m['Message-ID'])):
     sender = msg['From'].addresses[0]
     out.append('\x1f'.join([sender.display_name, sender.addr_spec,
         str(msg['Subject']), str(msg['Date']), str(msg['Message-ID']),
-        str(msg['X-Zorvik-Entry']), msg.get_content_charset(), body,
-        str(msg['In-Reply-To']), str(msg['References']),
+        str(msg['X-Zorvik-Entry']), str(msg.get_content_charset()), body,
+        str(msg['In-Reply-To']), ' '.join(str(msg['References']).split()),
         str(msg['Content-Transfer-Encoding'])]))
 sys.stdout.buffer.write('\x1e'.join(out).encode('utf-8'))
 )PY";
