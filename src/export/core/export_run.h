@@ -1,7 +1,12 @@
 // An export of the archive to mail: every message of the query's files,
 // in file order, composed as mail and put in an mbox or a Maildir that
-// does not hold its Message-ID yet. The first failure ends the export
-// and takes back what it left half done (see mail_targets.h).
+// does not hold its Message-ID yet; a message stored by several entries
+// once, naming each. The export first reads every month of the query's
+// entries (not only the months it writes), so that it knows which
+// entries store each message and what each reply answers (see
+// mail_threads.h). The first failure ends the export and takes back
+// what it left half done (see mail_targets.h); a file to write that
+// cannot be read ends it before the target is touched.
 #pragma once
 
 #include <cstdint>
