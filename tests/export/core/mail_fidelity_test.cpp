@@ -2,6 +2,7 @@
 // client trips over, read back by Python's strict mail parser.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 
@@ -155,6 +156,61 @@ TEST(MailFidelity, StrictParserReadsEachHardCaseAsStored) {
   ASSERT_FALSE(again.error.has_value());
   EXPECT_EQ(again.written, 0);
   EXPECT_EQ(again.held, 12);
+}
+
+// The messages of the thread that holds `id` as a mail client threads
+// them (neomutt or mutt, by In-Reply-To and References only), or -1
+// when it could not be asked.
+int ClientThreadSize(const TempDir& dir, const std::string& client,
+                     const std::string& mbox, const std::string& id) {
+  dir.Write("muttrc",
+            "set sort=threads\nset strict_threads=yes\nset quit=yes\n"
+            "set confirmcreate=no\nset confirmappend=no\nset wait_key=no\n"
+            "set mbox_type=mbox\nset charset=utf-8\nset folder='" +
+                dir.path() + "'\n");
+  const std::string copy = dir.File("thread.mbox");
+  std::filesystem::remove(copy);
+  // The id without its brackets and dot: a plain pattern.
+  const std::string hex = id.substr(1, id.find('.') - 1);
+  const std::string keys = "<tag-pattern>~(~i " + hex +
+                           ")<enter><tag-prefix><copy-message>" + copy +
+                           "<enter><quit>";
+  const std::string inner = client + " -n -F '" + dir.File("muttrc") +
+                            "' -R -f '" + mbox + "' -e 'push \\\"" + keys +
+                            "\\\"'";
+  // The client wants a terminal: script(1) gives it one.
+  const std::string command = "cd '" + dir.path() + "' && HOME='" + dir.path() +
+                              "' TERM=xterm timeout 60 script -qec \"" + inner +
+                              "\" /dev/null >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return -1;
+  if (!std::filesystem::exists(copy)) return 0;
+  return static_cast<int>(ReadBack(dir, "mbox", copy).size());
+}
+
+TEST(MailFidelity, AMailClientShowsRepliesUnderTheirParents) {
+  std::string client;
+  for (const char* name : {"neomutt", "mutt"})
+    if (client.empty() &&
+        std::system(("command -v " + std::string(name) +
+                     " >/dev/null && command -v script >/dev/null")
+                        .c_str()) == 0)
+      client = name;
+  if (client.empty()) GTEST_SKIP() << "neither neomutt nor mutt installed";
+  FidelityWorkspace w;
+  ExportRequest request;
+  request.target = w.dir.File("out.mbox");
+  ASSERT_FALSE(RunExport(w.settings, request).error.has_value());
+  auto by = BySubject(ReadBack(w.dir, "mbox", request.target));
+  // 例会, Re:例会, ＲＥ：Ｒｅ：　例会; 電池の持ち, RE#615 電池の持ち.
+  EXPECT_EQ(
+      ClientThreadSize(w.dir, client, request.target, by["例会"][kMessageId]),
+      3);
+  EXPECT_EQ(ClientThreadSize(w.dir, client, request.target,
+                             by["電池の持ち"][kMessageId]),
+            2);
+  EXPECT_EQ(ClientThreadSize(w.dir, client, request.target,
+                             by["Re: 別件"][kMessageId]),
+            1);
 }
 
 TEST(MailFidelity, RepliesFindWhatTheyAnswerInMonthsNotWritten) {
