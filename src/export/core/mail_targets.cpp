@@ -109,15 +109,20 @@ bool LooksLikeMbox(const std::string& path) {
              "From ";
 }
 
-// The last bytes of a file, at most four.
+// The last bytes of a file, at most four; empty when it cannot be read.
 std::string FileTail(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-  const std::streamoff take = std::min<std::streamoff>(size, 4);
-  std::string tail(static_cast<std::size_t>(take), '\0');
-  in.seekg(size - take);
-  in.read(tail.data(), take);
-  return tail;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  char tail[4];
+  ssize_t got = 0;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    const off_t take = std::min<off_t>(st.st_size, sizeof tail);
+    got = ::pread(fd, tail, static_cast<std::size_t>(take), st.st_size - take);
+  }
+  ::close(fd);
+  return got > 0 ? std::string(tail, static_cast<std::size_t>(got))
+                 : std::string();
 }
 
 // The message as mboxrd holds it: "From " line, quoted lines, blank line.
