@@ -139,8 +139,8 @@ std::optional<MessageTime> CheckedTime(MessageTime t) {
 }  // namespace
 
 std::optional<MessageTime> FindLineTime(std::string_view line) {
-  // yy/mm/dd, blanks, hh:mm. None of these bytes can be a trail byte, so
-  // a byte search finds only whole characters.
+  // yy/mm/dd, blanks, hh:mm. None of the digits and marks can be a trail
+  // byte, so a byte search finds only whole characters.
   constexpr std::string_view kDate = "00/00/00";
   constexpr std::string_view kTime = "00:00";
   const auto fits = [&line](std::size_t at, std::string_view shape) {
@@ -153,7 +153,10 @@ std::optional<MessageTime> FindLineTime(std::string_view line) {
   for (std::size_t at = 0; at + kDate.size() < line.size(); ++at) {
     if (!fits(at, kDate) || (at > 0 && IsDigit(line[at - 1]))) continue;
     std::size_t time = at + kDate.size();
-    while (time < line.size() && line[time] == ' ') ++time;
+    // Blanks, ASCII or full-width: after a digit a byte 0x81 always
+    // starts a character.
+    while (time < line.size() && BlankAt(line, time))
+      time += BlankAt(line, time);
     if (time == at + kDate.size() || !fits(time, kTime)) continue;
     if (time + kTime.size() < line.size() && IsDigit(line[time + kTime.size()]))
       continue;

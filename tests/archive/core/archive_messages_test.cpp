@@ -172,7 +172,6 @@ TEST(MessageFields, TimesNeedTheWholeShape) {
   EXPECT_FALSE(FindLineTime("95/06/12 08:155").has_value());
   EXPECT_FALSE(FindLineTime("95/06/12 24:00").has_value());
   EXPECT_FALSE(FindLineTime("95/06/1208:15").has_value());
-  EXPECT_FALSE(FindLineTime("95/06/12 \x81\x40 08:15").has_value());
   // Any run of blanks between date and time, as boards write it.
   for (const char* line :
        {"95/06/12 08:15", "95/06/12  08:15", "#1 ID 95/06/12     08:15 題"}) {
