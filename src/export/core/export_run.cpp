@@ -1,7 +1,8 @@
 #include "export/core/export_run.h"
 
-#include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "archive/core/archive_messages.h"
 #include "archive/core/message_fields.h"
@@ -46,7 +47,7 @@ class EntriesOfMessages {
   }
 
  private:
-  std::map<std::string, std::vector<std::string>> of_id_;
+  std::unordered_map<std::string, std::vector<std::string>> of_id_;
 };
 
 // Reads every wanted message of the files in order; false when a file
@@ -92,7 +93,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
       request.query.files.empty() && (request.query.from || request.query.to)
           ? FindArchiveFiles(settings, all_months)
           : files;
-  std::set<std::string> written_paths;
+  std::unordered_set<std::string> written_paths;
   for (const ArchiveFile& file : files) written_paths.insert(file.path);
   const auto writes = [&](const ArchiveFile& file) {
     return written_paths.count(file.path) != 0;
@@ -124,7 +125,8 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   }
   MailTarget& target = *opened.target;
   ThreadIndex threads;
-  std::set<std::string> handled;  // ids written or found held by this run
+  std::unordered_set<std::string>
+      handled;  // ids written or found held by this run
   bool unwritable = false;
   const bool read = ReadMessages(
       known, all_months, writes,

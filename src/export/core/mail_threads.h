@@ -9,10 +9,10 @@
 // References); never a message's text.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zv {
@@ -53,11 +53,12 @@ class ThreadIndex {
 
  private:
   struct Entry {
-    std::map<std::string, std::string> by_subject;  // base -> latest id
-    std::map<std::string, std::string> by_number;   // digits -> id
+    std::unordered_map<std::string, std::string>
+        by_subject;  // base -> latest id
+    std::unordered_map<std::string, std::string> by_number;  // digits -> id
   };
-  std::map<std::string, Entry> entries_;
-  std::map<std::string, std::string> parents_;  // id -> parent id
+  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, std::string> parents_;  // id -> parent id
 };
 
 }  // namespace zv
