@@ -1,6 +1,6 @@
 #include "export/core/export_run.h"
 
-#include <set>
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
