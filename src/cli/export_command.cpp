@@ -23,7 +23,11 @@ constexpr const char* kExportUsageHead =
     "Writes every stored message of the keyword entries' accumulation files\n"
     "(every month present) as one UTF-8 mail to TARGET: an mbox file\n"
     "(mboxrd), or a Maildir folder made where missing. A message whose\n"
-    "Message-ID the target holds is not written again.\n"
+    "Message-ID the target holds is not written again; one that several\n"
+    "entries store is written once, its X-Zorvik-Entry naming each. Replies "
+    "get\n"
+    "In-Reply-To and References (board \"RE#615\" titles, \"Re:\" and\n"
+    "\"ＲＥ：\" subjects), looked up in every month of the entries.\n"
     "\n"
     "  --format F    mbox or maildir\n"
     "  --append      add to an existing mbox (refused without it)\n";
