@@ -137,7 +137,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
         context.message_id = StableMessageId(message);
         const std::string entry = EntryKey(file);
         context.thread =
-            threads.Links(entry, file.kind && *file.kind != KeywordSet::kMail,
+            threads.Links(entry, message.kind == KeywordSet::kBoard,
                           fields.token, title, context.message_id);
         threads.Add(entry, fields.token, title, context.message_id,
                     context.thread);

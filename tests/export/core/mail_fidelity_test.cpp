@@ -56,6 +56,12 @@ struct FidelityWorkspace : ArchiveWorkspace {
                         "RE#615 電池の持ち", "替えましょう。\n") +
             kOffBoard);
     dir.Write("MSG29506.ADD", kOffBoard);
+    // An "other" entry gathers several boards: its numbers are no one's.
+    dir.Write("OTH09506.ADD",
+              StoredBoard("---<<Other", "06/15/95", "#615 X 95/06/15 09:00",
+                          "運営", "保守", "x\n") +
+                  StoredBoard("---<<Other", "06/15/95", "#616 Y 95/06/15 09:10",
+                              "運営", "RE#615 別の板", "y\n"));
   }
 };
 
@@ -100,12 +106,12 @@ TEST(MailFidelity, StrictParserReadsEachHardCaseAsStored) {
   request.target = w.dir.File("out.mbox");
   const ExportReport report = RunExport(w.settings, request);
   ASSERT_FALSE(report.error.has_value()) << report.error->text;
-  EXPECT_EQ(report.written, 12);  // the board message of two entries once
+  EXPECT_EQ(report.written, 14);  // the board message of two entries once
   EXPECT_EQ(report.held, 0);
   ExpectLineLimits(w.dir.Read("out.mbox"));
 
   auto by = BySubject(ReadBack(w.dir, "mbox", request.target));
-  ASSERT_EQ(by.size(), 12u);
+  ASSERT_EQ(by.size(), 14u);
   const std::string fffd = "\xEF\xBF\xBD";
 
   // Text shaped like an encoded word, and a subject longer than a piece.
@@ -145,6 +151,7 @@ TEST(MailFidelity, StrictParserReadsEachHardCaseAsStored) {
   EXPECT_EQ(by["ＲＥ：Ｒｅ：　例会"][kInReplyTo], second);
   EXPECT_EQ(by["ＲＥ：Ｒｅ：　例会"][kReferences], first + " " + second);
   EXPECT_EQ(by["Re: 別件"][kInReplyTo], "None");  // nothing it answers
+  EXPECT_EQ(by["RE#615 別の板"][kInReplyTo], "None");
 
   // Stored by both board entries: one mail naming both.
   EXPECT_EQ(by["【オフ会】夏のオフ会"][kEntry], "山田さん, オフ会");
@@ -155,7 +162,7 @@ TEST(MailFidelity, StrictParserReadsEachHardCaseAsStored) {
   const ExportReport again = RunExport(w.settings, request);
   ASSERT_FALSE(again.error.has_value());
   EXPECT_EQ(again.written, 0);
-  EXPECT_EQ(again.held, 12);
+  EXPECT_EQ(again.held, 14);
 }
 
 // The messages of the thread that holds `id` as a mail client threads
