@@ -4,6 +4,7 @@
 
 #include "archive/core/archive_files.h"
 #include "extraction/core/index_file.h"
+#include "foundation/core/ascii.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/dos_text.h"
 #include "foundation/core/sjis_bytes.h"
@@ -15,8 +16,6 @@ namespace zv {
 namespace {
 
 constexpr std::string_view kWideBlank = "\x81\x40";  // 　
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The message as the title list reads it: its header line, then its
 // lines in pieces of at most 127 bytes, each line's last piece with
@@ -74,8 +73,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 bool IsMemberId(std::string_view word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           c == '-' || c == '_' || c == '.';
+    return IsDigit(c) || IsAsciiLetter(c) || c == '-' || c == '_' || c == '.';
   });
 }
 

@@ -1,5 +1,6 @@
 #include "import/core/log_names.h"
 
+#include "foundation/core/ascii.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/sjis_bytes.h"
 #include "settings/core/date_templates.h"
@@ -24,12 +25,6 @@ std::string MarkedTemplate(std::string_view name_template) {
   const std::string date{kMonthMark, kMonthMark, '/',       kDayMark,
                          kDayMark,   '/',        kYearMark, kYearMark};
   return ExpandDateTemplate(name_template, date);
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace

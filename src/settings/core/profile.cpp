@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "foundation/core/ascii.h"
 #include "foundation/core/workspace_lock.h"
 
 #include "foundation/core/file_system.h"
@@ -24,22 +25,8 @@ bool LockWorkspaceOf(const std::string& file, WorkspaceLock* lock) {
   return lock->AcquireWithin(DirectoryOf(file), kSettingsLockWaitMs);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
-
 // Names are compared without regard to ASCII case.
-std::string Lower(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = AsciiLower(c);
-  return lower;
-}
+std::string Lower(std::string_view name) { return AsciiLowered(name); }
 
 // The name of a "[Section]" line (a missing "]" ends it at the line end).
 bool SectionName(std::string_view line, std::string_view* name) {
