@@ -258,7 +258,7 @@ bool ProfileBatch::Commit() {
   WorkspaceLock lock;
   if (!LockWorkspaceOf(file_, &lock)) return false;
   std::string bytes = Bytes();
-  if (!ReplaceFile(file_, bytes)) return false;
+  if (!ReplaceFile(file_, bytes, faults_)) return false;
   Committed(std::move(bytes));
   return true;
 }
@@ -278,7 +278,7 @@ PairFailure CommitTogether(ProfileBatch& first, ProfileBatch& second) {
   if (first.existed_) one.old_bytes = first.original_;
   FileReplacement two{second.file_, second.Bytes(), std::nullopt};
   if (second.existed_) two.old_bytes = second.original_;
-  const PairFailure failure = ReplaceFilesTogether(one, two);
+  const PairFailure failure = ReplaceFilesTogether(one, two, first.faults_);
   if (failure == PairFailure::kNone) {
     first.Committed(std::move(one.bytes));
     second.Committed(std::move(two.bytes));
@@ -295,8 +295,10 @@ std::string ReadProfileString(std::string_view file, std::string_view section,
 }
 
 bool WriteProfileString(std::string_view file, std::string_view section,
-                        std::string_view key, std::string_view value) {
+                        std::string_view key, std::string_view value,
+                        ReplacementFaults* faults) {
   ProfileBatch batch{std::string(file)};
+  batch.set_faults(faults);
   batch.Set(section, key, value);
   return batch.Commit();
 }
