@@ -116,7 +116,7 @@ TEST_F(BaseDateDialogTest, EntryPointRunsOnTheProgramsSettings) {
   AppSettings() = saved;
 }
 
-TEST(Gallery, BaseDateDialog) {
+TEST_F(Gallery, BaseDateDialog) {
   gui::InstallOwnerDrawnButtons();
   Settings s;
   s.base_date = s.system_date = "06/12/95";

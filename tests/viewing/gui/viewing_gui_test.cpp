@@ -650,7 +650,7 @@ TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
             "Cannot create window  メッセージ表示");
 }
 
-TEST(Gallery, ViewingDialogsAndWindows) {
+TEST_F(Gallery, ViewingDialogsAndWindows) {
   TempDir dir;
   SetUpWorkspace(dir);
   InstallOwnerDrawnButtons();
