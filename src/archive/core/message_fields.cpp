@@ -1,10 +1,11 @@
 #include "archive/core/message_fields.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "archive/core/archive_files.h"
 #include "extraction/core/index_file.h"
+#include "foundation/core/ascii.h"
+#include "foundation/core/clock.h"
 #include "foundation/core/sjis_bytes.h"
 #include "resources/core/sjis_texts.h"
 #include "viewing/core/list_lines.h"
@@ -15,12 +16,6 @@ namespace zv {
 namespace {
 
 constexpr std::string_view kWideBlank = "\x81\x40";  // 　
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int TwoDigits(std::string_view text, std::size_t at) {
-  return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
 
 // The message as the title list reads it, but in whole lines: its
 // header line, then its lines, each with its line end. A field is never
@@ -69,8 +64,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 bool IsMemberId(std::string_view word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           c == '-' || c == '_' || c == '.';
+    return IsDigit(c) || IsAsciiLetter(c) || c == '-' || c == '_' || c == '.';
   });
 }
 
@@ -78,9 +72,7 @@ bool IsMemberId(std::string_view word) {
 // letters and digits, both.
 bool IsBoardId(std::string_view word) {
   return IsMemberId(word) && std::any_of(word.begin(), word.end(), IsDigit) &&
-         std::any_of(word.begin(), word.end(), [](char c) {
-           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-         });
+         std::any_of(word.begin(), word.end(), IsAsciiLetter);
 }
 
 // Board and other: everything in the title line's parentheses is the
@@ -127,55 +119,40 @@ void SplitSender(std::string_view who, MessageFields* fields) {
   }
 }
 
-// A day of the calendar and a time of the clock.
-std::optional<MessageTime> CheckedTime(MessageTime t) {
-  using namespace std::chrono;
-  const year_month_day day{year{t.year}, month{static_cast<unsigned>(t.month)},
-                           std::chrono::day{static_cast<unsigned>(t.day)}};
-  if (!day.ok() || t.hour > 23 || t.minute > 59) return std::nullopt;
-  return t;
+// The text read by the shape: a day of the calendar and a time of the
+// clock.
+std::optional<MessageTime> ReadTime(std::string_view text,
+                                    std::string_view shape) {
+  const auto t = ParseDateTime(text, shape);
+  if (!t) return std::nullopt;
+  return MessageTime{t->year, t->month, t->day, t->hour, t->minute};
 }
 
 }  // namespace
 
 std::optional<MessageTime> FindLineTime(std::string_view line) {
-  // yy/mm/dd, blanks, hh:mm. None of the digits and marks can be a trail
-  // byte, so a byte search finds only whole characters.
-  constexpr std::string_view kDate = "00/00/00";
-  constexpr std::string_view kTime = "00:00";
-  const auto fits = [&line](std::size_t at, std::string_view shape) {
-    if (at + shape.size() > line.size()) return false;
-    for (std::size_t i = 0; i < shape.size(); ++i)
-      if (shape[i] == '0' ? !IsDigit(line[at + i]) : line[at + i] != shape[i])
-        return false;
-    return true;
-  };
-  for (std::size_t at = 0; at + kDate.size() < line.size(); ++at) {
-    if (!fits(at, kDate) || (at > 0 && IsDigit(line[at - 1]))) continue;
-    std::size_t time = at + kDate.size();
-    // Blanks, ASCII or full-width: after a digit a byte 0x81 always
-    // starts a character.
+  // yy/mm/dd, blanks (ASCII or full-width), hh:mm. None of the digits
+  // and marks can be a trail byte, and after a digit a byte 0x81 always
+  // starts a character, so a byte search finds only whole characters.
+  constexpr std::string_view kShape = "YY/MM/DD hh:mm";
+  constexpr std::size_t kDate = 8, kTime = 5;
+  for (std::size_t at = 0; at + kDate < line.size(); ++at) {
+    if (at > 0 && IsDigit(line[at - 1])) continue;
+    std::size_t time = at + kDate;
     while (time < line.size() && BlankAt(line, time))
       time += BlankAt(line, time);
-    if (time == at + kDate.size() || !fits(time, kTime)) continue;
-    if (time + kTime.size() < line.size() && IsDigit(line[time + kTime.size()]))
-      continue;
-    const auto t =
-        CheckedTime({FullYear(TwoDigits(line, at)), TwoDigits(line, at + 3),
-                     TwoDigits(line, at + 6), TwoDigits(line, time),
-                     TwoDigits(line, time + 3)});
+    if (time == at + kDate || time + kTime > line.size()) continue;
+    if (time + kTime < line.size() && IsDigit(line[time + kTime])) continue;
+    const std::string text = std::string(line.substr(at, kDate)) + " " +
+                             std::string(line.substr(time, kTime));
+    const auto t = ReadTime(text, kShape);
     if (t) return t;
   }
   return std::nullopt;
 }
 
 std::optional<MessageTime> HeaderDateTime(std::string_view date_text) {
-  if (date_text.size() < 8 || date_text[2] != '/' || date_text[5] != '/')
-    return std::nullopt;
-  for (std::size_t i : {0, 1, 3, 4, 6, 7})
-    if (!IsDigit(date_text[i])) return std::nullopt;
-  return CheckedTime({FullYear(TwoDigits(date_text, 6)),
-                      TwoDigits(date_text, 0), TwoDigits(date_text, 3), 0, 0});
+  return ReadTime(date_text.substr(0, 8), "MM/DD/YY");
 }
 
 MessageFields DeriveMessageFields(const ArchiveMessage& message) {

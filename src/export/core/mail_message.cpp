@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "export/core/header_words.h"
+#include "foundation/core/ascii.h"
 #include "foundation/core/sjis_utf8.h"
 
 namespace zv {
@@ -29,8 +30,6 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
   }
   return hash;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number line without a leading "#digits/digits" position.
 std::string_view WithoutPosition(std::string_view line) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/core/ascii.h"
+
 namespace zv {
 
 namespace {
@@ -26,10 +28,6 @@ char AsciiAt(std::string_view text, std::size_t at, std::size_t* length) {
   return 0;
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Reads `shape` at text[*at] ("re:" and the like, any letter case, full-
 // or half-width); on success moves *at past it.
 bool Take(std::string_view text, std::size_t* at, std::string_view shape) {
@@ -37,7 +35,7 @@ bool Take(std::string_view text, std::size_t* at, std::string_view shape) {
   for (char want : shape) {
     if (pos >= text.size()) return false;
     std::size_t length = 0;
-    if (Lower(AsciiAt(text, pos, &length)) != want) return false;
+    if (AsciiLower(AsciiAt(text, pos, &length)) != want) return false;
     pos += length;
   }
   *at = pos;
@@ -70,7 +68,7 @@ std::string TokenNumber(std::string_view token) {
   std::size_t at = token.find('#');
   if (at == std::string_view::npos) return {};
   std::string digits;
-  for (++at; at < token.size() && token[at] >= '0' && token[at] <= '9'; ++at)
+  for (++at; at < token.size() && IsDigit(token[at]); ++at)
     digits += token[at];
   return digits.empty() ? digits : WithoutLeadingZeros(digits);
 }
@@ -97,7 +95,7 @@ std::optional<std::string> AnsweredNumber(std::string_view utf8) {
   while (at < utf8.size()) {
     std::size_t length = 0;
     const char c = AsciiAt(utf8, at, &length);
-    if (c < '0' || c > '9') break;
+    if (!IsDigit(c)) break;
     digits += c;
     at += length;
   }
