@@ -11,6 +11,7 @@
 
 #include <QTextBrowser>
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/scan_journal.h"
 #include "shell/core/commands.h"
 #include "shell/gui/info_panel.h"
@@ -170,13 +171,11 @@ TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
   dir.Write("MAIL9506.ADD", "stored\r\n#12 cut off");
   {
     ScanJournal killed;  // left behind, as by a killed scan
-    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("MAIL9506.ADD"), 8));
+    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("MAIL9506.ADD"), 8,
+                             AppSettings().system_date));
   }
-  SaveModalShot(
-      [&] {
-        RestoreInterruptedScans(AppSettings().work_directory, gui::AppUi());
-      },
-      "box-interrupted-run-restored");
+  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
+                "box-interrupted-run-restored");
   EXPECT_EQ(dir.Read("MAIL9506.ADD"), "stored\r\n");
 }
 
