@@ -27,6 +27,14 @@ MessageBoxRequest TargetUnwritableBox(std::string_view target) {
   return ErrorBox("書出し先に書き込めません：", target);
 }
 
+MessageBoxRequest TargetBusyBox(std::string_view target) {
+  return ErrorBox("書出し先にはほかの書出しが書き込み中です：", target);
+}
+
+MessageBoxRequest TargetNotFolderBox(std::string_view target) {
+  return ErrorBox("書出し先はフォルダーではありません：", target);
+}
+
 MessageBoxRequest TargetNoMboxBox(std::string_view target) {
   return ErrorBox("書出し先は mbox ファイルではありません：", target);
 }

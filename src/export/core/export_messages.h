@@ -10,6 +10,10 @@ namespace zv {
 
 MessageBoxRequest TargetExistsBox(std::string_view target);
 MessageBoxRequest TargetUnwritableBox(std::string_view target);
+// Another export writes to the target.
+MessageBoxRequest TargetBusyBox(std::string_view target);
+// A Maildir target that is there and is no folder.
+MessageBoxRequest TargetNotFolderBox(std::string_view target);
 // An existing target to append to that is no mbox.
 MessageBoxRequest TargetNoMboxBox(std::string_view target);
 // The desktop's question before it adds to an existing mbox.

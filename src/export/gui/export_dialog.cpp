@@ -12,6 +12,7 @@
 #include "export/core/export_run.h"
 #include "export/core/export_templates.h"
 #include "settings/core/settings.h"
+#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -89,15 +90,16 @@ void ExportDialog::Export() {
   auto* progress = ControlAs<QLabel>(kExportProgress);
   int shown = -1;
   setCursor(Qt::WaitCursor);
-  const ExportReport report = RunExport(
-      AppSettings(), request, [&](std::uint64_t done, std::uint64_t total) {
-        const int percent =
-            total == 0 ? 100 : static_cast<int>(done * 100 / total);
-        if (percent == shown) return;
-        shown = percent;
-        progress->setText(QStringLiteral("書出し中... %1%").arg(percent));
-        progress->repaint();
-      });
+  ExportHooks hooks;
+  hooks.ui = &AppUi();
+  hooks.progress = [&](std::uint64_t done, std::uint64_t total) {
+    const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+    if (percent == shown) return;
+    shown = percent;
+    progress->setText(QStringLiteral("書出し中... %1%").arg(percent));
+    progress->repaint();
+  };
+  const ExportReport report = RunExport(AppSettings(), request, hooks);
   unsetCursor();
   progress->clear();
   ShowMessageBox(

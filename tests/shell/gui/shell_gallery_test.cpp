@@ -168,15 +168,15 @@ TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
     SaveModalShot([&] { MenuAction(kCmdExtract)->trigger(); },
                   "box-extraction-busy");
   }
-  dir.Write("MAIL9506.ADD", "stored\r\n#12 cut off");
+  dir.Write("OTH09506.ADD", "stored\r\n#12 cut off");
   {
     ScanJournal killed;  // left behind, as by a killed scan
-    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("MAIL9506.ADD"), 8,
+    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("OTH09506.ADD"), 8,
                              AppSettings().system_date));
   }
   SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
                 "box-interrupted-run-restored");
-  EXPECT_EQ(dir.Read("MAIL9506.ADD"), "stored\r\n");
+  EXPECT_EQ(dir.Read("OTH09506.ADD"), "stored\r\n");
 }
 
 TEST_F(GalleryShell, HelpWindow) {
