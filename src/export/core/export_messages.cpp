@@ -69,4 +69,12 @@ MessageBoxRequest ExportSummaryBox(long written, long held, long files) {
   return r;
 }
 
+MessageBoxRequest ExportStoppedBox(long written, long held, long files) {
+  MessageBoxRequest r = ExportSummaryBox(written, held, files);
+  r.caption = "書出し中止";
+  r.text = "書出しを中止しました\n" + r.text +
+           "\n次の書出しで残りのメッセージを追加します";
+  return r;
+}
+
 }  // namespace zv

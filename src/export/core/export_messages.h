@@ -22,5 +22,8 @@ MessageBoxRequest ArchiveUnreadableBox(std::string_view path);
 MessageBoxRequest NoArchiveFilesBox();
 // The summary after an export: messages written and already held.
 MessageBoxRequest ExportSummaryBox(long written, long held, long files);
+// The same after "中止": what was written stays, the next export adds the
+// rest.
+MessageBoxRequest ExportStoppedBox(long written, long held, long files);
 
 }  // namespace zv
