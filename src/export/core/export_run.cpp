@@ -74,7 +74,9 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   std::uint64_t done = 0;
   for (const ArchiveFile& file : files) {
     ArchiveReader reader;
-    if (!reader.Open(file.path)) return fail(ArchiveUnreadableBox(file.path));
+    if (!reader.Open(file.path))
+      return fail(ArchiveUnreadableBox(
+          PathWithReason(file.path, ReadProblem(file.path))));
     ArchiveMessage message;
     while (reader.Next(&message)) {
       if (hooks.stop && hooks.stop()) {

@@ -193,13 +193,35 @@ class MboxTarget : public MailTarget {
     if (fd_ >= 0) ::close(fd_);
   }
 
+  // A new mbox is built in ".NAME.zorvik-new.XXXXXX" beside it, locked
+  // while it is built: one that can be locked is a killed export's and
+  // is removed; one that cannot is another export's, and this one stops.
   bool OpenNew(const std::string& path) {
     path_ = path;
-    std::string temp = path + ".XXXXXX";
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = "." + FileNameOf(path) + ".zorvik-new.";
+    std::error_code ec;
+    std::vector<std::string> stale;
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!name.starts_with(prefix)) continue;
+      int error = 0;
+      const int fd =
+          OpenRegular(it->path().string(), O_RDONLY | O_NOFOLLOW, &error);
+      if (fd < 0) continue;
+      const bool free = LockTarget(fd);
+      ::close(fd);
+      if (!free) return Refuse(TargetBusyBox(path));
+      stale.push_back(it->path().string());
+    }
+    for (const std::string& file : stale) RemoveFile(file);
+    std::string temp = (dir == "/" ? "" : dir) + "/" + prefix + "XXXXXX";
     fd_ = ::mkstemp(temp.data());
     if (fd_ < 0)
       return Refuse(TargetUnwritableBox(PathWithReason(path, errno)));
     temp_ = temp;
+    if (!LockTarget(fd_)) return Refuse(TargetBusyBox(path));
     return true;
   }
 

@@ -71,7 +71,7 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   report_->accumulation_path = accumulation_path_;
   // A name must stay in the accumulation directory.
   if (name_template.find('/') != std::string::npos)
-    return Failed(kScanAccumulationError, accumulation_path_, EINVAL);
+    return Failed(kScanAccumulationError, accumulation_path_, kNameHoldsSlash);
   header_.assign(kind.header_prefix);
   header_ += setup.system_date;
   header_ += sjis::kSelectingTextMark;

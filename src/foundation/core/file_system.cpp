@@ -105,6 +105,7 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
 
 std::string ErrorText(int error) {
   if (error == kNotRegularFile) return "not a regular file";
+  if (error == kNameHoldsSlash) return "a file name holding /";
   return std::strerror(error);
 }
 

@@ -68,6 +68,9 @@ void KeepStandardStreamNumbersTaken();
 // An error value beside the errno values: the path names a FIFO, a
 // device or a socket where a regular file is wanted.
 inline constexpr int kNotRegularFile = -1;
+// A file name (a template expanded) holding "/": it would leave the
+// directory it is meant for.
+inline constexpr int kNameHoldsSlash = -2;
 
 // The error of a file whose fstat gave st where a regular file is
 // wanted: EISDIR for a directory, else kNotRegularFile (0 when it is
@@ -78,7 +81,8 @@ inline int RegularFileError(const struct stat& st) {
 }
 
 // The reason of an error value for the user: strerror's text, "not a
-// regular file" for kNotRegularFile.
+// regular file" for kNotRegularFile, "a file name holding /" for
+// kNameHoldsSlash.
 std::string ErrorText(int error);
 
 // The path, and the reason in parentheses when the error is known:

@@ -147,6 +147,16 @@ TEST(Attacks, LeaveTheVictimOrTargetAsItMustBe) {
        },
        1, "ほかの書出しが書き込み中です", "md/.zorvik.lock",
        [](Workspace&) { return std::string(); }},
+      {"a second export to a new mbox",
+       [](Workspace& w) {
+         const Flock first(w.dir.File(".new.mbox.zorvik-new.a1b2c3"));
+         EXPECT_TRUE(first.locked);
+         const CliResult r = RunCli(w.dir, "export --format mbox new.mbox");
+         EXPECT_FALSE(w.dir.Exists("new.mbox"));
+         return r;
+       },
+       1, "ほかの書出しが書き込み中です", "MAIL9506.ADD",
+       [](Workspace& w) { return Unchanged("MAIL9506.ADD", w); }},
       {"an export beside a run",
        [](Workspace& w) {
          const Flock run(w.dir.File("ZVLOCK.LCK"));
@@ -224,7 +234,7 @@ TEST(Attacks, KillDuringAnAppendLeavesAnMboxTheNextExportCompletes) {
 
 // A Maildir export killed between writing a message in tmp/ and moving
 // it: the next export removes its leftover and delivers each message
-// once.
+// once. The same for the part of a new mbox a killed export leaves.
 TEST(Attacks, KilledMaildirExportLeavesNothingForGood) {
   Workspace w;
   const std::string md = w.dir.File("md");
@@ -246,6 +256,13 @@ TEST(Attacks, KilledMaildirExportLeavesNothingForGood) {
   w.dir.Write("md/tmp/803000000.other.host", "theirs");
   ASSERT_FALSE(RunExport(w.settings, request).error.has_value());
   EXPECT_EQ(count(md + "/new"), delivered);
+  // A new mbox's part left by a killed export goes the same way.
+  w.dir.Write(".box.mbox.zorvik-new.x1y2z3", "From half");
+  request.format = MailFormat::kMbox;
+  request.target = w.dir.File("box.mbox");
+  ASSERT_FALSE(RunExport(w.settings, request).error.has_value());
+  EXPECT_FALSE(w.dir.Exists(".box.mbox.zorvik-new.x1y2z3"));
+  EXPECT_TRUE(w.dir.Read("box.mbox").starts_with("From "));
   EXPECT_FALSE(w.dir.Exists("md/tmp/803000000.M5P77Q1ZV.host"));
   EXPECT_EQ(w.dir.Read("md/tmp/803000000.other.host"), "theirs");
 }
