@@ -157,6 +157,30 @@ TEST(Attacks, LeaveTheVictimOrTargetAsItMustBe) {
        },
        1, "ほかの書出しが書き込み中です", "MAIL9506.ADD",
        [](Workspace& w) { return Unchanged("MAIL9506.ADD", w); }},
+      {"an export after a killed run",
+       [](Workspace& w) {
+         const std::string whole = w.dir.Read("MAIL9506.ADD");
+         {
+           ScanJournal killed;  // the run's journal, its message cut off
+           EXPECT_TRUE(killed.Begin(w.dir.path(), w.dir.File("MAIL9506.ADD"),
+                                    whole.size(), "06/12/95"));
+         }
+         w.dir.Write("MAIL9506.ADD", whole +
+                                         "---<<Mail06/12/95>>--- "
+                                         "Selecting Text ----------"
+                                         "-----\r\n#3/3\r\n");
+         const CliResult r = RunCli(w.dir, "export --format mbox out.mbox");
+         // Only the two whole messages went out.
+         const std::string out = w.dir.Read("out.mbox");
+         std::size_t froms = 0;
+         for (std::size_t at = 0;
+              (at = out.find("\nFrom ", at)) != std::string::npos; ++at)
+           ++froms;
+         EXPECT_EQ(froms + (out.starts_with("From ") ? 1 : 0), 2u) << out;
+         return r;
+       },
+       0, "中断された抽出処理の書き込みを元に戻しました", "MAIL9506.ADD",
+       [](Workspace& w) { return Unchanged("MAIL9506.ADD", w); }},
       {"an export beside a run",
        [](Workspace& w) {
          const Flock run(w.dir.File("ZVLOCK.LCK"));
