@@ -177,6 +177,11 @@ TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
   SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
                 "box-interrupted-run-restored");
   EXPECT_EQ(dir.Read("OTH09506.ADD"), "stored\r\n");
+  // A journal written by hand: left, with what to do about it.
+  dir.Write("SCAN.JNL", "ZORVIK SCAN JOURNAL 1\n0\n" + dir.File("VICTIM"));
+  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
+                "box-interrupted-run-journal-not-used");
+  EXPECT_TRUE(dir.Exists("SCAN.JNL"));
 }
 
 TEST_F(GalleryShell, HelpWindow) {
