@@ -34,6 +34,7 @@
 
 #include "foundation/core/file_system.h"
 #include "foundation/core/piece_scan.h"
+#include "foundation/core/write_faults.h"
 
 namespace zv {
 
@@ -225,8 +226,7 @@ class DosTextWriter {
   // every piece a DosTextReader gives: no search for the others.
   bool WritePiece(std::string_view text) {
     const std::size_t n = text.size();
-    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ ||
-        write_budget_ >= 0)
+    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ || faults_)
       return WriteInParts(text);
     char* const out = buffer_.data() + used_;
     if (text[n - 1] != '\n') {
@@ -260,15 +260,9 @@ class DosTextWriter {
   // kNotRegularFile; 0 when nothing failed or the reason is unknown.
   int error() const { return error_; }
 
-  // Test seam: every writer fails once this many more bytes have been
-  // written by all writers together; a negative value switches it off.
-  static void FailAfterBytesForTest(std::int64_t bytes);
-  // Test seam: with a budget set, the writer that spends it writes the
-  // bytes that fit, hands them to the file and calls this instead of
-  // failing (a test kills its child process there, mid-write).
-  static void AtBudgetSpentForTest(void (*action)()) {
-    budget_action_ = action;
-  }
+  // The faults of the disk the writes meet from now on; none (nullptr)
+  // is the file system alone.
+  void set_faults(WriteFaults* faults) { faults_ = faults; }
 
  private:
   bool WriteInParts(std::string_view text);
@@ -284,10 +278,7 @@ class DosTextWriter {
   std::size_t used_ = 0;
   bool failed_ = false;
   int error_ = 0;
-
-  // Bytes all writers may still write before the test seam fails them.
-  static inline std::int64_t write_budget_ = -1;
-  static inline void (*budget_action_)() = nullptr;
+  WriteFaults* faults_ = nullptr;
 };
 
 }  // namespace zv

@@ -91,7 +91,7 @@ TEST_F(ExportProgress, StoppedExportLeavesATargetTheNextOneCompletes) {
   EXPECT_EQ(Delivered(), 40u);
 }
 
-TEST(Gallery, ExportProgressDialog) {
+TEST_F(Gallery, ExportProgressDialog) {
   test::ArchiveWorkspace w;
   InstallOwnerDrawnButtons();
   test::RecordingUi ui;
