@@ -1,6 +1,7 @@
 #include "export/core/export_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -9,11 +10,35 @@
 #include "export/core/export_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_threads.h"
+#include "extraction/core/run_guard.h"
 #include "foundation/core/file_system.h"
+#include "foundation/core/workspace_lock.h"
 
 namespace zv {
 
 namespace {
+
+// The boxes of the workspace's start: information goes to the user, the
+// first error into the report.
+class StartUi : public UserInterface {
+ public:
+  StartUi(UserInterface* ui, ExportReport* report) : ui_(ui), report_(report) {}
+  MessageAnswer ShowMessage(const MessageBoxRequest& request) override {
+    if (request.icon == MessageIcon::Information) {
+      if (ui_) ui_->ShowMessage(request);
+    } else if (!report_->error) {
+      report_->error = request;
+    }
+    return MessageAnswer::Ok;
+  }
+  void SetWaitCursor(bool) override {}
+  void EnableLogCommands(bool) override {}
+  void SetInfoField(int, std::string_view) override {}
+
+ private:
+  UserInterface* ui_;
+  ExportReport* report_;
+};
 
 // The entry a file belongs to: its set and number, or its path when it
 // was given by name.
@@ -50,38 +75,49 @@ class EntriesOfMessages {
   std::unordered_map<std::string, std::vector<std::string>> of_id_;
 };
 
-// Reads every wanted message of the files in order; false when a file
-// that must be read cannot be (`must(file)`), and `failed` names it.
+// How a reading of the files ended.
+enum class ReadEnd { kAll, kStopped, kVisitEnded, kUnreadable };
+
+// Reads every wanted message of the files in order, asking hooks.stop
+// before each. A file that cannot be read ends the reading when
+// `must(file)`, its path and the reason in *failed; else it is passed.
 template <typename Visit, typename Must>
-bool ReadMessages(const std::vector<ArchiveFile>& files,
-                  const ArchiveQuery& query, const Must& must,
-                  const Visit& visit, const ExportProgress& progress,
-                  std::uint64_t* done, std::uint64_t total,
-                  std::string* failed) {
+ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
+                     const ArchiveQuery& query, const Must& must,
+                     const Visit& visit, const ExportHooks& hooks,
+                     std::uint64_t* done, std::uint64_t total,
+                     std::string* failed) {
   for (const ArchiveFile& file : files) {
     ArchiveReader reader;
-    bool ok = reader.Open(file.path);
+    const bool opened = reader.Open(file.path);
     ArchiveMessage message;
-    while (ok && reader.Next(&message)) {
-      if (progress) progress(*done + reader.position(), total);
+    while (opened && reader.Next(&message)) {
+      if (hooks.stop && hooks.stop()) return ReadEnd::kStopped;
+      if (hooks.progress) hooks.progress(*done + reader.position(), total);
       if (MessageWanted(query, file, message) && !visit(file, message))
-        return false;
+        return ReadEnd::kVisitEnded;
     }
-    ok = ok && !reader.failed();
-    if (!ok && must(file)) {
-      *failed = file.path;
-      return false;
+    if ((!opened || reader.failed()) && must(file)) {
+      *failed = opened ? file.path
+                       : PathWithReason(file.path, ReadProblem(file.path));
+      return ReadEnd::kUnreadable;
     }
     *done += FileSize(file.path).value_or(0);
   }
-  return true;
+  return ReadEnd::kAll;
 }
 
 }  // namespace
 
 ExportReport RunExport(const Settings& settings, const ExportRequest& request,
-                       const ExportProgress& progress) {
+                       const ExportHooks& hooks) {
   ExportReport report;
+  WorkspaceLock lock;  // held to the export's end
+  StartUi start_ui(hooks.ui, &report);
+  if (!BeginWorkspaceExport(settings, start_ui, &lock)) {
+    if (!report.error) report.error = TargetUnwritableBox(request.target);
+    return report;
+  }
   const std::vector<ArchiveFile> files =
       FindArchiveFiles(settings, request.query);
   if (files.empty()) {
@@ -106,13 +142,18 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
 
   // First the entries of each message, before anything is written.
   EntriesOfMessages entries;
-  if (!ReadMessages(
-          known, all_months, writes,
-          [&](const ArchiveFile& file, const ArchiveMessage& message) {
-            entries.Add(StableMessageId(message), file.entry_title);
-            return true;
-          },
-          progress, &done, total, &failed)) {
+  const ReadEnd learned = ReadMessages(
+      known, all_months, writes,
+      [&](const ArchiveFile& file, const ArchiveMessage& message) {
+        entries.Add(StableMessageId(message), file.entry_title);
+        return true;
+      },
+      hooks, &done, total, &failed);
+  if (learned == ReadEnd::kStopped) {
+    report.stopped = true;
+    return report;
+  }
+  if (learned == ReadEnd::kUnreadable) {
     report.error = ArchiveUnreadableBox(failed);
     return report;
   }
@@ -125,10 +166,9 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   }
   MailTarget& target = *opened.target;
   ThreadIndex threads;
-  std::unordered_set<std::string>
-      handled;  // ids written or found held by this run
-  bool unwritable = false;
-  const bool read = ReadMessages(
+  std::unordered_set<std::string> handled;  // written or found held
+  int write_error = 0;
+  const ReadEnd read = ReadMessages(
       known, all_months, writes,
       [&](const ArchiveFile& file, const ArchiveMessage& message) {
         const MessageFields fields = DeriveMessageFields(message);
@@ -150,23 +190,26 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
         }
         context.entry_titles = entries.Of(context.message_id);
         if (!target.Deliver(ComposeMail(message, fields, context))) {
-          unwritable = true;
+          write_error = errno;
           return false;
         }
         ++report.written;
         return true;
       },
-      progress, &done, total, &failed);
+      hooks, &done, total, &failed);
   const auto fail = [&](MessageBoxRequest box) {
     target.Abandon();
     report.error = std::move(box);
     return report;
   };
-  if (unwritable) return fail(TargetUnwritableBox(request.target));
-  if (!read) return fail(ArchiveUnreadableBox(failed));
+  if (read == ReadEnd::kVisitEnded)
+    return fail(
+        TargetUnwritableBox(PathWithReason(request.target, write_error)));
+  if (read == ReadEnd::kUnreadable) return fail(ArchiveUnreadableBox(failed));
+  report.stopped = read == ReadEnd::kStopped;
   report.files = static_cast<long>(files.size());
   if (!target.Finish()) return fail(TargetUnwritableBox(request.target));
-  if (progress) progress(total, total);
+  if (hooks.progress && !report.stopped) hooks.progress(total, total);
   return report;
 }
 

@@ -7,6 +7,12 @@
 // mail_threads.h). The first failure ends the export and takes back
 // what it left half done (see mail_targets.h); a file to write that
 // cannot be read ends it before the target is touched.
+//
+// An export holds the workspace lock shared for its whole time: beside
+// other exports, never beside a run, and what a killed run left half
+// written is put back before anything is read (or, when that cannot be
+// done, nothing is exported). The target is locked too: one export per
+// mbox or Maildir at a time.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +40,26 @@ struct ExportReport {
   long written = 0;                        // messages put in the target
   long held = 0;                           // messages the target held already
   long files = 0;                          // accumulation files read
+  bool stopped = false;  // hooks.stop ended it; what was delivered stays
 };
 
-// Called after each message with the bytes read of all files so far and
-// their total.
+// Called before each message with the bytes read so far and their
+// total: the files are read twice, so the total is twice their bytes,
+// and the second half is the reading that writes.
 using ExportProgress = std::function<void(std::uint64_t, std::uint64_t)>;
 
+struct ExportHooks {
+  ExportProgress progress;
+  // Asked before each message: true ends the export there, with every
+  // message delivered so far whole in the target (the next export adds
+  // the rest).
+  std::function<bool()> stop;
+  // Shows the information boxes of the start (a killed run's writing put
+  // back); none: they are not shown. Error boxes come back in the report.
+  UserInterface* ui = nullptr;
+};
+
 ExportReport RunExport(const Settings& settings, const ExportRequest& request,
-                       const ExportProgress& progress = {});
+                       const ExportHooks& hooks = {});
 
 }  // namespace zv

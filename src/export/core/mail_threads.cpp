@@ -68,8 +68,7 @@ std::string TokenNumber(std::string_view token) {
   std::size_t at = token.find('#');
   if (at == std::string_view::npos) return {};
   std::string digits;
-  for (++at; at < token.size() && IsDigit(token[at]); ++at)
-    digits += token[at];
+  for (++at; at < token.size() && IsDigit(token[at]); ++at) digits += token[at];
   return digits.empty() ? digits : WithoutLeadingZeros(digits);
 }
 
