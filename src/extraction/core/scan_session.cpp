@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -83,11 +84,10 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   if (!log_.Open(capture_log)) return kScanLogError;
   if (!fresh) {
     const std::string index = JoinPath(setup.work_dir, kind.index_name);
-    if (!BuildIndex(index)) {
+    if (!BuildIndex(index, kind.rule)) {
       log_.Close();
       return kScanIndexError;
     }
-    check_index_ = true;
   }
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
   const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
@@ -106,25 +106,32 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     if (setup.index_cache) setup.index_cache->Forget(accumulation_path_);
     return kScanAccumulationError;
   }
-  if (fresh && setup.index_cache) setup.index_cache->Fresh(accumulation_path_);
+  if (fresh && setup.index_cache)
+    held_ = setup.index_cache->Fresh(accumulation_path_, kind.rule);
   ends_inside_line_ =
       !fresh && EndsInsideLine(accumulation_path_, start_length_);
   reported_refills_ = log_.refills();
   return kScanDone;
 }
 
-bool ScanSession::BuildIndex(const std::string& index_path) {
+bool ScanSession::BuildIndex(const std::string& index_path, KeyRule rule) {
   if (!setup_->index_cache)
-    return BuildIndexFile(accumulation_path_, index_path, &own_tokens_);
-  tokens_ = setup_->index_cache->Build(accumulation_path_, index_path);
-  if (tokens_) return true;
-  tokens_ = &own_tokens_;
+    return BuildIndexFile(accumulation_path_, index_path, rule, &own_held_);
+  held_ = setup_->index_cache->Build(accumulation_path_, index_path, rule);
+  if (held_) return true;
+  held_ = &own_held_;
   return false;
 }
 
-void ScanSession::NoteIndexLine(std::string_view piece) {
-  written_index_ += NumberTokenText(piece);
-  written_index_ += "\r\n";
+void ScanSession::NoteHashPiece() {
+  // The piece written last ends the buffer, unless the buffer was just
+  // handed to the file or holds no line start: then it is not known.
+  const std::string_view bytes = out_.buffered();
+  const std::size_t search =
+      !bytes.empty() && bytes.back() == '\n' ? bytes.size() - 1 : bytes.size();
+  const bool known =
+      search > 0 && ::memrchr(bytes.data(), '\n', search) != nullptr;
+  if (!known || HoldsHeaderMark(LastPieceOf(bytes))) reads_back_held_ = false;
 }
 
 void ScanSession::Report() {
@@ -153,8 +160,12 @@ int ScanSession::Finish() {
     return written ? kScanLogError : kScanWriteError;
   }
   journal_.End();
-  if (setup_->index_cache)
-    setup_->index_cache->Appended(accumulation_path_, written_index_);
+  if (setup_->index_cache) {
+    if (reads_back_held_)
+      setup_->index_cache->Appended(accumulation_path_);
+    else
+      setup_->index_cache->Forget(accumulation_path_);
+  }
   if (setup_->progress) setup_->progress(total, total);
   return kScanDone;
 }

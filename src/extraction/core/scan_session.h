@@ -22,6 +22,7 @@ struct ScanKind {
   std::string_view index_name;     // in the work directory
   int field_count;  // of the entry line; keyword, template and store mode
                     // are its last three
+  KeyRule rule;     // what makes two of its messages the same
 };
 
 // The number of a number line or token: the ASCII digits directly
@@ -80,8 +81,50 @@ inline bool IsPromptLine(std::string_view line) {
   return (lead == 0x83 || lead == 0x94) && StartsWithPrompt(line);
 }
 
-// The number token of the message stored last ("#0" before the first),
-// its digits found once: every "#" piece of a log is held against it.
+// The shape of a number line: its first word with every run of digits,
+// of ASCII letters and of other-than-ASCII bytes taken as one ("#12/30"
+// and "#7/9" are both digits, "/", digits), and what follows it: the
+// line end, or after blanks a letter or digit, an other-than-ASCII
+// character or another sign. Messages shown back to back in one display
+// share it ("#12/30 95/06/12 ..." and "#13/30 95/06/12 ..."); a number
+// quoted in a body mostly has another ("#1234 への返事です", "#81518").
+inline std::uint64_t NumberLineShape(std::string_view line) {
+  std::uint64_t shape = 0;
+  int n = 0;
+  auto put = [&](char c) {
+    if (n < 8) shape |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * n++);
+  };
+  auto kind = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= '0' && b <= '9') return 'D';
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return 'A';
+    return b >= 0x80 ? 'J' : c;
+  };
+  std::size_t i = 1;
+  char run = 0;
+  for (; i < line.size() && line[i] != ' ' && line[i] != '\n'; ++i) {
+    const char k = kind(line[i]);
+    const bool joins = k == run && (k == 'D' || k == 'A' || k == 'J');
+    if (!joins && n < 6) put(k);
+    run = k;
+  }
+  if (i == line.size() || line[i] == '\n') {
+    put('$');
+    return shape;
+  }
+  while (i < line.size() && line[i] == ' ') ++i;
+  put('_');
+  if (i == line.size() || line[i] == '\n') {
+    put('$');
+  } else {
+    const char k = kind(line[i]);
+    put(k == 'D' ? 'A' : k);
+  }
+  return shape;
+}
+
+// The number token of the message being read ("#0" outside one), its
+// digits found once: every "#" piece of a log is held against it.
 class LastNumber {
  public:
   LastNumber() { Set("#0"); }
@@ -91,6 +134,7 @@ class LastNumber {
     token_.assign(token);
     has_digits_ = NumberDigits(token_, &digits_);
   }
+  void Reset() { Set("#0"); }
   // Whether line is a number line greater than the token
   // (IsGreaterNumber).
   bool StartsNumberLine(std::string_view line) const {
@@ -107,6 +151,17 @@ class LastNumber {
   std::string_view digits_;  // in token_
   bool has_digits_ = false;
 };
+
+// Whether a piece starts a message: a number line with a number greater
+// than that of the message being read ("#0" outside one, and again
+// after each prompt: every display numbers its messages on its own),
+// and inside a message of that message's shape, so that a number quoted
+// in a body stays part of it.
+inline bool StartsMessage(std::string_view piece, bool in_message,
+                          const LastNumber& current, std::uint64_t shape) {
+  return current.StartsNumberLine(piece) &&
+         (!in_message || NumberLineShape(piece) == shape);
+}
 
 // The first bytes of the pieces that may end a stored message: "#" of
 // a number line, and the lead bytes of the two prompts.
@@ -134,18 +189,18 @@ class ScanSession {
     if (log_.refills() != reported_refills_) Report();
     return true;
   }
-  // Passes over the pieces that change nothing while no message is
-  // being stored or read up to its third line: all but those that
-  // begin with "#".
+  // Passes over the pieces that change nothing outside a message: all
+  // but those that begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
+  // Passes over the pieces of a message not stored up to the next one
+  // that may end it (a "#" piece or a prompt), which Next gives.
+  void SkipInMessage() { log_.SkipPieces(kBoundaryLeads, EndsMessage); }
   // Writes the pieces of the message being stored up to the next one
   // that may end it (a "#" piece or a prompt), which Next gives. A
   // prompt's first bytes read the same in the file as in its piece.
   void WriteToMessageEnd() {
     const std::string_view bytes =
-        log_.SkipPieces(kBoundaryLeads, [](std::string_view rest) {
-          return rest[0] == '#' || IsPromptLine(rest);
-        });
+        log_.SkipPieces(kBoundaryLeads, EndsMessage);
     if (log_.HasLoneLineFeed(bytes))
       out_.WriteRaw(bytes);
     else
@@ -154,36 +209,48 @@ class ScanSession {
   bool Contains(std::string_view line) const {
     return line.find(keyword_) != std::string_view::npos;
   }
-  // The duplicate test, against the content before the scan.
-  bool AlreadyStored(std::string_view number_line) {
-    if (!check_index_ || !tokens_->Matches(number_line)) return false;
+  // The duplicate test: against the file's content before the scan and
+  // the messages the scan stored.
+  bool Holds(const MessageKey& key) {
+    if (!held_->Holds(key)) return false;
     ++report_->skipped;
     return true;
   }
-  // Writes the header line and counts one stored message. A file whose
-  // text ends inside a line (edited by hand, written by another program)
-  // first gets its line end, so the header starts a line of its own.
-  void BeginMessage() {
+  // Writes the header line, counts one stored message and holds its
+  // key. A file whose text ends inside a line (edited by hand, written
+  // by another program) first gets its line end, so the header starts a
+  // line of its own.
+  void BeginMessage(const MessageKey& key) {
     if (ends_inside_line_) {
       out_.Write("\n");
       ends_inside_line_ = false;
     }
     out_.Write(header_);
     ++report_->stored;
+    held_->Add(key);
   }
-  // Writes a piece of the log (its only line end, if any, is its last
-  // byte).
+  // Writes the number line of the message begun.
+  void WriteNumberLine(std::string_view piece) { out_.WritePiece(piece); }
+  // Writes a later piece of the log (its only line end, if any, is its
+  // last byte).
   void Write(std::string_view piece) {
+    if (piece[0] == '#' && reads_back_held_ && setup_->index_cache)
+      NoteHashPiece();
     out_.WritePiece(piece);
-    if (piece[0] == '#' && setup_->index_cache) NoteIndexLine(piece);
   }
 
  private:
   void Report();
   bool CutBack();
-  bool BuildIndex(const std::string& index_path);
-  // Keeps the index line of a "#" piece written, for the run's cache.
-  void NoteIndexLine(std::string_view piece);
+  bool BuildIndex(const std::string& index_path, KeyRule rule);
+  // A "#" piece goes into a stored message: after a piece that holds
+  // the header mark, the file read again holds one more message than
+  // the scan stored (its text split there), which the run's cache
+  // would not know of.
+  void NoteHashPiece();
+  static bool EndsMessage(std::string_view rest) {
+    return rest[0] == '#' || IsPromptLine(rest);
+  }
 
   const ScanSetup* setup_ = nullptr;
   ScanReport own_report_;
@@ -193,11 +260,12 @@ class ScanSession {
   ScanJournal journal_;
   std::string accumulation_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
-  IndexTokens own_tokens_;
-  const IndexTokens* tokens_ = &own_tokens_;  // the content before the scan
-  std::string written_index_;      // index lines of the "#" pieces written
+  HeldMessages own_held_;
+  HeldMessages* held_ = &own_held_;  // the run's cache's, where it has one
+  // Whether the file read again gives held_ (not so after NoteHashPiece
+  // found a split; without a cache it is never read again).
+  bool reads_back_held_ = true;
   bool ends_inside_line_ = false;  // its text lacks the final line end
-  bool check_index_ = false;
   std::string header_;
   std::string keyword_;
   std::uint64_t reported_refills_ = 0;

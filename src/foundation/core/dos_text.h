@@ -251,6 +251,11 @@ class DosTextWriter {
 
   bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
+  // The bytes written since the buffer was last handed to the file, as
+  // they will stand there.
+  std::string_view buffered() const {
+    return std::string_view(buffer_.data(), used_);
+  }
 
   // Test seam: every writer fails once this many more bytes have been
   // written by all writers together; a negative value switches it off.
