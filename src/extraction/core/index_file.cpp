@@ -58,10 +58,14 @@ bool HoldsHeaderMark(std::string_view piece) {
 
 std::string_view LastPieceOf(std::string_view bytes) {
   if (bytes.empty()) return bytes;
-  const std::size_t search = bytes.back() == '\n' ? bytes.size() - 1 : bytes.size();
-  const void* lf = search == 0 ? nullptr : ::memrchr(bytes.data(), '\n', search);
+  const std::size_t search =
+      bytes.back() == '\n' ? bytes.size() - 1 : bytes.size();
+  const void* lf =
+      search == 0 ? nullptr : ::memrchr(bytes.data(), '\n', search);
   const std::size_t start =
-      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) -
+                                    bytes.data()) +
+               1
          : 0;
   const std::string_view line = bytes.substr(start);
   // CR LF is one byte of the piece's text.
@@ -117,7 +121,7 @@ class KeyReader {
  private:
   KeyRule rule_;
   HeldMessages* held_;
-  bool mark_ = false;            // the previous piece holds the mark
+  bool mark_ = false;                // the previous piece holds the mark
   bool number_[2] = {false, false};  // pieces 1 and 2 back are number lines
   std::string before_[2];            // their text, where needed
 };
@@ -127,8 +131,7 @@ class KeyReader {
 bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
                     std::size_t from, WriteMode mode) {
   DosTextWriter index;
-  if (!PathFits(index_path) ||
-      !index.Open(index_path, mode, LinkRule::kRefuse))
+  if (!PathFits(index_path) || !index.Open(index_path, mode, LinkRule::kRefuse))
     return false;
   std::string block;
   for (std::size_t i = from; i < held.keys().size(); ++i) {
@@ -146,6 +149,8 @@ bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
 bool BuildIndexFile(std::string_view accumulation_path,
                     std::string_view index_path, KeyRule rule,
                     HeldMessages* held) {
+  HeldMessages own;
+  if (!held) held = &own;
   held->clear();
   DosTextReader accumulation(kTextPieceLength);
   const bool has_content =

@@ -71,8 +71,9 @@ std::string_view NumberTokenText(std::string_view piece);
 // is there but cannot be opened for reading (no permission, a directory,
 // a loop of links, a file that is not a regular one) or read to its end.
 bool BuildIndexFile(std::string_view accumulation_path,
-                    std::string_view index_path, KeyRule rule,
-                    HeldMessages* held);
+                    std::string_view index_path,
+                    KeyRule rule = KeyRule::kFirstLines,
+                    HeldMessages* held = nullptr);
 
 // Writes the index file of held: false when it cannot be written.
 bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,

@@ -9,9 +9,6 @@ namespace zv {
 
 namespace {
 
-// Bytes of a number token that the duplicate test compares.
-constexpr std::size_t kComparedTokenLength = 30;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view WithoutLineEnd(std::string_view piece) {
@@ -23,8 +20,7 @@ std::string_view WithoutLineEnd(std::string_view piece) {
 // "/".
 std::string_view TokenText(std::string_view line) {
   std::size_t n = 0;
-  while (n < line.size() && line[n] != '\n' && line[n] != ' ' &&
-         line[n] != '/')
+  while (n < line.size() && line[n] != '\n' && line[n] != ' ' && line[n] != '/')
     ++n;
   return line.substr(0, n);
 }
@@ -77,7 +73,7 @@ MessageKey LinePartsKey(std::string_view first, std::string_view second,
 }
 
 MessageKey NumberTokenKey(std::string_view number_line) {
-  return TokenTextKey(TokenText(number_line).substr(0, kComparedTokenLength));
+  return TokenTextKey(TokenText(number_line));
 }
 
 MessageKey FirstLinesKey(std::string_view first, std::string_view second,

@@ -2,9 +2,8 @@
 // test of the scans.
 //
 // A board message is its number token: the board's own number, which
-// only grows (the text up to the first line end, blank or "/", of which
-// 30 bytes are compared: a token of 30 bytes stands for every longer one
-// that begins with it).
+// only grows (the text up to the first line end, blank or "/", compared
+// whole).
 //
 // A mail or other message is its first three lines: the number line
 // past its "#digits/digits" listing position, then its second and third
@@ -44,8 +43,8 @@ MessageKey NumberTokenKey(std::string_view number_line);
 // The key of a mail or other message, from its first three pieces.
 MessageKey FirstLinesKey(std::string_view first, std::string_view second,
                          std::string_view third);
-// The digests of the compared bytes themselves: the token text (already
-// cut), or the three parts (the first already past its position, line
+// The digests of the compared bytes themselves: the token text, or the
+// three parts (the first already past its position, line
 // ends dropped).
 MessageKey TokenTextKey(std::string_view token);
 MessageKey LinePartsKey(std::string_view first, std::string_view second,

@@ -83,43 +83,30 @@ inline bool IsPromptLine(std::string_view line) {
 
 // The shape of a number line: its first word with every run of digits,
 // of ASCII letters and of other-than-ASCII bytes taken as one ("#12/30"
-// and "#7/9" are both digits, "/", digits), and what follows it: the
-// line end, or after blanks a letter or digit, an other-than-ASCII
-// character or another sign. Messages shown back to back in one display
-// share it ("#12/30 95/06/12 ..." and "#13/30 95/06/12 ..."); a number
-// quoted in a body mostly has another ("#1234 への返事です", "#81518").
+// and "#7/9" are both digits, "/", digits), and whether a blank or the
+// line end follows it. Messages shown back to back in one display share
+// it ("#12/30 95/06/12 ..." and "#13/30 95/06/12 ..."); a number quoted
+// in a body mostly has another ("#1234 への返事です" in a mail,
+// "#81518" alone on a line), or is smaller than the message's own.
 inline std::uint64_t NumberLineShape(std::string_view line) {
   std::uint64_t shape = 0;
   int n = 0;
   auto put = [&](char c) {
-    if (n < 8) shape |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * n++);
+    shape |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * n++);
   };
-  auto kind = [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= '0' && b <= '9') return 'D';
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return 'A';
-    return b >= 0x80 ? 'J' : c;
-  };
-  std::size_t i = 1;
   char run = 0;
+  std::size_t i = 1;
   for (; i < line.size() && line[i] != ' ' && line[i] != '\n'; ++i) {
-    const char k = kind(line[i]);
+    const auto b = static_cast<unsigned char>(line[i]);
+    const char k = b >= '0' && b <= '9'                               ? 'D'
+                   : (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? 'A'
+                   : b >= 0x80                                        ? 'J'
+                                                                      : line[i];
     const bool joins = k == run && (k == 'D' || k == 'A' || k == 'J');
-    if (!joins && n < 6) put(k);
+    if (!joins && n < 7) put(k);
     run = k;
   }
-  if (i == line.size() || line[i] == '\n') {
-    put('$');
-    return shape;
-  }
-  while (i < line.size() && line[i] == ' ') ++i;
-  put('_');
-  if (i == line.size() || line[i] == '\n') {
-    put('$');
-  } else {
-    const char k = kind(line[i]);
-    put(k == 'D' ? 'A' : k);
-  }
+  put(i < line.size() && line[i] == ' ' ? '_' : '$');
   return shape;
 }
 
@@ -199,8 +186,7 @@ class ScanSession {
   // that may end it (a "#" piece or a prompt), which Next gives. A
   // prompt's first bytes read the same in the file as in its piece.
   void WriteToMessageEnd() {
-    const std::string_view bytes =
-        log_.SkipPieces(kBoundaryLeads, EndsMessage);
+    const std::string_view bytes = log_.SkipPieces(kBoundaryLeads, EndsMessage);
     if (log_.HasLoneLineFeed(bytes))
       out_.WriteRaw(bytes);
     else
