@@ -1,6 +1,8 @@
 #include "export/core/mail_message.h"
 
 #include <gmime/gmime.h>
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include <chrono>
 #include <cstdint>
@@ -37,14 +39,6 @@ std::string Taken(char* text) {
 
 std::string_view SetWord(std::optional<KeywordSet> kind) {
   return kind ? zv::SetWord(*kind) : std::string_view("file");
-}
-
-std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
-  for (unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
 }
 
 // One header field, folded by GMime; `structured` for address fields.
@@ -112,24 +106,25 @@ std::string AscTime(const std::optional<MessageTime>& time) {
 
 std::string StableMessageId(std::string_view file_name,
                             std::optional<KeywordSet> kind,
-                            std::string_view token,
-                            std::string_view header_date) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (std::string_view part : {file_name, SetWord(kind), token, header_date}) {
-    hash = Fnv1a(part, hash);
-    hash = Fnv1a(std::string_view("\x1F", 1), hash);
+                            std::string_view header_date,
+                            const std::vector<std::string>& lines) {
+  // The parts, each ended by a byte no line holds ("\n").
+  std::string parts;
+  for (std::string_view part : {file_name, SetWord(kind), header_date}) {
+    parts += part;
+    parts += '\n';
   }
-  // A second, independent hash of the same parts widens the id to 128
-  // bits, so that years of messages never share one by chance.
-  std::uint64_t second = 0x84222325cbf29ce4ULL;
-  for (std::string_view part : {header_date, token, SetWord(kind), file_name}) {
-    second = Fnv1a(part, second);
-    second = Fnv1a(std::string_view("\x1E", 1), second);
+  for (const std::string& line : lines) {
+    parts += line;
+    parts += '\n';
   }
+  // 128 bits (XXH3), so that years of messages never share one by
+  // chance.
+  const XXH128_hash_t hash = XXH3_128bits(parts.data(), parts.size());
   char hex[40];
   std::snprintf(hex, sizeof hex, "%016llx%016llx",
-                static_cast<unsigned long long>(hash),
-                static_cast<unsigned long long>(second));
+                static_cast<unsigned long long>(hash.high64),
+                static_cast<unsigned long long>(hash.low64));
   return "<" + std::string(hex) + "." + std::string(SetWord(kind)) + "@" +
          std::string(kMailDomain) + ">";
 }
@@ -147,7 +142,7 @@ MailMessage ComposeMail(const ArchiveFile& file, const ArchiveMessage& message,
   InitGMime();
   MailMessage mail;
   mail.message_id = StableMessageId(FileNameOf(file.path), message.kind,
-                                    fields.token, message.header_date);
+                                    message.header_date, message.lines);
   mail.asctime = AscTime(fields.time);
   std::string& text = mail.text;
   text += Field("From", FromField(fields, &mail.envelope), true);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/core/archive_files.h"
 #include "archive/core/archive_messages.h"
@@ -22,12 +23,14 @@ struct MailMessage {
   std::string text;        // header fields, blank line, body; LF ends
 };
 
-// The same message always gets the same id: it is made from the file's
-// name, the set, the number token and the header's date.
+// The same message always gets the same id, and two messages stored
+// apart never share one: it is made from the file's name, the set, the
+// header's date and the message's lines, its number line first (its
+// identity) and its whole text.
 std::string StableMessageId(std::string_view file_name,
                             std::optional<KeywordSet> kind,
-                            std::string_view token,
-                            std::string_view header_date);
+                            std::string_view header_date,
+                            const std::vector<std::string>& lines);
 
 // "Mon, 12 Jun 1995 08:15:00 +0900".
 std::string MailDate(const MessageTime& time);

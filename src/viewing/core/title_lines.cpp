@@ -32,6 +32,18 @@ std::string_view ParenWord(std::string_view line) {
 
 }  // namespace
 
+bool HeaderPieces::Next(std::string& piece, bool* header) {
+  if (!started_) {
+    started_ = true;
+    have_ahead_ = next_(ahead_);
+  }
+  if (!have_ahead_) return false;
+  piece.swap(ahead_);
+  have_ahead_ = next_(ahead_);
+  *header = have_ahead_ && ahead_.starts_with('#') && HoldsHeaderMark(piece);
+  return true;
+}
+
 std::string_view CutSjis(std::string_view text, std::size_t max) {
   if (text.size() <= max) return text;
   return text.substr(0, SjisFitLength(text, max));
@@ -43,13 +55,12 @@ std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
   std::vector<TitleParts> found;
   int state = 0;
   TitleParts parts;  // the line under construction
+  HeaderPieces pieces(next);
   std::string piece;
-  while (found.size() < most && next(piece)) {
+  bool header = false;
+  while (found.size() < most && pieces.Next(piece, &header)) {
     const std::string_view p = piece;
-    if (p.find(header_prefix) != std::string_view::npos)
-      state = 1;
-    else if (p.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos)
-      state = 0;
+    if (header) state = p.find(header_prefix) != std::string_view::npos ? 1 : 0;
     if (p.starts_with('#')) {
       parts = TitleParts{};
       parts.token = NumberToken(p);
@@ -59,7 +70,8 @@ std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
       parts.who = ParenWord(p);
       parts.line += parts.who + kTab;
       std::string title;
-      if (next(title)) {
+      bool title_header = false;
+      if (pieces.Next(title, &title_header)) {
         parts.title = UpToLineEnd(title);
         parts.line += parts.title;
         found.push_back(parts);

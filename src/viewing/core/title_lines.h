@@ -20,6 +20,23 @@ inline constexpr std::size_t kListLineMax = 127;
 // the end of the file.
 using NextPiece = std::function<bool(std::string& piece)>;
 
+// Pieces with one piece read ahead, telling the header lines that
+// count: a piece holding the mark ">>--- Selecting Text ----" is a
+// header line only when the next piece is a number line (its first byte
+// "#"); elsewhere it is text of the message it stands in.
+class HeaderPieces {
+ public:
+  explicit HeaderPieces(const NextPiece& next) : next_(next) {}
+  // The next piece and whether it is a header line; false at the end.
+  bool Next(std::string& piece, bool* header);
+
+ private:
+  const NextPiece& next_;
+  bool started_ = false;
+  bool have_ahead_ = false;
+  std::string ahead_;
+};
+
 // The three parts of a title-list line, uncut: the number token, the
 // sender (mail) or the "(" word (board, other), and the document name
 // (mail) or the title line (board, other); and the list line they make
@@ -39,9 +56,9 @@ std::vector<TitleParts> ScanTitleParts(
     std::size_t most = static_cast<std::size_t>(-1));
 
 // header_prefix: "---<<Mail" (or Message, Other), followed by the
-// system date for the extracted list. A header line holding the
-// separator mark but not the prefix sets the state back to 0, so a
-// message under another date or kind is never listed.
+// system date for the extracted list. A header line (HeaderPieces)
+// without the prefix sets the state back to 0, so a message under
+// another date or kind is never listed.
 std::vector<std::string> ScanTitleLines(const NextPiece& next,
                                         std::string_view header_prefix);
 
