@@ -30,14 +30,13 @@ int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
   for (;;) {
     if (storing)
       scan.WriteToMessageEnd();
-    else if (in_message)
-      scan.SkipInMessage();
-    else
+    else if (!in_message)
       scan.SkipToNumberLine();
+    else if (scan.SkipInMessage(current, shape))
+      EndDisplay(&in_message, &storing, &current);
     if (!scan.Next(&piece)) break;
     if (IsPromptLine(piece)) {
-      in_message = storing = false;
-      current.Reset();
+      EndDisplay(&in_message, &storing, &current);
       continue;
     }
     if (StartsMessage(piece, in_message, current, shape)) {

@@ -49,6 +49,23 @@ bool EndsInsideLine(const std::string& path, std::uint64_t length) {
 
 }  // namespace
 
+bool ScanSession::HoldsPrompt(std::string_view bytes) {
+  std::size_t line = 0;
+  while (line < bytes.size()) {
+    const void* lf =
+        std::memchr(bytes.data() + line, '\n', bytes.size() - line);
+    const std::size_t end =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) -
+                                      bytes.data())
+           : bytes.size();
+    // The pieces of the line: every 127 bytes of its text.
+    for (std::size_t at = line; at < end; at += kTextPieceLength)
+      if (IsPromptLine(bytes.substr(at))) return true;
+    line = end + 1;
+  }
+  return false;
+}
+
 bool StartsWithPrompt(std::string_view line) {
   return line.starts_with(sjis::kPromptCommand) ||
          line.starts_with(sjis::kPromptNumberOrCommand);

@@ -122,6 +122,11 @@ class LastNumber {
     has_digits_ = NumberDigits(token_, &digits_);
   }
   void Reset() { Set("#0"); }
+  // "#0": the number outside a message.
+  static const LastNumber& Zero() {
+    static const LastNumber zero;
+    return zero;
+  }
   // Whether line is a number line greater than the token
   // (IsGreaterNumber).
   bool StartsNumberLine(std::string_view line) const {
@@ -148,6 +153,12 @@ inline bool StartsMessage(std::string_view piece, bool in_message,
                           const LastNumber& current, std::uint64_t shape) {
   return current.StartsNumberLine(piece) &&
          (!in_message || NumberLineShape(piece) == shape);
+}
+
+// A prompt ends the message and its display.
+inline void EndDisplay(bool* in_message, bool* storing, LastNumber* current) {
+  *in_message = *storing = false;
+  current->Reset();
 }
 
 // The first bytes of the pieces that may end a stored message: "#" of
@@ -179,9 +190,19 @@ class ScanSession {
   // Passes over the pieces that change nothing outside a message: all
   // but those that begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
-  // Passes over the pieces of a message not stored up to the next one
-  // that may end it (a "#" piece or a prompt), which Next gives.
-  void SkipInMessage() { log_.SkipPieces(kBoundaryLeads, EndsMessage); }
+  // Passes over the pieces of a message not stored up to the next number
+  // line, which Next gives; true when a prompt stood among them (the
+  // message and its display ended there). The prompts are looked for
+  // only where the number line would not start a message anyway.
+  bool SkipInMessage(const LastNumber& current, std::uint64_t shape) {
+    const std::string_view passed = log_.SkipPieces(kNumberLeads);
+    if (passed.empty()) return false;
+    if (log_.PeekPiece(&ahead_) &&
+        StartsMessage(ahead_, true, current, shape) &&
+        LastNumber::Zero().StartsNumberLine(ahead_))
+      return false;
+    return HoldsPrompt(passed);
+  }
   // Writes the pieces of the message being stored up to the next one
   // that may end it (a "#" piece or a prompt), which Next gives. A
   // prompt's first bytes read the same in the file as in its piece.
@@ -237,6 +258,10 @@ class ScanSession {
   static bool EndsMessage(std::string_view rest) {
     return rest[0] == '#' || IsPromptLine(rest);
   }
+  // Whether a piece of bytes passed over (as the file holds them, from
+  // a piece's start) begins with a prompt.
+  static bool HoldsPrompt(std::string_view bytes);
+  std::string ahead_;  // the piece after those passed over
 
   const ScanSetup* setup_ = nullptr;
   ScanReport own_report_;

@@ -37,12 +37,11 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
       scan.WriteToMessageEnd();
     else if (!in_message)
       scan.SkipToNumberLine();
-    else if (line >= 3)
-      scan.SkipInMessage();
+    else if (line >= 3 && scan.SkipInMessage(current, shape))
+      EndDisplay(&in_message, &storing, &current);
     if (!scan.Next(&piece)) break;
     if (IsPromptLine(piece)) {
-      in_message = storing = false;
-      current.Reset();
+      EndDisplay(&in_message, &storing, &current);
       continue;
     }
     if (StartsMessage(piece, in_message, current, shape)) {
