@@ -14,11 +14,32 @@ bool IsIndexStop(char c) { return c == '\n' || c == ' ' || c == '/'; }
 
 }  // namespace
 
+namespace {
+
+std::uint32_t TagOf(const MessageKey& key) {
+  return static_cast<std::uint32_t>(key.high >> 56) << 24;
+}
+
+}  // namespace
+
+std::uint32_t HeldMessages::SlotValue(std::size_t index) const {
+  const auto value = static_cast<std::uint32_t>(index + 1);
+  return keys_.size() <= kTagged ? TagOf(keys_[index]) | value : value;
+}
+
 std::size_t HeldMessages::SlotOf(const MessageKey& key) const {
   const std::size_t mask = slots_.size() - 1;
+  const bool tagged = keys_.size() <= kTagged;
+  const std::uint32_t tag = TagOf(key);
   for (std::size_t at = key.low & mask;; at = (at + 1) & mask) {
     const std::uint32_t slot = slots_[at];
-    if (slot == 0 || keys_[slot - 1] == key) return at;
+    if (slot == 0) return at;
+    if (tagged) {
+      if ((slot & ~kTagged) == tag && keys_[(slot & kTagged) - 1] == key)
+        return at;
+    } else if (keys_[slot - 1] == key) {
+      return at;
+    }
   }
 }
 
@@ -28,16 +49,19 @@ void HeldMessages::Grow() {
   for (std::size_t i = 0; i < keys_.size(); ++i) {
     std::size_t at = keys_[i].low & mask;
     while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = static_cast<std::uint32_t>(i + 1);
+    slots_[at] = SlotValue(i);
   }
 }
 
 bool HeldMessages::Add(const MessageKey& key) {
-  if (2 * (keys_.size() + 1) > slots_.size()) Grow();
-  const std::size_t at = SlotOf(key);
-  if (slots_[at] != 0) return false;
+  if (Holds(key)) return false;
   keys_.push_back(key);
-  slots_[at] = static_cast<std::uint32_t>(keys_.size());
+  // Past half full, and past the tagged keys, every slot is written anew.
+  if (2 * keys_.size() > slots_.size() || keys_.size() == kTagged + 1) {
+    Grow();
+    return true;
+  }
+  slots_[SlotOf(key)] = SlotValue(keys_.size() - 1);
   return true;
 }
 

@@ -40,9 +40,14 @@ class HeldMessages {
  private:
   std::size_t SlotOf(const MessageKey& key) const;
   void Grow();
+  std::uint32_t SlotValue(std::size_t index) const;
 
   std::vector<MessageKey> keys_;
-  // Open addressing, at most half full: 1 + index in keys_, 0 if empty.
+  // Open addressing, at most half full; 0 if empty. Up to kTagged keys
+  // a slot holds 8 bits of its key above 1 + its index in keys_, so that
+  // a probe seldom reads a key that is not the one looked for; past
+  // them, 1 + the index alone.
+  static constexpr std::uint32_t kTagged = (1u << 24) - 1;
   std::vector<std::uint32_t> slots_;
 };
 
