@@ -8,7 +8,7 @@ for set in "$@"; do
   case "$set" in
     core) pkgs="$pkgs cmake ninja-build g++ make pkg-config libgtest-dev libgmime-3.0-dev libicu-dev" ;;
     test) pkgs="$pkgs python3" ;;
-    gui)  pkgs="$pkgs qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core" ;;
+    gui)  pkgs="$pkgs qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
     display) pkgs="$pkgs xvfb xauth" ;;
     # The validators of the installed tree (scripts/check-install.sh).

@@ -43,7 +43,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   HoverTracker hover_;
   QPointer<QWidget> pending_hover_;
   bool fitted_on_show_ = false;
-  QPoint restored_place_;  // frame corner while neither maximized nor minimized
+  QPoint restored_place_;  // frame corner while not minimized
 };
 
 }  // namespace zv::gui
