@@ -46,8 +46,8 @@ const std::string kTitle = "\x81\x9a\x83\x5e\x83\x43\x83\x67\x83\x8b";
 const std::string kMailTitle = "\x8e\xf3\x90\x4d\x83\x81\x81\x5b\x83\x8b";
 const std::string kToday = "\x8d\xa1\x93\xfa";  // 今日
 
-void Key(QWidget* w, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
   QApplication::sendEvent(w, &press);
 }
 
@@ -249,6 +249,17 @@ TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
   Key(window, Qt::Key_PageUp);
   Key(window, Qt::Key_PageUp);
   EXPECT_EQ(s.top, 0);
+  // Ctrl+End shows the last page, Ctrl+Home the first line; the keys
+  // alone do the same.
+  for (const auto mods : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                          Qt::KeyboardModifiers(Qt::NoModifier)}) {
+    Key(window, Qt::Key_End, mods);
+    EXPECT_EQ(s.top, 2000 - p);
+    EXPECT_EQ(window->scrollBar()->value(), window->scrollBar()->maximum());
+    Key(window, Qt::Key_Home, mods);
+    EXPECT_EQ(s.top, 0);
+    EXPECT_EQ(window->scrollBar()->value(), 0);
+  }
   // The scroll-bar arrow stops at the end of the range, L - P.
   s.top = 2000 - p - 1;
   window->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
