@@ -1,6 +1,7 @@
 #include "search/gui/search_dialog.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,6 +67,9 @@ void SearchDialog::OnInit() {
   SetListTabStops(list, {45, 85});
   connect(list, &QListWidget::itemDoubleClicked, this,
           [this] { Command(1, false); });
+  // Enter runs the search from the fields and shows the chosen message
+  // from the result list: the default button follows the focus.
+  list->installEventFilter(this);
   ControlAs<QPushButton>(1)->setEnabled(false);
   ControlAs<QLineEdit>(kSearchWords)->setFocus();
 }
@@ -87,6 +91,14 @@ bool SearchDialog::OnCommand(int id) {
     default:
       return false;
   }
+}
+
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ControlAs<QListWidget>(kSearchResults) &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    ControlAs<QPushButton>(event->type() == QEvent::FocusIn ? 1 : kSearchRun)
+        ->setDefault(true);
+  return TemplateDialog::eventFilter(watched, event);
 }
 
 void SearchDialog::Search() {

@@ -37,10 +37,10 @@ int ControlIdOf(const QWidget* w) {
 }  // namespace
 
 ShellWindow::ShellWindow()
-    : QMainWindow(nullptr,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint) {
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ZORIRURER"));
   setWindowTitle(QStringLiteral("ZORVIK"));
   setWindowIcon(MainWindowIcon());

@@ -62,8 +62,8 @@ bool XcbManagerMaximizes(xcb_connection_t* c) {
   const auto on_itself = AtomList(c, on_root[0], check, XCB_ATOM_WINDOW);
   if (on_itself.empty() || on_itself[0] != on_root[0]) return false;
   const xcb_atom_t maximized = Atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
-  for (xcb_atom_t a : AtomList(c, root, Atom(c, "_NET_SUPPORTED"),
-                               XCB_ATOM_ATOM))
+  for (xcb_atom_t a :
+       AtomList(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM))
     if (a == maximized) return true;
   return false;
 }

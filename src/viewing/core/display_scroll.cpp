@@ -54,7 +54,8 @@ ScrollStep ApplyScroll(const DisplayScroll& s, DisplayKind kind,
       return none;
     case ScrollInput::KeyEnd:
       // The last page full, as the end of the scroll bar shows it.
-      if (p > 0 && s.top != l - p && scrollable) return Move(l - p, s.top - (l - p));
+      if (p > 0 && s.top != l - p && scrollable)
+        return Move(l - p, s.top - (l - p));
       return none;
     case ScrollInput::BarThumbReleased:
       if (scrollable) return Move(thumb, s.top - thumb);

@@ -11,10 +11,10 @@
 #include "shell/gui/info_panel.h"
 #include "shell/gui/toolbar.h"
 #include "shell/gui/window_placement.h"
-#include "ui-support/gui/dialog_builder.h"
-#include "ui-support/gui/user_settings.h"
 #include "shell_fixture.h"
 #include "support/gui/user_settings_dir.h"
+#include "ui-support/gui/dialog_builder.h"
+#include "ui-support/gui/user_settings.h"
 
 namespace zv::test {
 namespace {
