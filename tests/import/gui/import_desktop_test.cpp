@@ -152,6 +152,18 @@ TEST_F(ImportDesktop, StopButtonEndsTheImportAtTheNextScanBoundary) {
   // Only whole messages: the file ends at the end of one.
   const std::string acc = dir.Read("acc/MSG09203.ADD");
   EXPECT_TRUE(acc.ends_with("body\r\n")) << acc.substr(acc.size() - 40);
+  // The summary counts every message the files hold, and every log
+  // whose messages they hold (one entry: each log is whole).
+  std::size_t messages = 0;
+  for (std::size_t at = acc.find("\n#"); at != std::string::npos;
+       at = acc.find("\n#", at + 1))
+    ++messages;
+  const std::size_t logs = messages / 4000;
+  EXPECT_EQ(messages % 4000, 0u);
+  EXPECT_TRUE(boxes[2].text.starts_with(
+      std::to_string(logs) + "個のログファイルを取り込みました\n格納 " +
+      std::to_string(messages) + "件　"))
+      << boxes[2].text;
 }
 
 TEST_F(ImportDesktop, AFailedScanShowsItsBoxFromTheImportsThread) {
