@@ -14,6 +14,7 @@
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 #include "ui-support/gui/sjis_codec.h"
+#include "viewing/core/title_lines.h"
 #include "viewing/gui/list_items.h"
 #include "viewing/gui/stored_message.h"
 
@@ -128,7 +129,8 @@ void SearchDialog::Search() {
   unsetCursor();
   std::vector<std::string> lines;
   for (const SearchResult& r : results_)
-    lines.push_back(r.header_date + "\t" + r.token + "\t" + r.title);
+    lines.push_back(r.header_date + "\t" + BlankTabs(r.token) + "\t" +
+                    BlankTabs(r.title));
   auto* list = ControlAs<QListWidget>(kSearchResults);
   FillList(list, lines);
   if (list->count() > 0) list->setCurrentRow(0);
