@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages a task needs: as root through apt-get
 # (with 'apt-get update' first), otherwise it prints the exact install
-# line and stops.  Usage: scripts/deps.sh core|gui|test|fuzz|display|meta|deb ...
+# line and stops.  Usage: scripts/deps.sh core|gui|test|fuzz|display|bench|meta|deb ...
 set -e
 pkgs=""
 for set in "$@"; do
@@ -11,6 +11,8 @@ for set in "$@"; do
     gui)  pkgs="$pkgs qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
     display) pkgs="$pkgs xvfb xauth" ;;
+    # make bench: the start-up benchmark's bare X server.
+    bench) pkgs="$pkgs xvfb xauth" ;;
     # The validators of the installed tree (scripts/check-install.sh).
     meta) pkgs="$pkgs desktop-file-utils appstream groff-base" ;;
     # Building and checking the Debian package (make deb).
