@@ -129,8 +129,23 @@ void ShellWindow::OnHover(QWidget* w) {
   if (const auto update = hover_.Enter(target)) ShowStatus(*update);
 }
 
+void ShellWindow::ShowReady() {
+  pending_hover_ = nullptr;
+  hover_.Reset();
+  ShowStatus(MenuSelectionStatus(0, kMenuClosedFlags, false));
+}
+
 bool ShellWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // The mouse leaving the window, or a box or dialog taking the focus
+  // away, ends the hint of the control that was under the mouse: it
+  // would otherwise stand until the mouse came back over another one.
+  // A menu that opens takes the mouse too; its items give their texts.
+  if (watched == this && !QApplication::activePopupWidget() &&
+      (type == QEvent::Leave || type == QEvent::WindowDeactivate)) {
+    ShowReady();
+    return false;
+  }
   if (type != QEvent::Enter && type != QEvent::Leave) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || w->window() != this) return false;

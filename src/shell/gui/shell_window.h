@@ -35,6 +35,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
 
  private:
   void OnHover(QWidget* w);
+  void ShowReady();
 
   DockingFrame* frame_ = nullptr;
   QPointer<ToolbarPanel> toolbar_;

@@ -288,6 +288,20 @@ TEST_F(ShellTest, HoverShowsTheButtonsTextAndReadyElsewhere) {
   // Statics of the panel count as the panel: "Ready".
   enter(Control(window().info_panel(), 103));
   EXPECT_EQ(StatusText(), "Ready");
+
+  // The mouse leaving the main window, or a box taking the focus, ends
+  // a button's text; back over the button, it shows again.
+  for (const QEvent::Type away : {QEvent::Leave, QEvent::WindowDeactivate}) {
+    SCOPED_TRACE(away);
+    enter(exit_button);
+    ASSERT_EQ(StatusText(), "プログラムの終了");
+    QEvent e(away);
+    QApplication::sendEvent(&window(), &e);
+    EXPECT_EQ(StatusText(), "Ready");
+    enter(exit_button);
+    EXPECT_EQ(StatusText(), "プログラムの終了");
+    leave(exit_button);
+  }
 }
 
 TEST_F(ShellTest, HelpModeSwallowsAMenuCommandAndAToolbarClick) {
