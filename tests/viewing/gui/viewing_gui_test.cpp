@@ -208,6 +208,30 @@ TEST_F(ViewingGui, TitleListShowsAndDisplaysTheChosenMessage) {
   EXPECT_TRUE(DisplayWindows().empty());
 }
 
+// A mail whose number, sender and title hold TABs: one line of three
+// columns, the TABs inside shown as blanks, and "表示" finds the message.
+std::string MailWithTabs() {
+  return Header("Mail", "06/12/95") + "#4\tHGB01234 95/06/12\r\n" + kSender +
+         "TARO\tYAMADA\r\n" + kDocName + "a\tb\r\nbody 4\r\n";
+}
+
+TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
+  dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
+  SharedViewingValues().mode = ListMode::Extracted;
+  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+  TitleListDialog dialog(nullptr);
+  ASSERT_TRUE(dialog.Prepare());
+  auto* list = dialog.ControlAs<QListWidget>(10080);
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_EQ(list->item(3)->text(), "#4\tTARO YAMADA\ta b");
+  list->setCurrentRow(3);
+  dialog.Command(1);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(DisplayWindows().size(), 1u);
+  EXPECT_EQ(dir.Read("DISPLAY.TMP"),
+            MailWithTabs().substr(MailWithTabs().find("#4")));
+}
+
 TEST_F(ViewingGui, EmptyTitleListDisablesShow) {
   SharedViewingValues().mode = ListMode::Accumulated;
   SharedViewingValues().chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
@@ -671,6 +695,8 @@ TEST(Gallery, ViewingDialogsAndWindows) {
     ASSERT_TRUE(accumulated.Prepare());
     SaveGalleryShot(&accumulated, "SMRYLIST");
   }
+  // A sender and a title with TABs inside keep the columns.
+  dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
   SharedViewingValues().mode = ListMode::Accumulated;
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
   TitleListDialog titles(nullptr);
