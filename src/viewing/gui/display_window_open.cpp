@@ -22,10 +22,6 @@ namespace zv::gui {
 
 namespace {
 
-bool& CreationFailsForTest() {
-  static bool fails = false;
-  return fails;
-}
 // The client area of a top-level window: below the menu bar of a main
 // window, the whole of a dialog.
 const QWidget* ClientArea(const QWidget* top) {
@@ -51,10 +47,15 @@ QRect DisplayWindowNormalPlace(const QWidget* top, const QRect& available) {
   return QRect(QPoint(x, y), size);
 }
 
-void SetDisplayWindowCreationFailsForTest(bool fail) {
-  CreationFailsForTest() = fail;
+bool WindowCreation::Made(QWidget& window) const {
+  (void)window.winId();
+  return window.windowHandle() != nullptr &&
+         window.windowHandle()->handle() != nullptr;
 }
-DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
+
+DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
+                                 const WindowCreation* creation) {
+  static const WindowCreation platform;
   QWidget* top = owner ? owner->window() : nullptr;
   auto* window =
       new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
@@ -68,9 +69,7 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
   window->move(place.topLeft());
   // The platform window is made here, so that a failure is reported
   // instead of leaving a window that never shows.
-  (void)window->winId();
-  if (CreationFailsForTest() || window->windowHandle() == nullptr ||
-      window->windowHandle()->handle() == nullptr) {
+  if (!(creation ? creation : &platform)->Made(*window)) {
     const QString caption = window->windowTitle();
     delete window;
     ReportCannotCreateWindow(caption.toStdString());
@@ -84,8 +83,9 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
   return window;
 }
 
-DisplayWindow* OpenMessageDisplay(QWidget* owner) {
-  return OpenDisplayWindow(DisplayKind::Message, owner);
+DisplayWindow* OpenMessageDisplay(QWidget* owner,
+                                  const WindowCreation* creation) {
+  return OpenDisplayWindow(DisplayKind::Message, owner, creation);
 }
 
 DisplayWindow* OpenMessageDisplayFinding(QWidget* owner, const QString& word) {
