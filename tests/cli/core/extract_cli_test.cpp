@@ -143,7 +143,8 @@ TEST_F(ExtractCli, ChecksStopTheRunWithExitOne) {
   std::filesystem::remove(dir.File("KZ950612.LOG"));
   CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ZORVIK: ファイルが見つかりません\n");
+  EXPECT_EQ(r.err, "ZORVIK: ファイルが見つかりません " +
+                       dir.File("KZ950612.LOG") + "\n");
 
   // A --log path longer than 63 bytes is refused before anything runs.
   const std::string long_log = "/tmp/" + std::string(60, 'x') + ".LOG";
