@@ -56,15 +56,16 @@ IndexCache::Entry& IndexCache::EntryFor(const std::string& path) {
   return *entries_.back();
 }
 
-bool IndexCache::WriteIndex(Entry& entry, const std::string& index_path) {
+bool IndexCache::WriteIndex(Entry& entry, const std::string& index_path,
+                            WriteFaults* faults) {
   const bool append = entry.index_path == index_path &&
                       entry.index_stamp.exists &&
                       entry.index_lines <= entry.held.size() &&
                       StampOf(index_path) == entry.index_stamp;
   entry.index_path.clear();
-  if (!(append ? WriteIndexFile(index_path, entry.held, entry.index_lines,
-                                WriteMode::kAppend)
-               : WriteIndexFile(index_path, entry.held)))
+  if (!(append ? WriteIndexFile(index_path, entry.held, faults,
+                                entry.index_lines, WriteMode::kAppend)
+               : WriteIndexFile(index_path, entry.held, faults)))
     return false;
   entry.index_path = index_path;
   entry.index_lines = entry.held.size();
@@ -73,11 +74,12 @@ bool IndexCache::WriteIndex(Entry& entry, const std::string& index_path) {
 }
 
 HeldMessages* IndexCache::Build(const std::string& accumulation_path,
-                                const std::string& index_path, KeyRule rule) {
+                                const std::string& index_path, KeyRule rule,
+                                WriteFaults* faults) {
   Entry& entry = EntryFor(accumulation_path);
   const Stamp now = StampOf(accumulation_path);
   if (entry.usable && entry.rule == rule && now == entry.stamp && now.exists) {
-    if (!WriteIndex(entry, index_path)) {
+    if (!WriteIndex(entry, index_path, faults)) {
       Forget(accumulation_path);
       return nullptr;
     }
@@ -87,7 +89,8 @@ HeldMessages* IndexCache::Build(const std::string& accumulation_path,
   entry.usable = false;
   entry.rule = rule;
   entry.index_path.clear();
-  if (!BuildIndexFile(accumulation_path, index_path, rule, &entry.held)) {
+  if (!BuildIndexFile(accumulation_path, index_path, rule, &entry.held,
+                      faults)) {
     Forget(accumulation_path);
     return nullptr;
   }

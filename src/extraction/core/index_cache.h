@@ -30,7 +30,8 @@ class IndexCache {
   // until the next call of this cache; the scan adds those it stores),
   // or nullptr where BuildIndexFile fails.
   HeldMessages* Build(const std::string& accumulation_path,
-                      const std::string& index_path, KeyRule rule);
+                      const std::string& index_path, KeyRule rule,
+                      WriteFaults* faults = nullptr);
   // The file is emptied for a scan in store mode "NEW": none held.
   HeldMessages* Fresh(const std::string& accumulation_path, KeyRule rule);
   // A scan ended well; the held messages hold those it stored.
@@ -63,7 +64,8 @@ class IndexCache {
   static bool EndsLine(const Stamp& stamp);
   Entry& EntryFor(const std::string& path);
   // Writes the index file of the entry's held messages.
-  bool WriteIndex(Entry& entry, const std::string& index_path);
+  bool WriteIndex(Entry& entry, const std::string& index_path,
+                  WriteFaults* faults);
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::uint64_t reused_ = 0;

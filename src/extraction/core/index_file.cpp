@@ -153,8 +153,9 @@ class KeyReader {
 }  // namespace
 
 bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
-                    std::size_t from, WriteMode mode) {
+                    WriteFaults* faults, std::size_t from, WriteMode mode) {
   DosTextWriter index;
+  index.set_faults(faults);
   if (!PathFits(index_path) || !index.Open(index_path, mode, LinkRule::kRefuse))
     return false;
   std::string block;
@@ -172,7 +173,7 @@ bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
 
 bool BuildIndexFile(std::string_view accumulation_path,
                     std::string_view index_path, KeyRule rule,
-                    HeldMessages* held) {
+                    HeldMessages* held, WriteFaults* faults) {
   HeldMessages own;
   if (!held) held = &own;
   held->clear();
@@ -184,11 +185,10 @@ bool BuildIndexFile(std::string_view accumulation_path,
   if (!has_content && PathFits(accumulation_path) &&
       FileExistenceCode(accumulation_path) != kFileNotFound)
     return false;
-  if (!has_content) {
-    // No accumulation file yet: nothing is stored, whatever the index.
-    WriteIndexFile(index_path, *held);
-    return true;
-  }
+  // No accumulation file yet: nothing is stored, whatever the index. A
+  // work file that cannot be written fails the first run already, not
+  // only once the accumulation file is there.
+  if (!has_content) return WriteIndexFile(index_path, *held, faults);
   KeyReader keys(rule, held);
   std::string_view piece;
   for (;;) {
@@ -201,7 +201,7 @@ bool BuildIndexFile(std::string_view accumulation_path,
   }
   keys.End();
   const bool read_whole = !accumulation.failed();
-  return WriteIndexFile(index_path, *held) && read_whole;
+  return WriteIndexFile(index_path, *held, faults) && read_whole;
 }
 
 bool IsAlreadyStored(const MessageKey& key, std::string_view index_path) {

@@ -78,11 +78,13 @@ std::string_view NumberTokenText(std::string_view piece);
 bool BuildIndexFile(std::string_view accumulation_path,
                     std::string_view index_path,
                     KeyRule rule = KeyRule::kFirstLines,
-                    HeldMessages* held = nullptr);
+                    HeldMessages* held = nullptr,
+                    WriteFaults* faults = nullptr);
 
 // Writes the index file of held: false when it cannot be written.
 bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
-                    std::size_t from = 0, WriteMode mode = WriteMode::kCreate);
+                    WriteFaults* faults = nullptr, std::size_t from = 0,
+                    WriteMode mode = WriteMode::kCreate);
 
 // Reads the index file: true when one of its lines is the key's; false
 // when it holds none or cannot be opened.

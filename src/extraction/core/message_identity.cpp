@@ -5,11 +5,11 @@
 
 #include <cstring>
 
+#include "foundation/core/ascii.h"
+
 namespace zv {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view WithoutLineEnd(std::string_view piece) {
   if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);

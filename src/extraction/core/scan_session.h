@@ -12,6 +12,7 @@
 #include "extraction/core/index_file.h"
 #include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
+#include "foundation/core/ascii.h"
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
 
@@ -29,8 +30,7 @@ struct ScanKind {
 // after its "#", leading zeros dropped ("#007 x" gives "7", "#0" gives
 // ""). False when no digit follows the "#".
 inline bool NumberDigits(std::string_view text, std::string_view* digits) {
-  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (text.size() < 2 || text[0] != '#' || !is_digit(text[1])) return false;
+  if (text.size() < 2 || text[0] != '#' || !IsDigit(text[1])) return false;
   std::size_t end = 1;
   if constexpr (std::endian::native == std::endian::little) {
     // Eight bytes at a time: a byte b is a digit when b ^ 0x30 is at
@@ -49,7 +49,7 @@ inline bool NumberDigits(std::string_view text, std::string_view* digits) {
       end += 8;
     }
   }
-  while (end < text.size() && is_digit(text[end])) ++end;
+  while (end < text.size() && IsDigit(text[end])) ++end;
   std::size_t begin = 1;
   while (begin < end && text[begin] == '0') ++begin;
   *digits = text.substr(begin, end - begin);
@@ -97,11 +97,11 @@ inline std::uint64_t NumberLineShape(std::string_view line) {
   char run = 0;
   std::size_t i = 1;
   for (; i < line.size() && line[i] != ' ' && line[i] != '\n'; ++i) {
-    const auto b = static_cast<unsigned char>(line[i]);
-    const char k = b >= '0' && b <= '9'                               ? 'D'
-                   : (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? 'A'
-                   : b >= 0x80                                        ? 'J'
-                                                                      : line[i];
+    const char c = line[i];
+    const char k = IsDigit(c)                              ? 'D'
+                   : IsAsciiLetter(c)                      ? 'A'
+                   : static_cast<unsigned char>(c) >= 0x80 ? 'J'
+                                                           : c;
     const bool joins = k == run && (k == 'D' || k == 'A' || k == 'J');
     if (!joins && n < 7) put(k);
     run = k;
@@ -249,6 +249,8 @@ class ScanSession {
  private:
   void Report();
   bool CutBack();
+  // Notes the file a failing step could not use; returns result.
+  int Failed(int result, const std::string& path, int error);
   bool BuildIndex(const std::string& index_path, KeyRule rule);
   // A "#" piece goes into a stored message: after a piece that holds
   // the header mark, the file read again holds one more message than
@@ -270,6 +272,7 @@ class ScanSession {
   DosTextWriter out_;  // buffers whole blocks: one write call per 64 KiB
   ScanJournal journal_;
   std::string accumulation_path_;
+  std::string log_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
   HeldMessages own_held_;
   HeldMessages* held_ = &own_held_;  // the run's cache's, where it has one

@@ -9,6 +9,7 @@
 
 #include "resources/core/sjis_texts.h"
 #include "viewing/core/sjis_find.h"
+#include "viewing/core/title_lines.h"
 
 namespace zv {
 
@@ -26,7 +27,8 @@ namespace {
 // is drawn in two halves. The file's bytes are the pieces as they come.
 class DisplayWriter {
  public:
-  bool Open(const std::string& path) {
+  bool Open(const std::string& path, WriteFaults* faults) {
+    writer_.set_faults(faults);
     if (!PathFits(path) ||
         !writer_.Open(path, WriteMode::kCreate, LinkRule::kRefuse))
       return false;
@@ -119,7 +121,7 @@ void SelectMessagePieces(const NextPiece& next, std::string_view key,
       number_line = true;
       continue;
     }
-    if (number_line) copying = NumberTokenText(piece) == key;
+    if (number_line) copying = TitleToken(piece) == key;
     number_line = false;
     if (copying && !write(piece)) return;
   }
@@ -130,7 +132,7 @@ bool BuildMessageDisplay(const std::string& source, const std::string& display,
   DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
-  if (!out.Open(display)) return false;
+  if (!out.Open(display, target.faults)) return false;
   SelectMessagePieces(ReaderPieces(reader), key,
                       [&out](std::string_view piece) {
                         out.Write(piece);
@@ -160,7 +162,7 @@ bool BuildLogDisplay(const std::string& source, const std::string& display,
   DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
-  if (!out.Open(display)) return false;
+  if (!out.Open(display, target.faults)) return false;
   std::string_view piece;
   while (reader.Next(&piece)) out.Write(piece);
   return out.Finish(!reader.failed(), target);

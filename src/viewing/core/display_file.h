@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/write_faults.h"
 #include "viewing/core/display_scroll.h"
 #include "viewing/core/title_lines.h"
 
@@ -39,6 +40,7 @@ DisplayIndex& SharedDisplayIndex();
 struct DisplayTarget {
   DisplayScroll* scroll = &SharedDisplayScroll();
   DisplayIndex* index = &SharedDisplayIndex();
+  WriteFaults* faults = nullptr;  // of the disk the display file is on
 };
 
 class DosTextReader;
@@ -47,10 +49,11 @@ NextPiece ReaderPieces(DosTextReader& reader);
 
 // Selects the pieces of the messages whose number line (the piece after
 // a header line, HeaderPieces) has key as its whole number token
-// (NumberTokenText; a line end at the key's end is dropped): from the
-// number line up to the next header line; a header-shaped line inside a
-// message is copied as its text. A header that ends a copy is tested as
-// the start of a further message, so adjacent matches all count.
+// (TitleToken, which ends at a TAB as well; a line end at the key's end
+// is dropped): from the number line up to the next header line; a
+// header-shaped line inside a message is copied as its text. A header
+// that ends a copy is tested as the start of a further message, so
+// adjacent matches all count.
 // `write` returns false to stop.
 void SelectMessagePieces(const NextPiece& next, std::string_view key,
                          const std::function<bool(std::string_view)>& write);

@@ -8,7 +8,9 @@
 // Rules beyond the scroll rules:
 // - a window opens at the point (10, 10) of its owner's client area,
 //   300 × 230 pixels at 96 dpi (scaled as the dialog unit is), kept on
-//   the screen, and is then maximized; restoring it gives that place;
+//   the screen, and is then maximized (without a window manager that
+//   maximizes, it takes the screen's free area itself); restoring it
+//   gives that place;
 // - one wheel step over the window or its bar runs the Down or Up rule
 //   three times; the thumb always stands at top;
 // - lines are selected with the mouse, Shift+Up/Down and Ctrl+A, and
@@ -25,6 +27,7 @@
 #include "viewing/core/display_scroll.h"
 
 class QAction;
+class QRect;
 class QScrollBar;
 
 namespace zv::gui {
@@ -86,17 +89,32 @@ class DisplayWindow : public QMainWindow {
   int wheel_ = 0;  // eighths of a degree not yet turned into steps
 };
 
+// The platform's making of a window's native window, as the opening of a
+// display window checks it: the real one asks for the native window and
+// looks at its handle; a test passes one that refuses.
+class WindowCreation {
+ public:
+  virtual ~WindowCreation() = default;
+  virtual bool Made(QWidget& window) const;
+};
+
 // Creates, shows maximized and paints one display window owned by the
 // top-level window of `owner`; null after message 4005 with the caption
-// when the platform cannot make the window.
-DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner);
+// when the platform cannot make the window (creation: none, the real
+// platform).
+DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
+                                 const WindowCreation* creation = nullptr);
 
-// Test seam: while set, display windows cannot be created.
-void SetDisplayWindowCreationFailsForTest(bool fail);
+// Where a display window owned by `top` stands when it is not maximized:
+// its frame's corner at the point (10, 10) of the owner's client area
+// (below a menu bar), 300 × 230 pixels at 96 dpi, moved into the
+// screen's free area `available` so that its caption can be reached.
+QRect DisplayWindowNormalPlace(const QWidget* top, const QRect& available);
 
 // The message-display window on the display file (built just before);
 // null when it cannot be created.
-DisplayWindow* OpenMessageDisplay(QWidget* owner);
+DisplayWindow* OpenMessageDisplay(QWidget* owner,
+                                  const WindowCreation* creation = nullptr);
 
 // The same with the find bar open on `word` and its first match found
 // and marked ("見つかりません" in the bar when the message lacks it): for

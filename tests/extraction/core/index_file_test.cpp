@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,9 +153,13 @@ TEST(IndexFile, NoAccumulationFileStoresNothing) {
   EXPECT_EQ(held.size(), 0u);
   EXPECT_EQ(dir.Read("IDX"), "");
   EXPECT_FALSE(IsAlreadyStored(NumberTokenKey("#1"), dir.File("IDX")));
-  // Even when the index cannot be written.
-  EXPECT_TRUE(BuildIndexFile(dir.File("NONE"), dir.File("no/IDX"),
-                             KeyRule::kNumberToken, &held));
+  // An index that cannot be written fails the first run already (a
+  // directory in its place passed it and failed only the second).
+  EXPECT_FALSE(BuildIndexFile(dir.File("NONE"), dir.File("no/IDX"),
+                              KeyRule::kNumberToken, &held));
+  std::filesystem::create_directory(dir.File("DIR.IDX"));
+  EXPECT_FALSE(BuildIndexFile(dir.File("NONE"), dir.File("DIR.IDX"),
+                              KeyRule::kNumberToken, &held));
 }
 
 TEST(IndexFile, FailsWhenTheIndexCannotBeWritten) {

@@ -9,6 +9,7 @@
 #include "extraction/core/index_cache.h"
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scan_fuzz_case.h"
+#include "support/core/write_budget.h"
 
 namespace zv::test {
 namespace {
@@ -177,10 +178,11 @@ TEST(ScanOracle, TheIndexCacheSeesFilesChangedBetweenScans) {
   EXPECT_EQ(ws.dir.Read("work/MSG.IDX"), lines({"#1", "#3"}));
   // A failed scan is cut back and forgotten; the next one reads again.
   // (The index gets the line of #2, 34 bytes, the header not.)
-  DosTextWriter::FailAfterBytesForTest(40);
+  test::WriteBudget budget(40);
+  ws.setup.write_faults = &budget;
   ws.WriteLog("#4 K\r\n");
   EXPECT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), entry), kScanWriteError);
-  DosTextWriter::FailAfterBytesForTest(-1);
+  ws.setup.write_faults = nullptr;
   ASSERT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), entry, &report),
             kScanDone);
   EXPECT_EQ(report.stored, 1u);

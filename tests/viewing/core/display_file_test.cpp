@@ -5,6 +5,7 @@
 #include "extraction/core/truth_logs.h"
 #include "foundation/core/dos_text.h"
 #include "support/core/temp_dir.h"
+#include "support/core/write_budget.h"
 
 namespace zv {
 namespace {
@@ -209,10 +210,9 @@ TEST(LogDisplay, FailedWriteIsAFailureWithAnEmptyDisplay) {
   dir.Write("KZ.LOG", "one\r\ntwo\r\nthree\r\n");
   DisplayScroll scroll{4, 10, 16, 20};
   DisplayIndex index{{0, 5, 10}};
-  DosTextWriter::FailAfterBytesForTest(6);
+  test::WriteBudget budget(6);
   const bool ok = BuildLogDisplay(dir.File("KZ.LOG"), dir.File("DISPLAY.TMP"),
-                                  {&scroll, &index});
-  DosTextWriter::FailAfterBytesForTest(-1);
+                                  {&scroll, &index, &budget});
   EXPECT_FALSE(ok);
   EXPECT_EQ(scroll.length, 0);
   EXPECT_EQ(scroll.top, 0);
@@ -326,14 +326,14 @@ TEST(MessageDisplay, EveryStoredMessageOfAMonthReadsBackWhole) {
   const std::vector<std::string>& messages = truth.messages.at("MAIL9506.ADD");
   DosTextReader reader(kTextPieceLength);
   ASSERT_TRUE(reader.Open(dir.File("MAIL9506.ADD")));
-  const std::vector<std::string> lines =
-      ScanTitleLines(ReaderPieces(reader), "---<<Mail");
+  const std::vector<TitleParts> lines =
+      ScanTitleParts(ReaderPieces(reader), "---<<Mail");
   ASSERT_EQ(lines.size(), messages.size());
   std::string twos;
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const std::string token =
         messages[i].substr(0, messages[i].find_first_of(" /"));
-    EXPECT_EQ(lines[i].substr(0, lines[i].find('\t')), token);
+    EXPECT_EQ(lines[i].token, token);
     if (token == "#2") twos += messages[i];
   }
   ASSERT_FALSE(twos.empty());
