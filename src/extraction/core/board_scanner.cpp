@@ -39,11 +39,10 @@ int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
       EndDisplay(&in_message, &storing, &current);
       continue;
     }
-    if (StartsMessage(piece, in_message, current, shape)) {
+    if (StartsMessage(piece, in_message, current, &shape)) {
       storing = false;
       in_message = true;
       current.Set(NumberToken(piece));
-      shape = NumberLineShape(piece);
       if (scan.Contains(piece)) {
         const MessageKey key = NumberTokenKey(piece);
         if (!scan.Holds(key)) {

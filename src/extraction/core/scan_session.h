@@ -147,12 +147,16 @@ class LastNumber {
 // Whether a piece starts a message: a number line with a number greater
 // than that of the message being read ("#0" outside one, and again
 // after each prompt: every display numbers its messages on its own),
-// and inside a message of that message's shape, so that a number quoted
-// in a body stays part of it.
+// and inside a message of that message's shape (*shape), so that a
+// number quoted in a body stays part of it. A piece that starts one
+// leaves its own shape in *shape.
 inline bool StartsMessage(std::string_view piece, bool in_message,
-                          const LastNumber& current, std::uint64_t shape) {
-  return current.StartsNumberLine(piece) &&
-         (!in_message || NumberLineShape(piece) == shape);
+                          const LastNumber& current, std::uint64_t* shape) {
+  if (!current.StartsNumberLine(piece)) return false;
+  const std::uint64_t own = NumberLineShape(piece);
+  if (in_message && own != *shape) return false;
+  *shape = own;  // the shape of the message it starts
+  return true;
 }
 
 // A prompt ends the message and its display.
@@ -198,7 +202,7 @@ class ScanSession {
     const std::string_view passed = log_.SkipPieces(kNumberLeads);
     if (passed.empty()) return false;
     if (log_.PeekPiece(&ahead_) &&
-        StartsMessage(ahead_, true, current, shape) &&
+        StartsMessage(ahead_, true, current, &shape) &&
         LastNumber::Zero().StartsNumberLine(ahead_))
       return false;
     return HoldsPrompt(passed);

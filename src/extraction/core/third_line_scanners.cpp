@@ -44,12 +44,11 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
       EndDisplay(&in_message, &storing, &current);
       continue;
     }
-    if (StartsMessage(piece, in_message, current, shape)) {
+    if (StartsMessage(piece, in_message, current, &shape)) {
       storing = false;
       line = 0;
       in_message = true;
       current.Set(NumberToken(piece));
-      shape = NumberLineShape(piece);
     }
     if (!in_message) continue;
     if (line < 4) ++line;
