@@ -61,12 +61,12 @@ ArchiveMessage MessageFromBytes(std::string_view bytes, std::uint64_t offset) {
 }
 
 bool ArchiveReader::Open(const std::string& path) {
-  have_header_ = false;
+  have_header_ = have_ahead_ = false;
   return reader_.Open(path);
 }
 
 bool ArchiveReader::Seek(std::uint64_t header_offset) {
-  have_header_ = false;
+  have_header_ = have_ahead_ = false;
   return reader_.Seek(header_offset);
 }
 
@@ -74,7 +74,7 @@ bool ArchiveReader::SeekAhead(std::uint64_t header_offset) {
   // Past this distance one new buffer costs less than reading on.
   constexpr std::uint64_t kReadOnLimit = 64 << 10;
   if (have_header_ && header_offset_ == header_offset) return true;
-  const std::uint64_t at = reader_.position();
+  const std::uint64_t at = have_ahead_ ? ahead_offset_ : reader_.position();
   if (header_offset < at || header_offset - at > kReadOnLimit)
     return Seek(header_offset);
   std::string line;
@@ -92,6 +92,12 @@ bool ArchiveReader::SeekAhead(std::uint64_t header_offset) {
 }
 
 bool ArchiveReader::NextLine(std::string* line, std::uint64_t* offset) {
+  if (have_ahead_) {
+    have_ahead_ = false;
+    line->swap(ahead_);
+    *offset = ahead_offset_;
+    return true;
+  }
   TextPiece piece;
   if (!reader_.Next(&piece)) return false;
   *offset = piece.offset;
@@ -101,12 +107,17 @@ bool ArchiveReader::NextLine(std::string* line, std::uint64_t* offset) {
   return true;
 }
 
+bool ArchiveReader::NumberLineFollows() {
+  if (!have_ahead_) have_ahead_ = NextLine(&ahead_, &ahead_offset_);
+  return have_ahead_ && ahead_.starts_with('#');
+}
+
 bool ArchiveReader::Next(ArchiveMessage* message) {
   std::string line;
   std::uint64_t offset = 0;
   while (!have_header_) {
     if (!NextLine(&line, &offset)) return false;
-    if (IsHeaderLine(line)) {
+    if (IsHeaderLine(line) && NumberLineFollows()) {
       header_ = line;
       header_offset_ = offset;
       have_header_ = true;
@@ -118,7 +129,7 @@ bool ArchiveReader::Next(ArchiveMessage* message) {
   message->lines.clear();
   have_header_ = false;
   while (NextLine(&line, &offset)) {
-    if (IsHeaderLine(line)) {
+    if (IsHeaderLine(line) && NumberLineFollows()) {
       header_ = line;
       header_offset_ = offset;
       have_header_ = true;

@@ -1,7 +1,9 @@
 // The messages of one accumulation file as the message display takes
-// them: a header line is a line piece (127 bytes) that holds the mark
-// ">>--- Selecting Text ----"; a message is every line after a header
-// line up to the next header line or the end of the file. What stands
+// them: a header line is a line that holds the mark ">>--- Selecting
+// Text ----" within one of its 127-byte pieces and is followed by a
+// number line (its first byte "#"); a message is every line after a
+// header line up to the next header line or the end of the file, and a
+// header-shaped line inside it is its text. What stands
 // before the first header line belongs to no message. Lines are whole
 // lines (their pieces joined), line ends removed, bytes unchanged.
 #pragma once
@@ -65,8 +67,14 @@ class ArchiveReader {
  private:
   // The next whole line and the offset where it starts.
   bool NextLine(std::string* line, std::uint64_t* offset);
+  // Whether the next line is a number line (read ahead, kept for
+  // NextLine).
+  bool NumberLineFollows();
 
   DosTextReader reader_{kTextPieceLength};
+  bool have_ahead_ = false;  // a line was read ahead
+  std::string ahead_;
+  std::uint64_t ahead_offset_ = 0;
   bool have_header_ = false;  // a header line was read ahead
   std::string header_;
   std::uint64_t header_offset_ = 0;

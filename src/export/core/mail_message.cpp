@@ -1,13 +1,15 @@
 #include "export/core/mail_message.h"
 
 #include <gmime/gmime.h>
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 
 #include "export/core/header_words.h"
-#include "foundation/core/ascii.h"
+#include "extraction/core/message_identity.h"
 #include "foundation/core/sjis_utf8.h"
 
 namespace zv {
@@ -21,25 +23,6 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 std::string_view SetWord(std::optional<KeywordSet> kind) {
   return kind ? zv::SetWord(*kind) : std::string_view("file");
-}
-
-std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
-  for (unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-
-// The number line without a leading "#digits/digits" position.
-std::string_view WithoutPosition(std::string_view line) {
-  std::size_t at = 1;
-  if (!line.starts_with('#')) return line;
-  while (at < line.size() && IsDigit(line[at])) ++at;
-  if (at == 1 || at >= line.size() || line[at] != '/') return line;
-  const std::size_t slash = at++;
-  while (at < line.size() && IsDigit(line[at])) ++at;
-  return at == slash + 1 ? line : line.substr(at);
 }
 
 std::string FromField(const MessageFields& fields, std::string* envelope) {
@@ -113,23 +96,23 @@ std::string HeaderText(std::string_view sjis) {
 }
 
 std::string StableMessageId(const ArchiveMessage& message) {
-  const std::string_view set = SetWord(message.kind);
-  std::uint64_t hash = Fnv1a(set, 0xcbf29ce484222325ULL);
-  // A second, independent hash of the same text widens the id to 128
-  // bits, so that years of messages never share one by chance.
-  std::uint64_t second = Fnv1a(set, 0x84222325cbf29ce4ULL);
+  // The set, the number line past its listing position, every line
+  // after it; each part ended by a byte no line holds ("\n").
+  std::string parts(SetWord(message.kind));
+  parts += '\n';
   for (std::size_t i = 0; i < message.lines.size(); ++i) {
-    const std::string_view line =
-        i == 0 ? WithoutPosition(message.lines[0]) : message.lines[i];
-    hash = Fnv1a(std::string_view("\x1F", 1), Fnv1a(line, hash));
-    second = Fnv1a(line, Fnv1a(std::string_view("\x1E", 1), second));
+    parts += i == 0 ? PastListingPosition(message.lines[0]) : message.lines[i];
+    parts += '\n';
   }
+  // 128 bits (XXH3), so that years of messages never share one by
+  // chance.
+  const XXH128_hash_t hash = XXH3_128bits(parts.data(), parts.size());
   char hex[40];
   std::snprintf(hex, sizeof hex, "%016llx%016llx",
-                static_cast<unsigned long long>(hash),
-                static_cast<unsigned long long>(second));
-  return "<" + std::string(hex) + "." + std::string(set) + "@" +
-         std::string(kMailDomain) + ">";
+                static_cast<unsigned long long>(hash.high64),
+                static_cast<unsigned long long>(hash.low64));
+  return "<" + std::string(hex) + "." + std::string(SetWord(message.kind)) +
+         "@" + std::string(kMailDomain) + ">";
 }
 
 std::string MailDate(const MessageTime& t) {

@@ -10,7 +10,8 @@ namespace zv {
 
 namespace {
 
-constexpr ScanKind kBoardKind{sjis::kBoardHeaderPrefix, kBoardIndexName, 5};
+constexpr ScanKind kBoardKind{sjis::kBoardHeaderPrefix, kBoardIndexName, 5,
+                              KeyRule::kNumberToken};
 
 }  // namespace
 
@@ -21,22 +22,35 @@ int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
       scan.Open(setup, kBoardKind, capture_log, entry_line, report);
   if (opened != kScanDone) return opened;
 
-  LastNumber last;
+  LastNumber current;  // of the message being read
+  std::uint64_t shape = 0;
+  bool in_message = false;
   bool storing = false;
   std::string_view piece;
   for (;;) {
     if (storing)
       scan.WriteToMessageEnd();
-    else
+    else if (!in_message)
       scan.SkipToNumberLine();
+    else if (scan.SkipInMessage(current, shape))
+      EndDisplay(&in_message, &storing, &current);
     if (!scan.Next(&piece)) break;
-    if (IsPromptLine(piece)) storing = false;
-    if (last.StartsNumberLine(piece)) {
+    if (IsPromptLine(piece)) {
+      EndDisplay(&in_message, &storing, &current);
+      continue;
+    }
+    if (StartsMessage(piece, in_message, current, &shape)) {
       storing = false;
-      if (scan.Contains(piece) && !scan.AlreadyStored(piece)) {
-        scan.BeginMessage();
-        last.Set(NumberToken(piece));
-        storing = true;
+      in_message = true;
+      current.Set(NumberToken(piece));
+      if (scan.Contains(piece)) {
+        const MessageKey key = NumberTokenKey(piece);
+        if (!scan.Holds(key)) {
+          scan.BeginMessage(key);
+          scan.WriteNumberLine(piece);
+          storing = true;
+          continue;
+        }
       }
     }
     if (storing) scan.Write(piece);

@@ -4,9 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "foundation/core/dos_text.h"
 #include "settings/core/date_templates.h"
 
@@ -20,16 +17,6 @@ constexpr std::size_t kMaxEntries = 8;
 
 std::int64_t Nanoseconds(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// Every index line of bytes ("token\r\n") added to tokens.
-void AddLines(std::string_view bytes, IndexTokens* tokens) {
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find("\r\n");
-    if (end == std::string_view::npos) break;
-    tokens->AddIndexLine(bytes.substr(0, end));
-    bytes.remove_prefix(end + 2);
-  }
 }
 
 }  // namespace
@@ -69,53 +56,69 @@ IndexCache::Entry& IndexCache::EntryFor(const std::string& path) {
   return *entries_.back();
 }
 
-const IndexTokens* IndexCache::Build(const std::string& accumulation_path,
-                                     const std::string& index_path,
-                                     WriteFaults* faults) {
+bool IndexCache::WriteIndex(Entry& entry, const std::string& index_path,
+                            WriteFaults* faults) {
+  const bool append = entry.index_path == index_path &&
+                      entry.index_stamp.exists &&
+                      entry.index_lines <= entry.held.size() &&
+                      StampOf(index_path) == entry.index_stamp;
+  entry.index_path.clear();
+  if (!(append ? WriteIndexFile(index_path, entry.held, faults,
+                                entry.index_lines, WriteMode::kAppend)
+               : WriteIndexFile(index_path, entry.held, faults)))
+    return false;
+  entry.index_path = index_path;
+  entry.index_lines = entry.held.size();
+  entry.index_stamp = StampOf(index_path);
+  return true;
+}
+
+HeldMessages* IndexCache::Build(const std::string& accumulation_path,
+                                const std::string& index_path, KeyRule rule,
+                                WriteFaults* faults) {
   Entry& entry = EntryFor(accumulation_path);
   const Stamp now = StampOf(accumulation_path);
-  if (entry.usable && now == entry.stamp && now.exists) {
-    DosTextWriter index;
-    index.set_faults(faults);
-    const bool written = PathFits(index_path) &&
-                         index.Open(index_path, WriteMode::kCreate) &&
-                         index.WriteRaw(entry.index_bytes) && index.Close();
-    if (!written) {
+  if (entry.usable && entry.rule == rule && now == entry.stamp && now.exists) {
+    if (!WriteIndex(entry, index_path, faults)) {
       Forget(accumulation_path);
       return nullptr;
     }
     ++reused_;
-    return &entry.tokens;
+    return &entry.held;
   }
   entry.usable = false;
-  if (!BuildIndexFile(accumulation_path, index_path, &entry.tokens, faults)) {
+  entry.rule = rule;
+  entry.index_path.clear();
+  if (!BuildIndexFile(accumulation_path, index_path, rule, &entry.held,
+                      faults)) {
     Forget(accumulation_path);
     return nullptr;
   }
+  entry.index_path = index_path;
+  entry.index_lines = entry.held.size();
+  entry.index_stamp = StampOf(index_path);
   // Known from here on only when what a scan appends starts a line.
   if (EndsLine(now) && StampOf(accumulation_path) == now) {
-    std::ifstream index(index_path, std::ios::binary);
-    entry.index_bytes.assign(std::istreambuf_iterator<char>(index), {});
-    entry.usable = !now.exists || !index.bad();
+    entry.usable = true;
     entry.stamp = now;
   }
-  return &entry.tokens;
+  return &entry.held;
 }
 
-void IndexCache::Fresh(const std::string& accumulation_path) {
+HeldMessages* IndexCache::Fresh(const std::string& accumulation_path,
+                                KeyRule rule) {
   Entry& entry = EntryFor(accumulation_path);
-  entry.tokens.clear();
-  entry.index_bytes.clear();
+  entry.held.clear();
+  entry.rule = rule;
+  entry.index_path.clear();  // its index file no longer fits
   entry.usable = true;
   entry.stamp = Stamp{};
+  return &entry.held;
 }
 
-void IndexCache::Appended(const std::string& accumulation_path,
-                          std::string_view index_lines) {
+void IndexCache::Appended(const std::string& accumulation_path) {
   Entry& entry = EntryFor(accumulation_path);
   if (!entry.usable) return Forget(accumulation_path);
-  entry.index_bytes += index_lines;
-  AddLines(index_lines, &entry.tokens);
   entry.stamp = StampOf(accumulation_path);
   entry.usable = entry.stamp.exists && EndsLine(entry.stamp);
 }

@@ -2,14 +2,16 @@
 // between its scans. A run of many dated logs (an import of an archive)
 // scans into the same month's file again and again; each scan must test
 // against the file's whole content, and rebuilding the index from the
-// file would read it all once per log. The cache instead takes the
-// tokens and the index file's lines of what its own scans appended.
+// file would read it all once per log. The cache instead keeps the held
+// messages, to which its own scans add what they store.
 //
 // It answers only for a file that is, by its inode, size, times and
 // last 4 KiB, as the cache's last scan left it, and only while that
 // file ends with a line end (so that what was appended reads back in
 // the same pieces); otherwise the index is built from the file again.
-// The index file is written at every scan as BuildIndexFile writes it.
+// The index file is written at every scan as BuildIndexFile writes it:
+// the lines of the new messages appended where it is as the cache left
+// it, else written whole.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +26,16 @@ namespace zv {
 
 class IndexCache {
  public:
-  // BuildIndexFile for the file as it is now: the tokens (valid until
-  // the next call of this cache), or nullptr where BuildIndexFile fails.
-  const IndexTokens* Build(const std::string& accumulation_path,
-                           const std::string& index_path,
-                           WriteFaults* faults = nullptr);
-  // The file is emptied for a scan in store mode "NEW".
-  void Fresh(const std::string& accumulation_path);
-  // A scan ended well; index_lines: the index file's lines (CR LF) of
-  // the "#" pieces it appended.
-  void Appended(const std::string& accumulation_path,
-                std::string_view index_lines);
+  // BuildIndexFile for the file as it is now: the held messages (valid
+  // until the next call of this cache; the scan adds those it stores),
+  // or nullptr where BuildIndexFile fails.
+  HeldMessages* Build(const std::string& accumulation_path,
+                      const std::string& index_path, KeyRule rule,
+                      WriteFaults* faults = nullptr);
+  // The file is emptied for a scan in store mode "NEW": none held.
+  HeldMessages* Fresh(const std::string& accumulation_path, KeyRule rule);
+  // A scan ended well; the held messages hold those it stored.
+  void Appended(const std::string& accumulation_path);
   // A scan failed: the file is read again next time.
   void Forget(const std::string& accumulation_path);
   // How many builds the cache answered without reading the file.
@@ -50,14 +51,21 @@ class IndexCache {
   };
   struct Entry {
     std::string path;
+    KeyRule rule = KeyRule::kNumberToken;
     Stamp stamp;
     bool usable = false;  // stamp and content agree with the file
-    std::string index_bytes;
-    IndexTokens tokens;
+    HeldMessages held;
+    // The index file as this entry last wrote it, with so many lines.
+    std::string index_path;
+    Stamp index_stamp;
+    std::size_t index_lines = 0;
   };
   static Stamp StampOf(const std::string& path);
   static bool EndsLine(const Stamp& stamp);
   Entry& EntryFor(const std::string& path);
+  // Writes the index file of the entry's held messages.
+  bool WriteIndex(Entry& entry, const std::string& index_path,
+                  WriteFaults* faults);
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::uint64_t reused_ = 0;

@@ -1,9 +1,9 @@
 #include "extraction/core/index_file.h"
 
-#include <algorithm>
-#include <functional>
+#include <cstring>
 
 #include "foundation/core/file_system.h"
+#include "resources/core/sjis_texts.h"
 #include "settings/core/date_templates.h"
 
 namespace zv {
@@ -12,143 +12,90 @@ namespace {
 
 bool IsIndexStop(char c) { return c == '\n' || c == ' ' || c == '/'; }
 
-// What the duplicate test looks up for a number line: its number token,
-// cut to the bytes an index token holds.
-std::string_view LookupKey(std::string_view number_line) {
-  return NumberTokenText(number_line).substr(0, kIndexTokenLength);
-}
-
 }  // namespace
 
 namespace {
 
-// The value of a token "#" + digits without a leading zero ("#0" is
-// one too), at most 18 digits; false for any other token.
-bool NumberValue(std::string_view token, std::uint64_t* value) {
-  if (token.size() < 2 || token.size() > 19 || token[0] != '#') return false;
-  if (token[1] == '0' && token.size() > 2) return false;
-  std::uint64_t v = 0;
-  for (std::size_t i = 1; i < token.size(); ++i) {
-    if (token[i] < '0' || token[i] > '9') return false;
-    v = v * 10 + static_cast<std::uint64_t>(token[i] - '0');
-  }
-  *value = v;
-  return true;
-}
-
-std::uint32_t HashOf(std::string_view text) {
-  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+std::uint32_t TagOf(const MessageKey& key) {
+  return static_cast<std::uint32_t>(key.high >> 56) << 24;
 }
 
 }  // namespace
 
-std::size_t IndexTokens::Find(std::string_view text, std::uint32_t hash) const {
+std::uint32_t HeldMessages::SlotValue(std::size_t index) const {
+  const auto value = static_cast<std::uint32_t>(index + 1);
+  return keys_.size() <= kTagged ? TagOf(keys_[index]) | value : value;
+}
+
+std::size_t HeldMessages::SlotOf(const MessageKey& key) const {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const std::uint64_t slot = slots_[at];
+  const bool tagged = keys_.size() <= kTagged;
+  const std::uint32_t tag = TagOf(key);
+  for (std::size_t at = key.low & mask;; at = (at + 1) & mask) {
+    const std::uint32_t slot = slots_[at];
     if (slot == 0) return at;
-    if (slot >> 32 == hash &&
-        View(tokens_[static_cast<std::uint32_t>(slot) - 1]) == text)
+    if (tagged) {
+      if ((slot & ~kTagged) == tag && keys_[(slot & kTagged) - 1] == key)
+        return at;
+    } else if (keys_[slot - 1] == key) {
       return at;
+    }
   }
 }
 
-void IndexTokens::Grow() {
-  std::vector<std::uint64_t> old(slots_.empty() ? 64 : slots_.size() * 2, 0);
-  old.swap(slots_);
+void HeldMessages::Grow() {
+  slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, 0);
   const std::size_t mask = slots_.size() - 1;
-  for (const std::uint64_t slot : old) {
-    if (slot == 0) continue;
-    std::size_t at = (slot >> 32) & mask;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    std::size_t at = keys_[i].low & mask;
     while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = slot;
+    slots_[at] = SlotValue(i);
   }
 }
 
-void IndexTokens::AddIndexLine(std::string_view token_text) {
-  const std::string_view token = token_text.substr(0, kIndexTokenLength);
-  if (token.empty()) return;
-  std::uint64_t value = 0;
-  if (NumberValue(token, &value)) {
-    if (!numbers_.empty() && value <= numbers_.back()) {
-      if (value == numbers_.back()) return;
-      numbers_sorted_ = false;
-    }
-    numbers_.push_back(value);
-    return;
+bool HeldMessages::Add(const MessageKey& key) {
+  if (Holds(key)) return false;
+  keys_.push_back(key);
+  // Past half full, and past the tagged keys, every slot is written anew.
+  if (2 * keys_.size() > slots_.size() || keys_.size() == kTagged + 1) {
+    Grow();
+    return true;
   }
-  // At most half full, so that a probe soon meets an empty slot.
-  if (2 * (tokens_.size() + 1) > slots_.size()) Grow();
-  const std::uint32_t hash = HashOf(token);
-  const std::size_t at = Find(token, hash);
-  if (slots_[at] != 0) return;  // held already
-  tokens_.push_back({bytes_.size(), static_cast<std::uint32_t>(token.size())});
-  bytes_ += token;
-  slots_[at] = std::uint64_t{hash} << 32 | tokens_.size();
+  slots_[SlotOf(key)] = SlotValue(keys_.size() - 1);
+  return true;
 }
 
-void IndexTokens::SortNumbers() const {
-  if (numbers_sorted_) return;
-  std::sort(numbers_.begin(), numbers_.end());
-  numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
-  numbers_sorted_ = true;
-  finger_ = 0;
+bool HeldMessages::Holds(const MessageKey& key) const {
+  return !keys_.empty() && slots_[SlotOf(key)] != 0;
 }
 
-bool IndexTokens::Matches(std::string_view number_line) const {
-  // A token shorter than kIndexTokenLength equals only a key of its
-  // length; a full one is compared with the key's first bytes. A number
-  // key can equal only a number token, any other key only another.
-  const std::string_view key = LookupKey(number_line);
-  std::uint64_t value = 0;
-  if (NumberValue(key, &value)) {
-    if (numbers_.empty()) return false;
-    SortNumbers();
-    if (value > numbers_.back()) return false;  // a new message, mostly
-    // From the previous answer on, in steps that double; back to the
-    // start when the key lies before it.
-    std::size_t low =
-        finger_ < numbers_.size() && numbers_[finger_] <= value ? finger_ : 0;
-    std::size_t step = 1;
-    std::size_t high = low;  // numbers_[high] >= value, or the end
-    while (high < numbers_.size() && numbers_[high] < value) {
-      low = high;
-      high += step;
-      step *= 2;
-    }
-    const auto first = numbers_.begin();
-    const auto it = std::lower_bound(
-        first + static_cast<std::ptrdiff_t>(low),
-        first + static_cast<std::ptrdiff_t>(
-                    high < numbers_.size() ? high + 1 : numbers_.size()),
-        value);
-    finger_ = static_cast<std::size_t>(it - first);
-    return it != numbers_.end() && *it == value;
-  }
-  if (tokens_.empty()) return false;
-  return slots_[Find(key, HashOf(key))] != 0;
-}
-
-std::size_t IndexTokens::size() const {
-  SortNumbers();
-  return numbers_.size() + tokens_.size();
-}
-
-void IndexTokens::clear() {
-  numbers_.clear();
-  numbers_sorted_ = true;
-  finger_ = 0;
-  bytes_.clear();
-  tokens_.clear();
+void HeldMessages::clear() {
+  keys_.clear();
   slots_.clear();
 }
 
-std::string_view IndexPieceToken(std::string_view piece) {
-  std::size_t begin = 0;
-  while (begin < piece.size() && IsIndexStop(piece[begin])) ++begin;
-  std::size_t end = begin;
-  while (end < piece.size() && !IsIndexStop(piece[end])) ++end;
-  return piece.substr(begin, end - begin);
+bool HoldsHeaderMark(std::string_view piece) {
+  // Most pieces have no ">" at all.
+  return std::memchr(piece.data(), '>', piece.size()) != nullptr &&
+         piece.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos;
+}
+
+std::string_view LastPieceOf(std::string_view bytes) {
+  if (bytes.empty()) return bytes;
+  const std::size_t search =
+      bytes.back() == '\n' ? bytes.size() - 1 : bytes.size();
+  const void* lf =
+      search == 0 ? nullptr : ::memrchr(bytes.data(), '\n', search);
+  const std::size_t start =
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) -
+                                    bytes.data()) +
+               1
+         : 0;
+  const std::string_view line = bytes.substr(start);
+  // CR LF is one byte of the piece's text.
+  const std::size_t text = line.size() - (line.ends_with("\r\n") ? 1 : 0);
+  if (text <= kTextPieceLength) return line;
+  return line.substr((text - 1) / kTextPieceLength * kTextPieceLength);
 }
 
 std::string_view NumberTokenText(std::string_view piece) {
@@ -163,10 +110,73 @@ std::string_view NumberToken(std::string_view piece) {
   return piece.substr(0, n);
 }
 
+namespace {
+
+// The identities of a file's messages, piece by piece: a number line
+// is the piece after a header (a piece holding the mark); a mail or
+// other message's key waits for the two pieces after its number line.
+class KeyReader {
+ public:
+  KeyReader(KeyRule rule, HeldMessages* held) : rule_(rule), held_(held) {}
+  // Whether pieces may be passed over: none is awaited.
+  bool idle() const { return !number_[0] && !number_[1]; }
+  // Pieces were passed over, the last of them `last`.
+  void Passed(std::string_view last) { mark_ = HoldsHeaderMark(last); }
+  void Piece(std::string_view piece) {
+    const bool starts = mark_ && piece[0] == '#';
+    mark_ = HoldsHeaderMark(piece);
+    if (number_[1]) held_->Add(FirstLinesKey(before_[1], before_[0], piece));
+    if (starts && rule_ == KeyRule::kNumberToken) {
+      held_->Add(NumberTokenKey(piece));
+      number_[1] = number_[0] = false;
+      return;
+    }
+    number_[1] = number_[0];
+    before_[1].swap(before_[0]);
+    number_[0] = starts;
+    if (starts || number_[1]) before_[0].assign(piece);
+  }
+  // The end of the file: a number line without two pieces after it.
+  void End() {
+    if (number_[1]) held_->Add(FirstLinesKey(before_[1], before_[0], {}));
+    if (number_[0]) held_->Add(FirstLinesKey(before_[0], {}, {}));
+  }
+
+ private:
+  KeyRule rule_;
+  HeldMessages* held_;
+  bool mark_ = false;                // the previous piece holds the mark
+  bool number_[2] = {false, false};  // pieces 1 and 2 back are number lines
+  std::string before_[2];            // their text, where needed
+};
+
+}  // namespace
+
+bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
+                    WriteFaults* faults, std::size_t from, WriteMode mode) {
+  DosTextWriter index;
+  index.set_faults(faults);
+  if (!PathFits(index_path) || !index.Open(index_path, mode, LinkRule::kRefuse))
+    return false;
+  std::string block;
+  for (std::size_t i = from; i < held.keys().size(); ++i) {
+    AppendKeyText(held.keys()[i], &block);
+    block += "\r\n";
+    if (block.size() >= 60000) {
+      index.WriteBytes(block);
+      block.clear();
+    }
+  }
+  index.WriteBytes(block);
+  return index.Close();
+}
+
 bool BuildIndexFile(std::string_view accumulation_path,
-                    std::string_view index_path, IndexTokens* tokens,
-                    WriteFaults* faults) {
-  if (tokens) tokens->clear();
+                    std::string_view index_path, KeyRule rule,
+                    HeldMessages* held, WriteFaults* faults) {
+  HeldMessages own;
+  if (!held) held = &own;
+  held->clear();
   DosTextReader accumulation(kTextPieceLength);
   const bool has_content =
       PathFits(accumulation_path) && accumulation.Open(accumulation_path);
@@ -175,47 +185,32 @@ bool BuildIndexFile(std::string_view accumulation_path,
   if (!has_content && PathFits(accumulation_path) &&
       FileExistenceCode(accumulation_path) != kFileNotFound)
     return false;
-  DosTextWriter index;
-  index.set_faults(faults);
-  const bool index_open =
-      PathFits(index_path) &&
-      index.Open(index_path, WriteMode::kCreate, LinkRule::kRefuse);
-  // A work file that cannot be written fails the first run already, not
+  // No accumulation file yet: nothing is stored, whatever the index. A
+  // work file that cannot be written fails the first run already, not
   // only once the accumulation file is there.
-  if (!index_open) return false;
-  // No accumulation file yet: nothing is stored, whatever the index.
-  if (!has_content) return true;
+  if (!has_content) return WriteIndexFile(index_path, *held, faults);
+  KeyReader keys(rule, held);
   std::string_view piece;
   for (;;) {
-    accumulation.SkipPieces(kNumberLeads);
+    if (keys.idle()) {
+      const std::string_view passed = accumulation.SkipPieces(kNumberLeads);
+      if (!passed.empty()) keys.Passed(LastPieceOf(passed));
+    }
     if (!accumulation.Next(&piece)) break;
-    if (piece[0] != '#') continue;
-    const std::string_view text = NumberTokenText(piece);
-    index.Write(text);
-    index.Write("\n");
-    if (tokens) tokens->AddIndexLine(text);
+    keys.Piece(piece);
   }
+  keys.End();
   const bool read_whole = !accumulation.failed();
-  return index.Close() && read_whole;
+  return WriteIndexFile(index_path, *held, faults) && read_whole;
 }
 
-bool IsAlreadyStored(std::string_view number_line,
-                     std::string_view index_path) {
-  DosTextReader index(kIndexPieceLength);
+bool IsAlreadyStored(const MessageKey& key, std::string_view index_path) {
+  DosTextReader index(kTextPieceLength);
   if (!PathFits(index_path) || !index.Open(index_path)) return false;
-  const std::string_view key = LookupKey(number_line);
-  TextPiece piece;
-  bool line_start = true;
-  while (index.Next(&piece)) {
-    // Only a line's first piece holds its token; the rest of a long
-    // line is the token's tail, cut off by the reader.
-    const bool first = line_start;
-    line_start = piece.line_end;
-    if (!first) continue;
-    const std::string_view token =
-        IndexPieceToken(piece.text).substr(0, kIndexTokenLength);
-    if (!token.empty() && token == key) return true;
-  }
+  const std::string line = KeyText(key) + "\n";
+  std::string_view piece;
+  while (index.Next(&piece))
+    if (piece == line) return true;
   return false;
 }
 

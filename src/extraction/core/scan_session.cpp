@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -48,6 +49,23 @@ bool EndsInsideLine(const std::string& path, std::uint64_t length) {
 }
 
 }  // namespace
+
+bool ScanSession::HoldsPrompt(std::string_view bytes) {
+  std::size_t line = 0;
+  while (line < bytes.size()) {
+    const void* lf =
+        std::memchr(bytes.data() + line, '\n', bytes.size() - line);
+    const std::size_t end =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) -
+                                      bytes.data())
+           : bytes.size();
+    // The pieces of the line: every 127 bytes of its text.
+    for (std::size_t at = line; at < end; at += kTextPieceLength)
+      if (IsPromptLine(bytes.substr(at))) return true;
+    line = end + 1;
+  }
+  return false;
+}
 
 bool StartsWithPrompt(std::string_view line) {
   return line.starts_with(sjis::kPromptCommand) ||
@@ -95,9 +113,8 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     return stop(kScanAccumulationError, accumulation_path_, problem);
   if (!fresh) {
     const std::string index = JoinPath(setup.work_dir, kind.index_name);
-    if (!BuildIndex(index))
+    if (!BuildIndex(index, kind.rule))
       return stop(kScanIndexError, index, WriteProblem(index));
-    check_index_ = true;
   }
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
   const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
@@ -114,7 +131,8 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     if (setup.index_cache) setup.index_cache->Forget(accumulation_path_);
     return stop(kScanAccumulationError, accumulation_path_, out_.error());
   }
-  if (fresh && setup.index_cache) setup.index_cache->Fresh(accumulation_path_);
+  if (fresh && setup.index_cache)
+    held_ = setup.index_cache->Fresh(accumulation_path_, kind.rule);
   ends_inside_line_ =
       !fresh && EndsInsideLine(accumulation_path_, start_length_);
   reported_refills_ = log_.refills();
@@ -127,20 +145,26 @@ int ScanSession::Failed(int result, const std::string& path, int error) {
   return result;
 }
 
-bool ScanSession::BuildIndex(const std::string& index_path) {
+bool ScanSession::BuildIndex(const std::string& index_path, KeyRule rule) {
   if (!setup_->index_cache)
-    return BuildIndexFile(accumulation_path_, index_path, &own_tokens_,
+    return BuildIndexFile(accumulation_path_, index_path, rule, &own_held_,
                           setup_->write_faults);
-  tokens_ = setup_->index_cache->Build(accumulation_path_, index_path,
-                                       setup_->write_faults);
-  if (tokens_) return true;
-  tokens_ = &own_tokens_;
+  held_ = setup_->index_cache->Build(accumulation_path_, index_path, rule,
+                                     setup_->write_faults);
+  if (held_) return true;
+  held_ = &own_held_;
   return false;
 }
 
-void ScanSession::NoteIndexLine(std::string_view piece) {
-  written_index_ += NumberTokenText(piece);
-  written_index_ += "\r\n";
+void ScanSession::NoteHashPiece() {
+  // The piece written last ends the buffer, unless the buffer was just
+  // handed to the file or holds no line start: then it is not known.
+  const std::string_view bytes = out_.buffered();
+  const std::size_t search =
+      !bytes.empty() && bytes.back() == '\n' ? bytes.size() - 1 : bytes.size();
+  const bool known =
+      search > 0 && ::memrchr(bytes.data(), '\n', search) != nullptr;
+  if (!known || HoldsHeaderMark(LastPieceOf(bytes))) reads_back_held_ = false;
 }
 
 void ScanSession::Report() {
@@ -170,8 +194,12 @@ int ScanSession::Finish() {
     return Failed(kScanWriteError, accumulation_path_, out_.error());
   }
   journal_.End();
-  if (setup_->index_cache)
-    setup_->index_cache->Appended(accumulation_path_, written_index_);
+  if (setup_->index_cache) {
+    if (reads_back_held_)
+      setup_->index_cache->Appended(accumulation_path_);
+    else
+      setup_->index_cache->Forget(accumulation_path_);
+  }
   if (setup_->progress) setup_->progress(total, total);
   return kScanDone;
 }

@@ -23,6 +23,7 @@ struct ScanKind {
   std::string_view index_name;     // in the work directory
   int field_count;  // of the entry line; keyword, template and store mode
                     // are its last three
+  KeyRule rule;     // what makes two of its messages the same
 };
 
 // The number of a number line or token: the ASCII digits directly
@@ -80,8 +81,37 @@ inline bool IsPromptLine(std::string_view line) {
   return (lead == 0x83 || lead == 0x94) && StartsWithPrompt(line);
 }
 
-// The number token of the message stored last ("#0" before the first),
-// its digits found once: every "#" piece of a log is held against it.
+// The shape of a number line: its first word with every run of digits,
+// of ASCII letters and of other-than-ASCII bytes taken as one ("#12/30"
+// and "#7/9" are both digits, "/", digits), and whether a blank or the
+// line end follows it. Messages shown back to back in one display share
+// it ("#12/30 95/06/12 ..." and "#13/30 95/06/12 ..."); a number quoted
+// in a body mostly has another ("#1234 への返事です" in a mail,
+// "#81518" alone on a line), or is smaller than the message's own.
+inline std::uint64_t NumberLineShape(std::string_view line) {
+  std::uint64_t shape = 0;
+  int n = 0;
+  auto put = [&](char c) {
+    shape |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * n++);
+  };
+  char run = 0;
+  std::size_t i = 1;
+  for (; i < line.size() && line[i] != ' ' && line[i] != '\n'; ++i) {
+    const char c = line[i];
+    const char k = IsDigit(c)                              ? 'D'
+                   : IsAsciiLetter(c)                      ? 'A'
+                   : static_cast<unsigned char>(c) >= 0x80 ? 'J'
+                                                           : c;
+    const bool joins = k == run && (k == 'D' || k == 'A' || k == 'J');
+    if (!joins && n < 7) put(k);
+    run = k;
+  }
+  put(i < line.size() && line[i] == ' ' ? '_' : '$');
+  return shape;
+}
+
+// The number token of the message being read ("#0" outside one), its
+// digits found once: every "#" piece of a log is held against it.
 class LastNumber {
  public:
   LastNumber() { Set("#0"); }
@@ -90,6 +120,12 @@ class LastNumber {
   void Set(std::string_view token) {
     token_.assign(token);
     has_digits_ = NumberDigits(token_, &digits_);
+  }
+  void Reset() { Set("#0"); }
+  // "#0": the number outside a message.
+  static const LastNumber& Zero() {
+    static const LastNumber zero;
+    return zero;
   }
   // Whether line is a number line greater than the token
   // (IsGreaterNumber).
@@ -107,6 +143,27 @@ class LastNumber {
   std::string_view digits_;  // in token_
   bool has_digits_ = false;
 };
+
+// Whether a piece starts a message: a number line with a number greater
+// than that of the message being read ("#0" outside one, and again
+// after each prompt: every display numbers its messages on its own),
+// and inside a message of that message's shape (*shape), so that a
+// number quoted in a body stays part of it. A piece that starts one
+// leaves its own shape in *shape.
+inline bool StartsMessage(std::string_view piece, bool in_message,
+                          const LastNumber& current, std::uint64_t* shape) {
+  if (!current.StartsNumberLine(piece)) return false;
+  const std::uint64_t own = NumberLineShape(piece);
+  if (in_message && own != *shape) return false;
+  *shape = own;  // the shape of the message it starts
+  return true;
+}
+
+// A prompt ends the message and its display.
+inline void EndDisplay(bool* in_message, bool* storing, LastNumber* current) {
+  *in_message = *storing = false;
+  current->Reset();
+}
 
 // The first bytes of the pieces that may end a stored message: "#" of
 // a number line, and the lead bytes of the two prompts.
@@ -134,18 +191,27 @@ class ScanSession {
     if (log_.refills() != reported_refills_) Report();
     return true;
   }
-  // Passes over the pieces that change nothing while no message is
-  // being stored or read up to its third line: all but those that
-  // begin with "#".
+  // Passes over the pieces that change nothing outside a message: all
+  // but those that begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
+  // Passes over the pieces of a message not stored up to the next number
+  // line, which Next gives; true when a prompt stood among them (the
+  // message and its display ended there). The prompts are looked for
+  // only where the number line would not start a message anyway.
+  bool SkipInMessage(const LastNumber& current, std::uint64_t shape) {
+    const std::string_view passed = log_.SkipPieces(kNumberLeads);
+    if (passed.empty()) return false;
+    if (log_.PeekPiece(&ahead_) &&
+        StartsMessage(ahead_, true, current, &shape) &&
+        LastNumber::Zero().StartsNumberLine(ahead_))
+      return false;
+    return HoldsPrompt(passed);
+  }
   // Writes the pieces of the message being stored up to the next one
   // that may end it (a "#" piece or a prompt), which Next gives. A
   // prompt's first bytes read the same in the file as in its piece.
   void WriteToMessageEnd() {
-    const std::string_view bytes =
-        log_.SkipPieces(kBoundaryLeads, [](std::string_view rest) {
-          return rest[0] == '#' || IsPromptLine(rest);
-        });
+    const std::string_view bytes = log_.SkipPieces(kBoundaryLeads, EndsMessage);
     if (log_.HasLoneLineFeed(bytes))
       out_.WriteRaw(bytes);
     else
@@ -154,28 +220,34 @@ class ScanSession {
   bool Contains(std::string_view line) const {
     return line.find(keyword_) != std::string_view::npos;
   }
-  // The duplicate test, against the content before the scan.
-  bool AlreadyStored(std::string_view number_line) {
-    if (!check_index_ || !tokens_->Matches(number_line)) return false;
+  // The duplicate test: against the file's content before the scan and
+  // the messages the scan stored.
+  bool Holds(const MessageKey& key) {
+    if (!held_->Holds(key)) return false;
     ++report_->skipped;
     return true;
   }
-  // Writes the header line and counts one stored message. A file whose
-  // text ends inside a line (edited by hand, written by another program)
-  // first gets its line end, so the header starts a line of its own.
-  void BeginMessage() {
+  // Writes the header line, counts one stored message and holds its
+  // key. A file whose text ends inside a line (edited by hand, written
+  // by another program) first gets its line end, so the header starts a
+  // line of its own.
+  void BeginMessage(const MessageKey& key) {
     if (ends_inside_line_) {
       out_.Write("\n");
       ends_inside_line_ = false;
     }
     out_.Write(header_);
     ++report_->stored;
+    held_->Add(key);
   }
-  // Writes a piece of the log (its only line end, if any, is its last
-  // byte).
+  // Writes the number line of the message begun.
+  void WriteNumberLine(std::string_view piece) { out_.WritePiece(piece); }
+  // Writes a later piece of the log (its only line end, if any, is its
+  // last byte).
   void Write(std::string_view piece) {
+    if (piece[0] == '#' && reads_back_held_ && setup_->index_cache)
+      NoteHashPiece();
     out_.WritePiece(piece);
-    if (piece[0] == '#' && setup_->index_cache) NoteIndexLine(piece);
   }
 
  private:
@@ -183,9 +255,19 @@ class ScanSession {
   bool CutBack();
   // Notes the file a failing step could not use; returns result.
   int Failed(int result, const std::string& path, int error);
-  bool BuildIndex(const std::string& index_path);
-  // Keeps the index line of a "#" piece written, for the run's cache.
-  void NoteIndexLine(std::string_view piece);
+  bool BuildIndex(const std::string& index_path, KeyRule rule);
+  // A "#" piece goes into a stored message: after a piece that holds
+  // the header mark, the file read again holds one more message than
+  // the scan stored (its text split there), which the run's cache
+  // would not know of.
+  void NoteHashPiece();
+  static bool EndsMessage(std::string_view rest) {
+    return rest[0] == '#' || IsPromptLine(rest);
+  }
+  // Whether a piece of bytes passed over (as the file holds them, from
+  // a piece's start) begins with a prompt.
+  static bool HoldsPrompt(std::string_view bytes);
+  std::string ahead_;  // the piece after those passed over
 
   const ScanSetup* setup_ = nullptr;
   ScanReport own_report_;
@@ -196,11 +278,12 @@ class ScanSession {
   std::string accumulation_path_;
   std::string log_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
-  IndexTokens own_tokens_;
-  const IndexTokens* tokens_ = &own_tokens_;  // the content before the scan
-  std::string written_index_;      // index lines of the "#" pieces written
+  HeldMessages own_held_;
+  HeldMessages* held_ = &own_held_;  // the run's cache's, where it has one
+  // Whether the file read again gives held_ (not so after NoteHashPiece
+  // found a split; without a cache it is never read again).
+  bool reads_back_held_ = true;
   bool ends_inside_line_ = false;  // its text lacks the final line end
-  bool check_index_ = false;
   std::string header_;
   std::string keyword_;
   std::uint64_t reported_refills_ = 0;

@@ -10,8 +10,10 @@ namespace zv {
 
 namespace {
 
-constexpr ScanKind kMailKind{sjis::kMailHeaderPrefix, kMailIndexName, 4};
-constexpr ScanKind kOtherKind{sjis::kOtherHeaderPrefix, kOtherIndexName, 5};
+constexpr ScanKind kMailKind{sjis::kMailHeaderPrefix, kMailIndexName, 4,
+                             KeyRule::kFirstLines};
+constexpr ScanKind kOtherKind{sjis::kOtherHeaderPrefix, kOtherIndexName, 5,
+                              KeyRule::kFirstLines};
 
 int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
                   std::string_view capture_log, std::string_view entry_line,
@@ -20,41 +22,50 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
   const int opened = scan.Open(setup, kind, capture_log, entry_line, report);
   if (opened != kScanDone) return opened;
 
-  LastNumber last;
+  LastNumber current;  // of the message being read
+  std::uint64_t shape = 0;
   bool in_message = false;
   bool storing = false;
-  int line = 0;  // within the message; counted up to 3 only
+  int line = 0;  // within the message; counted up to 4 only
   std::string first;
   std::string second;
   std::string_view piece;
   for (;;) {
-    // Outside a message, and past the third line of one not stored,
-    // only a number line changes anything.
+    // Outside a message only a number line changes anything; past the
+    // third line of one not stored, a number line or a prompt.
     if (storing)
       scan.WriteToMessageEnd();
-    else if (!in_message || line >= 3)
+    else if (!in_message)
       scan.SkipToNumberLine();
+    else if (line >= 3 && scan.SkipInMessage(current, shape))
+      EndDisplay(&in_message, &storing, &current);
     if (!scan.Next(&piece)) break;
-    if (IsPromptLine(piece)) in_message = storing = false;
-    if (last.StartsNumberLine(piece)) {
+    if (IsPromptLine(piece)) {
+      EndDisplay(&in_message, &storing, &current);
+      continue;
+    }
+    if (StartsMessage(piece, in_message, current, &shape)) {
       storing = false;
       line = 0;
       in_message = true;
+      current.Set(NumberToken(piece));
     }
     if (!in_message) continue;
     if (line < 4) ++line;
     if (line == 1) {
       first.assign(piece);
-    } else if (line == 2) {
+      continue;
+    }
+    if (line == 2) {
       second.assign(piece);
-    } else if (line == 3 && scan.Contains(piece)) {
-      if (scan.AlreadyStored(first)) {
-        in_message = storing = false;
-      } else {
-        scan.BeginMessage();
-        scan.Write(first);
+      continue;
+    }
+    if (line == 3 && scan.Contains(piece)) {
+      const MessageKey key = FirstLinesKey(first, second, piece);
+      if (!scan.Holds(key)) {
+        scan.BeginMessage(key);
+        scan.WriteNumberLine(first);
         scan.Write(second);
-        last.Set(NumberToken(first));
         storing = true;
       }
     }

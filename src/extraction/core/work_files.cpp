@@ -1,8 +1,8 @@
 #include "extraction/core/work_files.h"
 
 #include "extraction/core/scanners.h"
-#include "settings/core/date_templates.h"
 #include "foundation/core/file_system.h"
+#include "settings/core/date_templates.h"
 
 namespace zv {
 

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -146,6 +147,28 @@ class DosTextReader {
       if (buffer_[lf - 1] != '\r') return true;
     return false;
   }
+  // The text of the piece Next would give, copied, without reading
+  // further: false when the buffer does not hold its whole window (Next
+  // would read on first) or the text is at its end.
+  bool PeekPiece(std::string* text) const {
+    if (pos_ == end_ || (end_ - pos_ <= max_piece_ && !at_end_)) return false;
+    const char* const start = buffer_.data() + pos_;
+    const std::size_t available = end_ - pos_;
+    const std::size_t window =
+        available < max_piece_ + 1 ? available : max_piece_ + 1;
+    const std::size_t lf = FindLineFeed(pos_, pos_ + window);
+    if (lf != pos_ + window) {
+      std::size_t content = lf - pos_;
+      if (content > 0 && start[content - 1] == '\r') --content;
+      if (content + 1 <= max_piece_) {
+        text->assign(start, content);
+        *text += '\n';
+        return true;
+      }
+    }
+    text->assign(start, window < max_piece_ ? window : max_piece_);
+    return true;
+  }
   // The same, the text alone.
   bool Next(std::string_view* text) {
     TextPiece piece;
@@ -256,6 +279,11 @@ class DosTextWriter {
 
   bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
+  // The bytes written since the buffer was last handed to the file, as
+  // they will stand there.
+  std::string_view buffered() const {
+    return std::string_view(buffer_.data(), used_);
+  }
   // Why the open or the last write failed: an errno value, or
   // kNotRegularFile; 0 when nothing failed or the reason is unknown.
   int error() const { return error_; }

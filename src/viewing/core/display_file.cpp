@@ -9,6 +9,7 @@
 
 #include "resources/core/sjis_texts.h"
 #include "viewing/core/sjis_find.h"
+#include "viewing/core/title_lines.h"
 
 namespace zv {
 
@@ -18,10 +19,6 @@ DisplayIndex& SharedDisplayIndex() {
 }
 
 namespace {
-
-bool HoldsMark(std::string_view piece) {
-  return piece.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos;
-}
 
 // Writes the display file and keeps the start of every display line in
 // it. A display line is a piece of at most 127 bytes, as read; one that
@@ -112,23 +109,21 @@ void SelectMessagePieces(const NextPiece& next, std::string_view key,
                          const std::function<bool(std::string_view)>& write) {
   // The key is a whole number token: #1 never selects #12 or #123.
   if (key.ends_with('\n')) key.remove_suffix(1);
+  HeaderPieces pieces(next);
   bool copying = false;
+  bool number_line = false;  // the piece after a header line
+  bool header = false;
   std::string piece;
-  bool have = next(piece);
-  while (have) {
-    if (!copying && HoldsMark(piece)) {
-      if (!next(piece)) return;
-      copying = piece.starts_with('#') && NumberTokenText(piece) == key;
+  while (pieces.Next(piece, &header)) {
+    // Every header ends a copy and may start the next matching message.
+    if (header) {
+      copying = false;
+      number_line = true;
+      continue;
     }
-    if (copying) {
-      if (HoldsMark(piece)) {
-        // This header may start the next matching message: test it again.
-        copying = false;
-        continue;
-      }
-      if (!write(piece)) return;
-    }
-    have = next(piece);
+    if (number_line) copying = TitleToken(piece) == key;
+    number_line = false;
+    if (copying && !write(piece)) return;
   }
 }
 

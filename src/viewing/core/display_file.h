@@ -48,10 +48,12 @@ class DosTextReader;
 NextPiece ReaderPieces(DosTextReader& reader);
 
 // Selects the pieces of the messages whose number line (the piece after
-// a header line) begins with "#" and has key as its whole number token
-// (NumberTokenText; a line end at the key's end is dropped): from the
-// number line up to the next header line. A header that ends a copy is tested
-// as the start of a further message, so adjacent matches all count.
+// a header line, HeaderPieces) has key as its whole number token
+// (TitleToken, which ends at a TAB as well; a line end at the key's end
+// is dropped): from the number line up to the next header line; a
+// header-shaped line inside a message is copied as its text. A header
+// that ends a copy is tested as the start of a further message, so
+// adjacent matches all count.
 // `write` returns false to stop.
 void SelectMessagePieces(const NextPiece& next, std::string_view key,
                          const std::function<bool(std::string_view)>& write);

@@ -32,9 +32,43 @@ std::string_view ParenWord(std::string_view line) {
 
 }  // namespace
 
+bool HeaderPieces::Next(std::string& piece, bool* header) {
+  if (!started_) {
+    started_ = true;
+    have_ahead_ = next_(ahead_);
+  }
+  if (!have_ahead_) return false;
+  piece.swap(ahead_);
+  have_ahead_ = next_(ahead_);
+  *header = have_ahead_ && ahead_.starts_with('#') && HoldsHeaderMark(piece);
+  return true;
+}
+
 std::string_view CutSjis(std::string_view text, std::size_t max) {
   if (text.size() <= max) return text;
   return text.substr(0, SjisFitLength(text, max));
+}
+
+std::string_view TitleToken(std::string_view piece) {
+  std::size_t n = 0;
+  while (n < piece.size() && piece[n] != ' ' && piece[n] != '/' &&
+         piece[n] != kTab && piece[n] != '\n')
+    ++n;
+  return piece.substr(0, n);
+}
+
+std::string BlankTabs(std::string_view text) {
+  std::string out(text);
+  // 0x09 is never the second byte of a Shift-JIS character.
+  for (char& c : out)
+    if (c == kTab) c = ' ';
+  return out;
+}
+
+std::string TitleListLine(const TitleParts& parts) {
+  const std::string line = BlankTabs(parts.token) + kTab +
+                           BlankTabs(parts.who) + kTab + BlankTabs(parts.title);
+  return std::string(CutSjis(line, kListLineMax));
 }
 
 std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
@@ -43,25 +77,22 @@ std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
   std::vector<TitleParts> found;
   int state = 0;
   TitleParts parts;  // the line under construction
+  HeaderPieces pieces(next);
   std::string piece;
-  while (found.size() < most && next(piece)) {
+  bool header = false;
+  while (found.size() < most && pieces.Next(piece, &header)) {
     const std::string_view p = piece;
-    if (p.find(header_prefix) != std::string_view::npos)
-      state = 1;
-    else if (p.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos)
-      state = 0;
+    if (header) state = p.find(header_prefix) != std::string_view::npos ? 1 : 0;
     if (p.starts_with('#')) {
       parts = TitleParts{};
-      parts.token = NumberToken(p);
-      parts.line = parts.token + kTab;
+      parts.token = TitleToken(p);
     }
     if (p.starts_with(sjis::kTitleMark) && state == 1) {
       parts.who = ParenWord(p);
-      parts.line += parts.who + kTab;
       std::string title;
-      if (next(title)) {
+      bool title_header = false;
+      if (pieces.Next(title, &title_header)) {
         parts.title = UpToLineEnd(title);
-        parts.line += parts.title;
         found.push_back(parts);
       }
       state = 0;
@@ -69,25 +100,15 @@ std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
     }
     if (p.starts_with(sjis::kSenderMark) && state == 1) {
       parts.who = UpToLineEnd(p.substr(sjis::kSenderMark.size()));
-      parts.line += parts.who + kTab;
       state = 2;
     }
     if (p.starts_with(sjis::kDocumentNameMark) && state == 2) {
       parts.title = UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
-      parts.line += parts.title;
       found.push_back(parts);
       state = 0;
     }
   }
   return found;
-}
-
-std::vector<std::string> ScanTitleLines(const NextPiece& next,
-                                        std::string_view header_prefix) {
-  std::vector<std::string> lines;
-  for (const TitleParts& parts : ScanTitleParts(next, header_prefix))
-    lines.emplace_back(CutSjis(parts.line, kListLineMax));
-  return lines;
 }
 
 }  // namespace zv

@@ -31,28 +31,30 @@ TEST(ArchiveMessages, FromTheLineAfterAHeaderToTheNextHeader) {
                 test::Header("---<<Zzz", "06/15/95") + "#4\n") +
                 "\x1A#5 after a stray end mark\r\n\x1A\x1A");
   const auto all = ReadAll(dir.File("A.ADD"));
-  ASSERT_EQ(all.size(), 4u);
+  ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].kind, KeywordSet::kMail);
   EXPECT_EQ(all[0].header_date, "06/12/95");
   EXPECT_EQ(all[0].header_offset, 30u);
-  EXPECT_EQ(all[0].lines, (std::vector<std::string>{"#1 a", long_line}));
-  EXPECT_EQ(all[1].kind, KeywordSet::kBoard);
-  EXPECT_TRUE(all[1].lines.empty());  // header directly after header
-  EXPECT_EQ(all[2].kind, KeywordSet::kOther);
-  EXPECT_EQ(all[2].lines, std::vector<std::string>{"#3"});
-  EXPECT_FALSE(all[3].kind.has_value());  // a header of no set
+  // A header-shaped line that no number line follows is text.
+  std::string board_header = test::Header("---<<Message", "06/13/95");
+  board_header.pop_back();
+  EXPECT_EQ(all[0].lines,
+            (std::vector<std::string>{"#1 a", long_line, board_header}));
+  EXPECT_EQ(all[1].kind, KeywordSet::kOther);
+  EXPECT_EQ(all[1].lines, std::vector<std::string>{"#3"});
+  EXPECT_FALSE(all[2].kind.has_value());  // a header of no set
   // 0x1A ends the text only at its end: a stray one inside is a byte of
   // the message, the final ones are no line.
-  EXPECT_EQ(all[3].lines,
+  EXPECT_EQ(all[2].lines,
             (std::vector<std::string>{"#4", "\x1A#5 after a stray end mark"}));
 
   // Seeking to a reported header reads that message again.
   ArchiveReader reader;
   ASSERT_TRUE(reader.Open(dir.File("A.ADD")));
-  ASSERT_TRUE(reader.Seek(all[2].header_offset));
+  ASSERT_TRUE(reader.Seek(all[1].header_offset));
   ArchiveMessage m;
   ASSERT_TRUE(reader.Next(&m));
-  EXPECT_EQ(m.lines, all[2].lines);
+  EXPECT_EQ(m.lines, all[1].lines);
 }
 
 TEST(ArchiveMessages, AMarkCountsOnlyWithinOnePiece) {

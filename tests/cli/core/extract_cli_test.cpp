@@ -143,7 +143,8 @@ TEST_F(ExtractCli, ChecksStopTheRunWithExitOne) {
   std::filesystem::remove(dir.File("KZ950612.LOG"));
   CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ZORVIK: ファイルが見つかりません\n");
+  EXPECT_EQ(r.err, "ZORVIK: ファイルが見つかりません " +
+                       dir.File("KZ950612.LOG") + "\n");
 
   // A --log path longer than 63 bytes is refused before anything runs.
   const std::string long_log = "/tmp/" + std::string(60, 'x') + ".LOG";
@@ -293,11 +294,11 @@ TEST(DemoWorkspace, StoresMessagesOfEveryEntry) {
                           "' 2>/dev/null";
   ASSERT_EQ(std::system(run.c_str()), 0);
   const std::string out = io.Read("out");
-  // set, number, title, stored, skipped (the re-read #1204 is no new
-  // message: it is never greater than the last stored number).
+  // set, number, title, stored, skipped (#1204, read again after a
+  // prompt, is held already).
   for (const char* line :
-       {"mail\t1\t受信メール\t3\t0\t", "board\t1\t山田さんの発言\t2\t0\t",
-        "board\t2\tオフ会の話題\t2\t0\t",
+       {"mail\t1\t受信メール\t3\t0\t", "board\t1\t山田さんの発言\t2\t1\t",
+        "board\t2\tオフ会の話題\t2\t1\t",
         "other\t1\t運営からのお知らせ\t1\t0\t"}) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }

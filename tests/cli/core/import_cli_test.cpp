@@ -28,7 +28,10 @@ using test::TempDir;
 const std::string kPrompt = std::string(sjis::kPromptCommand) + "\r\n";
 
 std::string Mail(int number) {
-  return kPrompt + "#" + std::to_string(number) + "/9 mail\r\ndate\r\n" +
+  // Its time tells it from the others: the number is its place in the
+  // mailbox's listing.
+  return kPrompt + "#" + std::to_string(number) +
+         "/9 mail\r\n12:" + std::to_string(number) + "\r\n" +
          std::string(sjis::kSenderMark) + "HGB01234\r\nmail body " +
          std::to_string(number) + "\r\n";
 }

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "archive/core/archive_fixture.h"
+#include "archive/core/archive_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_reader.h"
+#include "extraction/core/truth_logs.h"
 
 namespace zv {
 namespace {
@@ -155,6 +157,42 @@ TEST(MailExport, AFailureLeavesNoHalfMbox) {
   EXPECT_EQ(w.dir.Read("old.mbox"),
             "From x Thu Jan  1 00:00:00 1970\nSubject: a\n\nb\n\n");
   EXPECT_FALSE(w.dir.Exists(".old.mbox.zorvik-append"));
+}
+
+// The files of a month whose messages are known: each is read back
+// whole (a header-shaped line inside one is its text) and becomes one
+// mail; none is taken for one the target holds.
+TEST(MailExport, EveryStoredMessageOfAMonthIsReadAndExported) {
+  const test::TruthLogs truth = test::MakeTruthLogs();
+  test::ArchiveWorkspace w;
+  ExportRequest request;
+  request.format = MailFormat::kMaildir;
+  request.target = w.dir.File("Mail");
+  long total = 0;
+  for (const auto& [file, bytes] : truth.expected) {
+    SCOPED_TRACE(file);
+    w.dir.Write(file, bytes);
+    request.query.files.push_back(w.dir.File(file));
+    const std::vector<std::string>& messages = truth.messages.at(file);
+    total += static_cast<long>(messages.size());
+    ArchiveReader reader;
+    ASSERT_TRUE(reader.Open(w.dir.File(file)));
+    ArchiveMessage m;
+    std::size_t i = 0;
+    for (; reader.Next(&m); ++i) {
+      std::string text;
+      for (const std::string& line : m.lines) text += line + "\r\n";
+      ASSERT_LT(i, messages.size());
+      EXPECT_EQ(text, messages[i]);
+    }
+    EXPECT_EQ(i, messages.size());
+  }
+  const ExportReport report = RunExport(w.settings, request);
+  ASSERT_FALSE(report.error.has_value()) << report.error->text;
+  EXPECT_EQ(report.written, total);
+  EXPECT_EQ(report.held, 0);
+  EXPECT_EQ(ReadBack(w.dir, "maildir", request.target).size(),
+            static_cast<std::size_t>(total));
 }
 
 TEST(MailExport, MessageIdsComeFromTheMessageNotFromWhereItIsStored) {

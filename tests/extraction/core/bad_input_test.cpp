@@ -34,8 +34,9 @@ TEST(BadInput, BoardScanTakesTheBytesAsTheyAre) {
        BoardHeader() + "#1 K\r\n\x1a#2 K\r\nx\x1a\r\n" + BoardHeader() +
            "#3 K\r\n"},
       {"no line end", "#1 K", BoardHeader() + "#1 K"},
+      // "#2\rK" has not the shape of "#1 K": it is text of #1.
       {"lone LF and lone CR", "#1 K\nx\ry\n#2\rK\r\n",
-       BoardHeader() + "#1 K\r\nx\ry\r\n" + BoardHeader() + "#2\rK\r\n"},
+       BoardHeader() + "#1 K\r\nx\ry\r\n#2\rK\r\n"},
       {"invalid Shift-JIS", "#1 K\x81\r\n\xff\xfe\x80\r\n",
        BoardHeader() + "#1 K\x81\r\n\xff\xfe\x80\r\n"},
       {"100 KB line", "#1 K" + std::string(100000, '\x82') + "\r\n",
@@ -65,11 +66,10 @@ TEST(BadInput, LongNumberTokenIsKeptWhole) {
   ASSERT_EQ(
       ExtractBoardMessages(ws.setup, ws.Log(), "1,T,K,B.ADD,ADD", &report),
       kScanDone);
-  // The index keeps 30 bytes of a token, and a full one matches every
-  // token that begins with it: all three lines do, and each starts a
-  // message while nothing is stored.
+  // Held whole: the two messages again; the third line, not greater
+  // than the second, is its text.
   EXPECT_EQ(report.stored, 0u);
-  EXPECT_EQ(report.skipped, 3u);
+  EXPECT_EQ(report.skipped, 2u);
 }
 
 }  // namespace

@@ -1,172 +1,177 @@
-// The index file: its format, and the duplicate test read from the file
-// against the same test on the tokens held in memory.
+// The identities of stored messages and the index file of a scan: which
+// messages a file holds, what makes two of them the same, the index
+// file read back against the identities held in memory.
 #include "extraction/core/index_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/core/temp_dir.h"
 
 namespace zv::test {
 namespace {
 
-TEST(IndexFile, ListsTheNumberTokenOfEveryHashPiece) {
-  TempDir dir;
-  const std::string long_body = std::string(127, 'x') + "#77 tail";
-  dir.Write("ACC",
-            "---<<Mail06/12/95>>--- x\r\n#12 title\r\nbody\r\n"
-            "#13/05 x\r\n#14\r\n#15\rcr\r\n" +
-                long_body +
-                "\r\n# blank\r\n\x1a#98\r\n#99\x1a\r\n#100\r\n\x1a\x1a");
-  IndexTokens tokens;
-  ASSERT_TRUE(BuildIndexFile(dir.File("ACC"), dir.File("IDX"), &tokens));
-  // A 0x1A inside the file is a byte; the final ones are dropped.
-  EXPECT_EQ(dir.Read("IDX"),
-            "#12\r\n#13\r\n#14\r\n#15\rcr\r\n#77\r\n#\r\n#99\x1a\r\n#100\r\n");
-  EXPECT_EQ(tokens.size(), 8u);
+const std::string kHeader =
+    "---<<Mail06/12/95>>--- Selecting Text ---------------\r\n";
+
+std::string Lines(const std::vector<MessageKey>& keys) {
+  std::string out;
+  for (const MessageKey& k : keys) out += KeyText(k) + "\r\n";
+  return out;
 }
 
-TEST(IndexFile, WholeTokensInFileAndMemory) {
+TEST(IndexFile, OneIdentityForEachMessageAfterAHeader) {
   TempDir dir;
-  // The index keeps 30 bytes of a token: a 40-byte one is kept cut, a
-  // 30-byte one fills them, a 29-byte one is whole.
-  const std::string long_token =
-      "#" + std::string(30, '1') + "#5" + std::string(7, '2');
-  const std::string full = "#" + std::string(29, '7');
-  const std::string short_token = "#" + std::string(28, '8');
-  dir.Write("ACC", "#12 a\r\n#0\r\n#1/05 x\r\n" + long_token + " x\r\n" +
-                       std::string("#\0z x\r\n", 7) + "#cr\r\r\n" + full +
-                       "\r\n" + short_token + "\r\n#9\x1a\r\n");
-  IndexTokens tokens;
-  ASSERT_TRUE(BuildIndexFile(dir.File("ACC"), dir.File("IDX"), &tokens));
+  // A header counts only where a number line follows it; a "#" line in a
+  // body, a header-shaped line inside a message and a message stored
+  // twice add nothing.
+  dir.Write("ACC", "stray\r\n#1 before any header\r\n" + kHeader +
+                       "#12/30 95/06/12\r\nsecond\r\nthird\r\n#77 quoted\r\n" +
+                       "---<<Mail06/12/95>>--- Selecting Text ---\r\n" +
+                       "text after it\r\n" + kHeader + "#13 x\r\n" + kHeader +
+                       "#12/31 95/06/12\r\nsecond\r\nthird\r\n" + kHeader +
+                       "#5\r\nonly two\r\n\x1a");
+  HeldMessages held;
+  ASSERT_TRUE(BuildIndexFile(dir.File("ACC"), dir.File("IDX"),
+                             KeyRule::kFirstLines, &held));
+  // #13's three lines run into the next header and number line; the
+  // last message has a line missing at the file's end.
+  const std::vector<MessageKey> lines = {
+      FirstLinesKey("#12/30 95/06/12\n", "second\n", "third\n"),
+      FirstLinesKey("#13 x\n", kHeader.substr(0, kHeader.size() - 2) + "\n",
+                    "#12/31 95/06/12\n"),
+      FirstLinesKey("#5\n", "only two\n", "")};
+  EXPECT_EQ(held.keys(), lines);
+  EXPECT_EQ(dir.Read("IDX"), Lines(lines));
+  for (const MessageKey& k : lines)
+    EXPECT_TRUE(IsAlreadyStored(k, dir.File("IDX")));
+  EXPECT_FALSE(
+      IsAlreadyStored(FirstLinesKey("#77 quoted\n", "", ""), dir.File("IDX")));
+
+  ASSERT_TRUE(BuildIndexFile(dir.File("ACC"), dir.File("IDX"),
+                             KeyRule::kNumberToken, &held));
+  const std::vector<MessageKey> tokens = {
+      NumberTokenKey("#12"), NumberTokenKey("#13"), NumberTokenKey("#5")};
+  EXPECT_EQ(held.keys(), tokens);
+  EXPECT_EQ(dir.Read("IDX"), Lines(tokens));
+  EXPECT_FALSE(held.Holds(NumberTokenKey("#77")));
+  EXPECT_FALSE(held.Holds(NumberTokenKey("#1")));
+}
+
+TEST(IndexFile, WhatMakesTwoMessagesTheSame) {
   struct Case {
-    std::string line;
-    bool stored;
+    const char* name;
+    MessageKey a;
+    MessageKey b;
+    bool same;
+  };
+  const std::string t30 = "#" + std::string(29, '7');
+  auto mail = [](std::string_view number, std::string_view sender) {
+    return FirstLinesKey(number, "95/06/12 08:15\n", sender);
   };
   const Case cases[] = {
-      {"#12 x\n", true},
-      {"#12\n", true},
-      {"#12/05 x\n", true},  // "/" ends the token
-      {"#12", true},         // a number line at the end of the log
-      {"#123 x\n", false},   // #12 is not #123
-      {"#1 x\n", true},
-      {"#10 x\n", false},
-      {"#100\n", false},
-      {"#0\n", true},
-      {"#05\n", false},  // tokens are bytes, not values
-      {long_token.substr(0, 31) + "\n", true},
-      {long_token.substr(0, 30) + "\n", true},
-      {long_token.substr(0, 29) + "\n", false},
-      {long_token + "9 x\n", true},
-      {"#52222222\n", false},  // the tail of a long line is no token
-      {full + "\n", true},
-      {full + "9 x\n", true},  // a full token matches as a prefix
-      {short_token + "\n", true},
-      {short_token + "9\n", false},
-      {std::string("#\0z\n", 4), true},  // NUL is a byte like any other
-      {"#\n", false},
-      {"#cr\r\n", true},
-      {"#cr\n", false},
-      {"#9\x1a\n", true},  // 0x1A too
-      {"#9\n", false},
+      // Board messages: the whole number token.
+      {"#12 and #12/05", NumberTokenKey("#12 x\n"), NumberTokenKey("#12/05 y"),
+       true},
+      {"#12 and #123", NumberTokenKey("#12 x\n"), NumberTokenKey("#123 x\n"),
+       false},
+      {"#1 and #01", NumberTokenKey("#1\n"), NumberTokenKey("#01\n"), false},
+      {"a long token and a longer one", NumberTokenKey(t30 + "\n"),
+       NumberTokenKey(t30 + "9 x\n"), false},
+      {"a long token", NumberTokenKey(t30 + " x\n"), NumberTokenKey(t30 + "/1"),
+       true},
+      // Mail: the number line past its listing position, then the
+      // second and third lines.
+      {"another count", mail("#3/12 95/06/12\n", "from A\n"),
+       mail("#3/15 95/06/12\n", "from A\n"), true},
+      {"another position", mail("#1/10 95/06/12\n", "from A\n"),
+       mail("#4/12 95/06/12\n", "from A"), true},
+      {"another sender", mail("#1/10 95/06/12\n", "from A\n"),
+       mail("#1/10 95/06/12\n", "from B\n"), false},
+      {"another time", mail("#1/10 95/06/12 08:15\n", "from A\n"),
+       mail("#1/10 95/06/12 08:16\n", "from A\n"), false},
+      {"a number of its own", mail("#301 notice\n", "from A\n"),
+       mail("#302 notice\n", "from A\n"), false},
+      {"no digits after the /", mail("#3/x\n", "from A\n"),
+       mail("#4/x\n", "from A\n"), false},
+      {"lines are not shifted into each other",
+       FirstLinesKey("#1 a\n", "b\n", "c\n"),
+       FirstLinesKey("#1 a\n", "b\nc", ""), false},
+      {"a board key is no lines key", NumberTokenKey("#1\n"),
+       FirstLinesKey("#1\n", "", ""), false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(IsAlreadyStored(c.line, dir.File("IDX")), c.stored);
-    EXPECT_EQ(tokens.Matches(c.line), c.stored);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.a == c.b, c.same);
   }
+  EXPECT_EQ(PastListingPosition("#12/30 95/06/12"), " 95/06/12");
+  EXPECT_EQ(PastListingPosition("#12/30"), "");
+  EXPECT_EQ(PastListingPosition("#12 /30"), "#12 /30");
+  EXPECT_EQ(PastListingPosition("#/30 x"), "#/30 x");
 }
 
-TEST(IndexFile, NumbersInAnyOrderAndOfAnyLength) {
-  // Numbers are held by value where they fit; lookups climb, fall back
-  // and jump. Every answer is the index file's.
-  TempDir dir;
-  const std::string numbers[] = {"#5",
-                                 "#3",
-                                 "#9",
-                                 "#3",
-                                 "#100",
-                                 "#0",
-                                 "#007",
-                                 "#10",
-                                 "#99999999999999999",
-                                 "#999999999999999999",
-                                 "#1000000000000000000",
-                                 "#18446744073709551616",
-                                 "#2"};
-  std::string acc;
-  for (const std::string& n : numbers) acc += n + " x\r\n";
-  dir.Write("ACC", acc);
-  IndexTokens tokens;
-  ASSERT_TRUE(BuildIndexFile(dir.File("ACC"), dir.File("IDX"), &tokens));
-  EXPECT_EQ(tokens.size(), 12u);
-  const std::string keys[] = {"#1",
-                              "#2",
-                              "#3",
-                              "#4",
-                              "#5",
-                              "#9",
-                              "#10",
-                              "#100",
-                              "#101",
-                              "#2",
-                              "#0",
-                              "#00",
-                              "#7",
-                              "#007",
-                              "#99999999999999999",
-                              "#999999999999999999",
-                              "#999999999999999998",
-                              "#1000000000000000000",
-                              "#18446744073709551616",
-                              "#18446744073709551617",
-                              "#5",
-                              "#1"};
-  for (const std::string& key : keys) {
-    SCOPED_TRACE(key);
-    EXPECT_EQ(tokens.Matches(key + " y\n"),
-              IsAlreadyStored(key + " y\n", dir.File("IDX")));
-  }
-  EXPECT_TRUE(tokens.Matches("#10\n"));
-  EXPECT_FALSE(tokens.Matches("#7\n"));
+TEST(IndexFile, HeldMessagesKeepTheirOrderAndFindEveryOne) {
+  HeldMessages held;
+  std::vector<MessageKey> keys;
+  for (int i = 0; i < 5000; ++i)
+    keys.push_back(NumberTokenKey("#" + std::to_string(i * 7 % 5000)));
+  for (const MessageKey& k : keys) EXPECT_TRUE(held.Add(k));
+  EXPECT_FALSE(held.Add(keys[17]));
+  EXPECT_EQ(held.keys(), keys);
+  for (const MessageKey& k : keys) ASSERT_TRUE(held.Holds(k));
+  EXPECT_FALSE(held.Holds(NumberTokenKey("#5000")));
+  held.clear();
+  EXPECT_FALSE(held.Holds(keys[0]));
+  EXPECT_EQ(held.size(), 0u);
 }
 
-TEST(IndexFile, IndexWrittenByHand) {
-  // Blanks before a token are passed over; a 0x1A inside the index is a
-  // byte of its token, the final one is dropped.
-  TempDir dir;
-  dir.Write("IDX", "  #3\r\n\x1a\r\n#4\x1a\r\n/#5\r\n#6\x1a");
-  EXPECT_TRUE(IsAlreadyStored("#3\n", dir.File("IDX")));
-  EXPECT_FALSE(IsAlreadyStored("#4\n", dir.File("IDX")));
-  EXPECT_TRUE(IsAlreadyStored("#4\x1a x\n", dir.File("IDX")));
-  EXPECT_TRUE(IsAlreadyStored("#5\n", dir.File("IDX")));
-  EXPECT_TRUE(IsAlreadyStored("#6\n", dir.File("IDX")));
+TEST(IndexFile, TheLastPieceOfWrittenBytes) {
+  const std::string long_line = std::string(127, 'a') + std::string(10, 'b');
+  EXPECT_EQ(LastPieceOf("x\r\nlast\r\n"), "last\r\n");
+  EXPECT_EQ(LastPieceOf("x\nlast\n"), "last\n");
+  EXPECT_EQ(LastPieceOf("x\r\n" + long_line + "\r\n"),
+            std::string(10, 'b') + "\r\n");
+  // A line of 127 bytes with its line end is one piece; a piece cut
+  // inside a line ends the bytes.
+  EXPECT_EQ(LastPieceOf(std::string(126, 'c') + "\r\n"),
+            std::string(126, 'c') + "\r\n");
+  EXPECT_EQ(LastPieceOf("x\r\n" + std::string(254, 'd')),
+            std::string(127, 'd'));
+  EXPECT_EQ(LastPieceOf(""), "");
 }
 
 TEST(IndexFile, NoAccumulationFileStoresNothing) {
   TempDir dir;
-  dir.Write("IDX", "#1\r\n");
-  IndexTokens tokens;
-  EXPECT_TRUE(BuildIndexFile(dir.File("NONE"), dir.File("IDX"), &tokens));
-  EXPECT_EQ(tokens.size(), 0u);
+  dir.Write("IDX", KeyText(NumberTokenKey("#1")) + "\r\n");
+  HeldMessages held;
+  held.Add(NumberTokenKey("#9"));
+  EXPECT_TRUE(BuildIndexFile(dir.File("NONE"), dir.File("IDX"),
+                             KeyRule::kNumberToken, &held));
+  EXPECT_EQ(held.size(), 0u);
   EXPECT_EQ(dir.Read("IDX"), "");
-  EXPECT_FALSE(IsAlreadyStored("#1\n", dir.File("IDX")));
+  EXPECT_FALSE(IsAlreadyStored(NumberTokenKey("#1"), dir.File("IDX")));
   // An index that cannot be written fails the first run already (a
   // directory in its place passed it and failed only the second).
-  EXPECT_FALSE(BuildIndexFile(dir.File("NONE"), dir.File("no/IDX"), &tokens));
+  EXPECT_FALSE(BuildIndexFile(dir.File("NONE"), dir.File("no/IDX"),
+                              KeyRule::kNumberToken, &held));
   std::filesystem::create_directory(dir.File("DIR.IDX"));
-  EXPECT_FALSE(BuildIndexFile(dir.File("NONE"), dir.File("DIR.IDX"), &tokens));
+  EXPECT_FALSE(BuildIndexFile(dir.File("NONE"), dir.File("DIR.IDX"),
+                              KeyRule::kNumberToken, &held));
 }
 
 TEST(IndexFile, FailsWhenTheIndexCannotBeWritten) {
   TempDir dir;
-  dir.Write("ACC", "#1\r\n");
-  EXPECT_FALSE(BuildIndexFile(dir.File("ACC"), dir.File("no/IDX")));
-  EXPECT_FALSE(BuildIndexFile(dir.File("ACC"), "/dev/full"));
-  EXPECT_FALSE(BuildIndexFile(dir.File("ACC"), dir.File(std::string(60, 'i'))));
-  EXPECT_FALSE(IsAlreadyStored("#1\n", dir.File("missing")));
+  dir.Write("ACC", kHeader + "#1\r\n");
+  HeldMessages held;
+  for (const std::string& index : {dir.File("no/IDX"), std::string("/dev/full"),
+                                   dir.File(std::string(60, 'i'))})
+    EXPECT_FALSE(
+        BuildIndexFile(dir.File("ACC"), index, KeyRule::kNumberToken, &held))
+        << index;
+  EXPECT_FALSE(IsAlreadyStored(NumberTokenKey("#1"), dir.File("missing")));
 }
 
 }  // namespace

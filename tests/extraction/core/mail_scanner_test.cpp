@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "extraction/core/message_identity.h"
 #include "extraction/core/scan_fixture.h"
+#include "extraction/core/scan_session.h"
 #include "extraction/core/scanners.h"
 
 namespace zv::test {
@@ -72,11 +74,13 @@ TEST_F(MailScan, LongFirstLineCountsAsThreePieces) {
   EXPECT_EQ(ws.Acc("MAIL9506.ADD"), MailHeader() + matched + "\r\nsecond\r\n");
 }
 
+// Inside a message, a number line starts the next one when it is
+// greater than the message's own number and of its shape.
 TEST_F(MailScan, NumberLinesAreOrderedByValue) {
   struct Case {
     std::string stored;
     std::string next;
-    bool starts;
+    bool starts;  // by the order
   };
   const std::string nines = "#" + std::string(25, '9');  // beyond 64 bits
   const Case cases[] = {
@@ -117,9 +121,13 @@ TEST_F(MailScan, NumberLinesAreOrderedByValue) {
     SCOPED_TRACE(c.stored + " then " + c.next);
     ws.WriteLog(Mail(c.stored) + Mail(c.next));
     ASSERT_EQ(Run("NEW"), kScanDone);
+    // Where the shapes differ ("#12" and "#123abc", "#5" and "#a") the
+    // second line is text of the first message, whatever the order.
+    const bool shaped = NumberLineShape(c.stored) == NumberLineShape(c.next);
     const std::string expected =
-        c.starts ? MailHeader() + Mail(c.stored) + MailHeader() + Mail(c.next)
-                 : MailHeader() + Mail(c.stored) + Mail(c.next);
+        c.starts && shaped
+            ? MailHeader() + Mail(c.stored) + MailHeader() + Mail(c.next)
+            : MailHeader() + Mail(c.stored) + Mail(c.next);
     EXPECT_EQ(ws.Acc("MAIL9506.ADD"), expected);
   }
 }
@@ -161,8 +169,9 @@ TEST_F(MailScan, MessageTwiceInOneLogIsStoredOnce) {
   EXPECT_EQ(ws.Acc("MAIL9506.ADD"), MailHeader() + Mail("#9"));
 }
 
-TEST_F(MailScan, IndexTokensMatchWholeNumbers) {
-  // #1 and #12 stored: #10, #100 and #123 are new, #12 is skipped.
+TEST_F(MailScan, NumbersOfTheirOwnAreWholeIdentities) {
+  // #1 and #12 stored (no listing position: the number is the mail's):
+  // #10, #100 and #123 are new, #12 is skipped.
   const std::string before =
       MailHeader() + Mail("#1") + MailHeader() + Mail("#12");
   ws.WriteAcc("MAIL9506.ADD", before);
@@ -173,7 +182,12 @@ TEST_F(MailScan, IndexTokensMatchWholeNumbers) {
                                         MailHeader() + Mail("#123"));
   EXPECT_EQ(report.stored, 3u);
   EXPECT_EQ(report.skipped, 1u);
-  EXPECT_EQ(ws.dir.Read("work/MAIL.IDX"), "#1\r\n#12\r\n");
+  auto line = [&](std::string_view number) {
+    return KeyText(FirstLinesKey(std::string(number) + " 95/06/12 subject",
+                                 "Subject", kSender + "ZV00001")) +
+           "\r\n";
+  };
+  EXPECT_EQ(ws.dir.Read("work/MAIL.IDX"), line("#1") + line("#12"));
 }
 
 TEST_F(MailScan, SecondRunAddsNothing) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "extraction/core/message_identity.h"
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scanners.h"
 
@@ -99,26 +100,29 @@ TEST(OtherScan, UsesTheThirdLineRuleUnderItsOwnHeaderAndIndex) {
   const std::string keyword(sjis::kDefaultOtherKeyword);
   const std::string entry = "0000," + std::string(sjis::kDefaultOtherTitle) +
                             "," + keyword + ",OTH0yymm.ADD,ADD";
+  const std::string old = "#3 t\r\nl2\r\n" + keyword + "\r\n";
   const std::string stored = "#4 t\r\nl2\r\n" + keyword + "\r\nl4\r\n";
-  ws.WriteAcc("OTH09506.ADD", OtherHeader() + "#3 old\r\n");
-  ws.WriteLog("#3 t\r\nl2\r\n" + keyword + "\r\n" + kPromptCommand + "\r\n" +
-              "#9 " + keyword + "\r\nl2\r\nl3\r\n" + stored);
+  ws.WriteAcc("OTH09506.ADD", OtherHeader() + old + "old body\r\n");
+  ws.WriteLog(old + kPromptCommand + "\r\n" + "#9 " + keyword +
+              "\r\nl2\r\nl3\r\n" + kPromptCommand + "\r\n" + stored);
   ScanReport report;
   ASSERT_EQ(ExtractOtherMessages(ws.setup, ws.Log(), entry, &report),
             kScanDone);
   // #3 is stored already; #9 holds the keyword in its first line only.
   const std::string expected =
-      OtherHeader() + "#3 old\r\n" + OtherHeader() + stored;
+      OtherHeader() + old + "old body\r\n" + OtherHeader() + stored;
   EXPECT_EQ(ws.Acc("OTH09506.ADD"), expected);
   EXPECT_EQ(report.skipped, 1u);
   EXPECT_EQ(report.stored, 1u);
-  EXPECT_EQ(ws.dir.Read("work/OTH.IDX"), "#3\r\n");
+  const std::string k3 = KeyText(FirstLinesKey("#3 t", "l2", keyword)) + "\r\n";
+  const std::string k4 = KeyText(FirstLinesKey("#4 t", "l2", keyword)) + "\r\n";
+  EXPECT_EQ(ws.dir.Read("work/OTH.IDX"), k3);
 
   ASSERT_EQ(ExtractOtherMessages(ws.setup, ws.Log(), entry, &report),
             kScanDone);
   EXPECT_EQ(ws.Acc("OTH09506.ADD"), expected);
   EXPECT_EQ(report.skipped, 2u);
-  EXPECT_EQ(ws.dir.Read("work/OTH.IDX"), "#3\r\n#4\r\n");
+  EXPECT_EQ(ws.dir.Read("work/OTH.IDX"), k3 + k4);
 }
 
 }  // namespace

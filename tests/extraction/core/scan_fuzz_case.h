@@ -9,6 +9,7 @@
 // which follows; the rest is the accumulation file.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "extraction/core/index_cache.h"
 #include "extraction/core/index_file.h"
+#include "extraction/core/message_identity.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
@@ -60,18 +62,6 @@ inline std::string LineEndBefore(std::string_view acc) {
 
 inline bool Stop(char c) { return c == '\n' || c == ' ' || c == '/'; }
 
-// The index file's bytes for an accumulation file.
-inline std::string IndexBytes(std::string_view acc) {
-  std::string out;
-  for (const std::string& p : Pieces(acc, 127)) {
-    if (p[0] != '#') continue;
-    std::size_t n = 0;
-    while (n < p.size() && !Stop(p[n])) ++n;
-    out += p.substr(0, n) + "\r\n";
-  }
-  return out;
-}
-
 // The text of a line up to its first stop.
 inline std::string UpToStop(std::string_view l) {
   std::string out;
@@ -82,24 +72,60 @@ inline std::string UpToStop(std::string_view l) {
   return out;
 }
 
-// Whole tokens: the first token of each index line, of which the reader
-// keeps 30 bytes; a kept token of 30 bytes may have been longer.
-inline bool Stored(std::string_view line, std::string_view index_bytes) {
-  const std::string number = UpToStop(line);
-  bool line_start = true;
-  for (const std::string& p : Pieces(index_bytes, 31)) {
-    const bool first = line_start;
-    line_start = p.back() == '\n';
-    if (!first) continue;
-    std::size_t b = 0;
-    while (b < p.size() && Stop(p[b])) ++b;
-    std::string token = UpToStop(std::string_view(p).substr(b));
-    if (token.size() > 30) token.resize(30);
-    if (token.empty()) continue;
-    if (token.size() == 30 ? number.starts_with(token) : number == token)
-      return true;
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+inline bool Mark(std::string_view p) {
+  return p.find(sjis::kSelectingTextMarkAsRead) != std::string_view::npos;
+}
+
+// The number line without "#digits/digits" at its start.
+inline std::string PastPosition(std::string_view l) {
+  std::size_t d = 1;
+  while (!l.empty() && l[0] == '#' && d < l.size() && IsDigit(l[d])) ++d;
+  if (d == 1 || d + 1 >= l.size() || l[d] != '/' || !IsDigit(l[d + 1]))
+    return std::string(l);
+  std::size_t e = d + 1;
+  while (e < l.size() && IsDigit(l[e])) ++e;
+  return std::string(l.substr(e));
+}
+
+inline std::string NoEnd(std::string s) {
+  if (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
+}
+
+// A message's identity: a board's number token, a mail's or other's
+// first three lines (lines missing at the file's end
+// are empty).
+inline MessageKey Key(bool board, const std::vector<std::string>& lines) {
+  if (board) return TokenTextKey(UpToStop(lines[0]));
+  auto at = [&](std::size_t i) {
+    return i < lines.size() ? NoEnd(lines[i]) : std::string();
+  };
+  return LinePartsKey(NoEnd(PastPosition(lines[0])), at(1), at(2));
+}
+
+// The identities of a file's messages: of each piece that follows a
+// piece holding the mark and begins with "#", with the two pieces after
+// it; each once, in file order.
+inline std::vector<MessageKey> FileKeys(std::string_view acc, bool board) {
+  const std::vector<std::string> p = Pieces(acc, 127);
+  std::vector<MessageKey> keys;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    if (!Mark(p[i - 1]) || p[i][0] != '#') continue;
+    const std::vector<std::string> lines(
+        p.begin() + static_cast<std::ptrdiff_t>(i),
+        p.begin() + static_cast<std::ptrdiff_t>(std::min(i + 3, p.size())));
+    const MessageKey k = Key(board, lines);
+    if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
   }
-  return false;
+  return keys;
+}
+
+inline std::string IndexBytes(const std::vector<MessageKey>& keys) {
+  std::string out;
+  for (const MessageKey& k : keys) out += KeyText(k) + "\r\n";
+  return out;
 }
 
 // The digits after a leading "#"; false when there are none.
@@ -130,6 +156,28 @@ inline bool Greater(std::string_view l, std::string_view last) {
   return false;
 }
 
+// The kinds of byte a shape tells apart.
+inline char Kind(char c) {
+  if (IsDigit(c)) return 'D';
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 'A';
+  return static_cast<unsigned char>(c) >= 0x80 ? 'J' : c;
+}
+
+// The first word's runs of kinds (seven at most), then "_" when a
+// blank follows it, else "$".
+inline std::string Shape(std::string_view l) {
+  std::string word;
+  std::size_t i = 1;
+  char run = 0;
+  for (; i < l.size() && l[i] != ' ' && l[i] != '\n'; ++i) {
+    const char k = Kind(l[i]);
+    if (!(k == run && (k == 'D' || k == 'A' || k == 'J'))) word += k;
+    run = k;
+  }
+  if (word.size() > 7) word.resize(7);
+  return word + (i < l.size() && l[i] == ' ' ? "_" : "$");
+}
+
 inline bool Prompt(std::string_view l) {
   return l.starts_with(sjis::kPromptCommand) ||
          l.starts_with(sjis::kPromptNumberOrCommand);
@@ -140,43 +188,48 @@ inline std::string Token(std::string_view l) {
   return std::string(e == std::string_view::npos ? l : l.substr(0, e));
 }
 
-// What a scan appends, by the rules.
+// What a scan appends, by the rules; held: the identities held before,
+// to which those of the messages stored are added.
 inline std::string Scan(std::string_view log, std::string_view kw,
                         std::string_view header, bool board,
-                        const std::string* index) {
-  std::string out, last = "#0", first, second;
+                        std::vector<MessageKey>* held) {
+  auto holds = [&](const MessageKey& k) {
+    return std::find(held->begin(), held->end(), k) != held->end();
+  };
+  std::string out, current = "#0", shape, first, second;
   bool in = false, storing = false;
   int line = 0;
   for (const std::string& l : Pieces(log, 127)) {
-    if (Prompt(l)) in = storing = false;
-    const bool starts = l[0] == '#' && Greater(l, last);
-    if (board) {
-      if (starts) {
-        storing = false;
-        if (l.find(kw) != std::string::npos && !(index && Stored(l, *index))) {
-          out += Disk(header);
-          last = Token(l);
-          storing = true;
-        }
+    if (Prompt(l)) {
+      in = storing = false;
+      current = "#0";
+      continue;
+    }
+    // A number line greater than the message being read ("#0" outside
+    // one); inside a message, of its shape too.
+    const bool starts =
+        l[0] == '#' && Greater(l, current) && (!in || Shape(l) == shape);
+    if (starts) {
+      storing = false;
+      in = true;
+      line = 0;
+      current = Token(l);
+      shape = Shape(l);
+      if (board && l.find(kw) != std::string::npos && !holds(Key(true, {l}))) {
+        out += Disk(header);
+        held->push_back(Key(true, {l}));
+        storing = true;
       }
-    } else {
-      if (starts) {
-        storing = false;
-        line = 0;
-        in = true;
-      }
-      if (!in) continue;
+    }
+    if (!board && in) {
       ++line;
       if (line == 1) first = l;
       if (line == 2) second = l;
-      if (line == 3 && l.find(kw) != std::string::npos) {
-        if (index && Stored(first, *index)) {
-          in = storing = false;
-        } else {
-          out += Disk(header) + Disk(first) + Disk(second);
-          last = Token(first);
-          storing = true;
-        }
+      if (line == 3 && l.find(kw) != std::string::npos &&
+          !holds(Key(false, {first, second, l}))) {
+        out += Disk(header) + Disk(first) + Disk(second);
+        held->push_back(Key(false, {first, second, l}));
+        storing = true;
       }
     }
     if (storing) out += Disk(l);
@@ -224,19 +277,29 @@ inline std::string RunScanFuzzCase(const std::uint8_t* data, std::size_t size,
     if (n != expected.size()) return "pieces missing";
   }
 
-  // The index file and the tokens in memory against the model.
+  // The index file and the identities in memory against the model.
   WriteAll(acc_path, acc);
-  IndexTokens tokens;
-  if (!BuildIndexFile(acc_path, dir + "/I.IDX", &tokens)) return "no index";
-  const std::string index = model::IndexBytes(acc);
-  if (ReadAll(dir + "/I.IDX") != index) return "index file differs";
-  for (const std::string& l : model::Pieces(log, 127)) {
-    const bool stored = model::Stored(l, index);
-    if (tokens.Matches(l) != stored) return "tokens differ";
-    if (IsAlreadyStored(l, dir + "/I.IDX") != stored) return "index differs";
+  for (const bool board : {false, true}) {
+    HeldMessages held;
+    const KeyRule rule = board ? KeyRule::kNumberToken : KeyRule::kFirstLines;
+    if (!BuildIndexFile(acc_path, dir + "/I.IDX", rule, &held))
+      return "no index";
+    const std::vector<MessageKey> keys = model::FileKeys(acc, board);
+    if (held.keys() != keys) return "held messages differ";
+    if (ReadAll(dir + "/I.IDX") != model::IndexBytes(keys))
+      return "index file differs";
+    for (const MessageKey& k : keys)
+      if (!IsAlreadyStored(k, dir + "/I.IDX")) return "index misses a key";
+    for (const std::string& l : model::Pieces(log, 127)) {
+      const MessageKey k = model::Key(board, {l, l, l});
+      if (held.Holds(k) !=
+          (std::find(keys.begin(), keys.end(), k) != keys.end()))
+        return "held test differs";
+    }
   }
 
-  // The three scans against the model.
+  // The three scans against the model; a second run of the same log
+  // adds nothing.
   ScanSetup setup{dir, dir, "06/12/95", {}};
   struct Scan {
     int (*run)(const ScanSetup&, std::string_view, std::string_view,
@@ -258,18 +321,28 @@ inline std::string RunScanFuzzCase(const std::uint8_t* data, std::size_t size,
       return "scan failed";
     const std::string header = std::string(scans[i].prefix) + "06/12/95" +
                                std::string(sjis::kSelectingTextMark) + "\n";
+    std::vector<MessageKey> held;
+    if (!fresh) held = model::FileKeys(acc, scans[i].board);
     const std::string stored =
-        model::Scan(log, "K", header, scans[i].board, fresh ? nullptr : &index);
+        model::Scan(log, "K", header, scans[i].board, &held);
     const std::string expected =
         fresh
             ? stored
             : acc + (stored.empty() ? "" : model::LineEndBefore(acc)) + stored;
-    if (ReadAll(acc_path) != expected)
+    const std::string got = ReadAll(acc_path);
+    if (got != expected)
       return std::string("accumulation differs: ") + scans[i].prefix;
+    ScanReport again;
+    if (scans[i].run(setup, log_path, std::string(scans[i].fields) + "ADD",
+                     &again) != kScanDone)
+      return "scan failed";
+    if (again.stored != 0 || ReadAll(acc_path) != got)
+      return std::string("a second run stored more: ") + scans[i].prefix;
   }
 
-  // One scan kind (bits 3 and 4) three times into the same file, keeping
-  // the index in a cache as a run of many logs does: the same bytes as
+  // One scan kind (bits 3 and 4) three times into the same file (the
+  // log, the file's own bytes as a log, the log again), keeping the
+  // index in a cache as a run of many logs does: the same bytes as
   // rebuilding it each time.
   const Scan& again = scans[(modes >> 3 & 3) % 3];
   const bool fresh = (modes >> ((modes >> 3 & 3) % 3) & 1) != 0;
@@ -279,6 +352,8 @@ inline std::string RunScanFuzzCase(const std::uint8_t* data, std::size_t size,
   const char* index_name = again.board              ? "/MSG.IDX"
                            : again.prefix[5] == 'M' ? "/MAIL.IDX"
                                                     : "/OTH.IDX";
+  const std::string acc_log_path = dir + "/ACCLOG";
+  WriteAll(acc_log_path, acc);
   std::string rebuilt[2];
   for (int kept = 0; kept < 2; ++kept) {
     WriteAll(acc_path, acc);
@@ -286,8 +361,8 @@ inline std::string RunScanFuzzCase(const std::uint8_t* data, std::size_t size,
     ScanSetup run = setup;
     if (kept) run.index_cache = &cache;
     for (int pass = 0; pass < 3; ++pass)
-      if (again.run(run, log_path, pass == 0 ? first_entry : add_entry,
-                    nullptr) != kScanDone)
+      if (again.run(run, pass == 1 ? acc_log_path : log_path,
+                    pass == 0 ? first_entry : add_entry, nullptr) != kScanDone)
         return "scan failed";
     rebuilt[kept] = ReadAll(acc_path) + ReadAll(dir + index_name);
   }

@@ -83,11 +83,12 @@ TEST(ScanOracle, ScansOfAManyBufferLogMatchTheModel) {
       ASSERT_EQ(scan.run(ws.setup, ws.Log(),
                          scan.entry + (fresh ? "NEW" : "ADD"), nullptr),
                 kScanDone);
-      const std::string index = model::IndexBytes(stored);
+      std::vector<MessageKey> held;
+      if (!fresh) held = model::FileKeys(stored, scan.board);
       std::string header = scan.header;
       header.replace(header.size() - 2, 2, "\n");
-      const std::string added = model::Scan(
-          log, scan.keyword, header, scan.board, fresh ? nullptr : &index);
+      const std::string added =
+          model::Scan(log, scan.keyword, header, scan.board, &held);
       const std::string expected =
           fresh ? added : stored + model::LineEndBefore(stored) + added;
       const std::string got = ws.Acc("A.ADD");
@@ -169,9 +170,15 @@ TEST(ScanOracle, TheIndexCacheSeesFilesChangedBetweenScans) {
             kScanDone);
   EXPECT_EQ(report.stored, 1u);  // #2, no longer in the file
   EXPECT_EQ(report.skipped, 1u);
-  EXPECT_EQ(ws.dir.Read("work/MSG.IDX"), "#1\r\n#3\r\n");
+  auto lines = [](std::initializer_list<const char*> numbers) {
+    std::string out;
+    for (const char* n : numbers) out += KeyText(NumberTokenKey(n)) + "\r\n";
+    return out;
+  };
+  EXPECT_EQ(ws.dir.Read("work/MSG.IDX"), lines({"#1", "#3"}));
   // A failed scan is cut back and forgotten; the next one reads again.
-  test::WriteBudget budget(20);  // the index, not the header
+  // (The index gets the line of #2, 34 bytes, the header not.)
+  test::WriteBudget budget(40);
   ws.setup.write_faults = &budget;
   ws.WriteLog("#4 K\r\n");
   EXPECT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), entry), kScanWriteError);
@@ -179,7 +186,7 @@ TEST(ScanOracle, TheIndexCacheSeesFilesChangedBetweenScans) {
   ASSERT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), entry, &report),
             kScanDone);
   EXPECT_EQ(report.stored, 1u);
-  EXPECT_EQ(ws.dir.Read("work/MSG.IDX"), "#1\r\n#3\r\n#2\r\n");
+  EXPECT_EQ(ws.dir.Read("work/MSG.IDX"), lines({"#1", "#3", "#2"}));
 }
 
 }  // namespace

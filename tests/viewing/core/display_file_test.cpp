@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "extraction/core/truth_logs.h"
+#include "foundation/core/dos_text.h"
 #include "support/core/temp_dir.h"
 #include "support/core/write_budget.h"
 
@@ -283,7 +285,7 @@ TEST(MessageDisplay, ALineNeverEndsOnALeadByte) {
   TempDir dir;
   const std::string x126(126, 'x');
   const std::string source =
-      Header() + "#1 k\r\n" + x126 + kKanji + "yy\r\n" + Header();
+      Header() + "#1 k\r\n" + x126 + kKanji + "yy\r\n" + Header() + "#2\r\n";
   const Built b = BuildMessage(dir, source, "#1");
   const auto lines = ReadDisplayLines(dir.File("DISPLAY.TMP"), b.index, 0, 9);
   EXPECT_EQ(*lines, (std::vector<std::string>{"#1 k", x126, kKanji + "yy"}));
@@ -306,6 +308,36 @@ TEST(DisplayLines, BytesJoinThePiecesOfALine) {
   EXPECT_EQ(DisplayLineAt(b.index, 5), 1);
   EXPECT_EQ(DisplayLineAt(b.index, 5 + 127), 2);
   EXPECT_EQ(DisplayLineAt(b.index, 99999), 3);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// The mail file of a month whose messages are known: the title list has
+// a line for each, and a display of a number every message under it,
+// whole, a header-shaped line inside one included.
+TEST(MessageDisplay, EveryStoredMessageOfAMonthReadsBackWhole) {
+  const test::TruthLogs truth = test::MakeTruthLogs();
+  test::TempDir dir;
+  dir.Write("MAIL9506.ADD", truth.expected.at("MAIL9506.ADD"));
+  const std::vector<std::string>& messages = truth.messages.at("MAIL9506.ADD");
+  DosTextReader reader(kTextPieceLength);
+  ASSERT_TRUE(reader.Open(dir.File("MAIL9506.ADD")));
+  const std::vector<TitleParts> lines =
+      ScanTitleParts(ReaderPieces(reader), "---<<Mail");
+  ASSERT_EQ(lines.size(), messages.size());
+  std::string twos;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const std::string token =
+        messages[i].substr(0, messages[i].find_first_of(" /"));
+    EXPECT_EQ(lines[i].token, token);
+    if (token == "#2") twos += messages[i];
+  }
+  ASSERT_FALSE(twos.empty());
+  EXPECT_EQ(CollectMessageDisplay(dir.File("MAIL9506.ADD"), "#2"), twos);
 }
 
 }  // namespace
