@@ -37,10 +37,9 @@ int ControlIdOf(const QWidget* w) {
 }  // namespace
 
 ShellWindow::ShellWindow()
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ZORIRURER"));
   setWindowTitle(QStringLiteral("ZORVIK"));
   setWindowIcon(MainWindowIcon());
@@ -54,10 +53,6 @@ ShellWindow::ShellWindow()
   BuildMainMenu(menuBar(), this);
   // Lay the frame out once, so the fit starts from a real client area.
   layout()->activate();
-  // The window has the size of its panels and nothing else: no sizing
-  // border and no maximize, so the panel and the bars always fill it.
-  // Every later fit keeps the frame fixed at the fitted size.
-  setFixedSize(size());
   frame_ = new DockingFrame(this, client, 0);
 
   toolbar_ = OpenToolbar(client);
@@ -79,9 +74,37 @@ void ShellWindow::showEvent(QShowEvent* event) {
   // fit again on the first show.
   if (!fitted_on_show_ && info_panel_) {
     fitted_on_show_ = true;
-    frame_->FitTo(info_panel_);
+    // A window that opens maximized was fitted before it showed; fitting
+    // it now would take its maximized size away.
+    if (!isMaximized()) frame_->FitTo(info_panel_);
   }
-  if (!isMinimized()) restored_place_ = pos();
+  if (windowState() == Qt::WindowNoState) restored_place_ = pos();
+}
+
+void ShellWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  HoldFittedSize();
+}
+
+void ShellWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) HoldFittedSize();
+}
+
+// The window has no sizing border: maximized it takes the screen and
+// the bars and the panel stretch with it (the docking frame lays them
+// out); otherwise it keeps the size fitted round its panels, and a size
+// asked by a drag or a program is given back at once.
+void ShellWindow::HoldFittedSize() {
+  if (!isVisible() || windowState() != Qt::WindowNoState) return;
+  const QSize fitted = minimumSize();
+  if (fitted.isEmpty() || size() == fitted) return;
+  // Not from inside the resize: the window manager's answer to the
+  // last configure may still be on its way.
+  QTimer::singleShot(0, this, [this] {
+    if (windowState() == Qt::WindowNoState && size() != minimumSize())
+      resize(minimumSize());
+  });
 }
 
 void ShellWindow::moveEvent(QMoveEvent* event) {
@@ -100,7 +123,9 @@ void ShellWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  RememberMainWindowPlace(isMinimized() ? restored_place_ : pos());
+  RememberMainWindowPlace(
+      windowState() == Qt::WindowNoState ? pos() : restored_place_,
+      isMaximized());
   QuitHelp();
   event->accept();
   // The program ends with its main window, even while display windows

@@ -30,12 +30,15 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
  protected:
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnHover(QWidget* w);
   void ShowReady();
+  void HoldFittedSize();
 
   DockingFrame* frame_ = nullptr;
   QPointer<ToolbarPanel> toolbar_;
@@ -44,7 +47,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   HoverTracker hover_;
   QPointer<QWidget> pending_hover_;
   bool fitted_on_show_ = false;
-  QPoint restored_place_;  // frame corner while not minimized
+  QPoint restored_place_;  // frame corner while neither maximized nor minimized
 };
 
 }  // namespace zv::gui
