@@ -78,7 +78,7 @@ void ShellWindow::showEvent(QShowEvent* event) {
     // it now would take its maximized size away.
     if (!isMaximized()) frame_->FitTo(info_panel_);
   }
-  if (windowState() == Qt::WindowNoState) restored_place_ = pos();
+  if (windowState() == Qt::WindowNoState) KeepRestoredPlace();
 }
 
 void ShellWindow::resizeEvent(QResizeEvent* event) {
@@ -88,7 +88,36 @@ void ShellWindow::resizeEvent(QResizeEvent* event) {
 
 void ShellWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) HoldFittedSize();
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  // Restored, the window stands where it stood before it was maximized,
+  // also where the window manager gives back another place (or, for a
+  // window that opened maximized, never saw it at its place).
+  if ((change->oldState() & Qt::WindowMaximized) &&
+      windowState() == Qt::WindowNoState && isVisible()) {
+    restore_moves_ = 2;
+    QTimer::singleShot(0, this, [this] { ReturnToRestoredPlace(); });
+  }
+  HoldFittedSize();
+}
+
+// Placed by its client area, whose corner does not hang on the frame's
+// margins: they come back with the restore, later than the move. A
+// window that opened maximized knows only the corner of its frame.
+void ShellWindow::ReturnToRestoredPlace() {
+  if (restore_moves_ == 0 || windowState() != Qt::WindowNoState) return;
+  const bool there = restored_corner_
+                         ? geometry().topLeft() == *restored_corner_
+                         : pos() == restored_place_;
+  if (there) {
+    restore_moves_ = 0;
+    return;
+  }
+  --restore_moves_;
+  if (restored_corner_)
+    setGeometry(QRect(*restored_corner_, size()));
+  else
+    move(restored_place_);
 }
 
 // The window has no sizing border: maximized it takes the screen and
@@ -109,8 +138,20 @@ void ShellWindow::HoldFittedSize() {
 
 void ShellWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (isVisible() && windowState() == Qt::WindowNoState)
-    restored_place_ = pos();
+  if (!isVisible() || windowState() != Qt::WindowNoState) return;
+  if (restore_moves_ > 0) {
+    ReturnToRestoredPlace();
+    return;
+  }
+  KeepRestoredPlace();
+}
+
+void ShellWindow::KeepRestoredPlace() {
+  restored_place_ = pos();
+  // The client area's corner counts once the window manager has put a
+  // frame round it; before, it is only the frame's corner.
+  if (frameGeometry().topLeft() != geometry().topLeft())
+    restored_corner_ = geometry().topLeft();
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
 
 #include "shell/core/status_rules.h"
 #include "shell/gui/info_panel.h"
@@ -39,6 +40,8 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   void OnHover(QWidget* w);
   void ShowReady();
   void HoldFittedSize();
+  void ReturnToRestoredPlace();
+  void KeepRestoredPlace();
 
   DockingFrame* frame_ = nullptr;
   QPointer<ToolbarPanel> toolbar_;
@@ -48,6 +51,8 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   QPointer<QWidget> pending_hover_;
   bool fitted_on_show_ = false;
   QPoint restored_place_;  // frame corner while neither maximized nor minimized
+  std::optional<QPoint> restored_corner_;  // and of its client area
+  int restore_moves_ = 0;  // moves left to reach it after a restore
 };
 
 }  // namespace zv::gui

@@ -24,8 +24,6 @@ bool OnAScreen(const QPoint& corner) {
 }  // namespace
 
 void ShowMainWindow(ShellWindow& window) {
-  // Fitted before it shows, so that a window that opens maximized
-  // restores to its fitted size.
   window.ensurePolished();
   if (window.layout()) window.layout()->activate();
   if (window.info_panel()) window.frame()->FitTo(window.info_panel());
@@ -33,14 +31,13 @@ void ShowMainWindow(ShellWindow& window) {
   const QPoint place = settings->value(kPlaceKey).toPoint();
   const bool known = settings->contains(kPlaceKey) && OnAScreen(place);
   if (known) window.move(place);
-  if (settings->value(kMaximizedKey, false).toBool()) {
-    window.showMaximized();
-    return;
-  }
   window.show();
   // The fit on the first show keeps the corner of the frame it knew
   // then, before the window had a frame.
   if (known) window.move(place);
+  // A window closed maximized opens maximized; restored, it is fitted
+  // at its place.
+  if (settings->value(kMaximizedKey, false).toBool()) window.showMaximized();
 }
 
 void RememberMainWindowPlace(const QPoint& restored_place, bool maximized) {
