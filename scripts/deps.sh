@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages a task needs: as root through apt-get
 # (with 'apt-get update' first), otherwise it prints the exact install
-# line and stops.  Usage: scripts/deps.sh core|gui|test|fuzz|display|meta|deb ...
+# line and stops.  Usage: scripts/deps.sh core|gui|test|fuzz|display|meta|deb|bench ...
 set -e
 pkgs=""
 for set in "$@"; do
@@ -15,6 +15,8 @@ for set in "$@"; do
     meta) pkgs="$pkgs desktop-file-utils appstream groff-base" ;;
     # Building and checking the Debian package (make deb).
     deb)  pkgs="$pkgs build-essential debhelper dpkg-dev lintian" ;;
+    # The peers the benchmarks run beside ZORVIK (make bench).
+    bench) pkgs="$pkgs ripgrep" ;;
     *) echo "deps.sh: unknown set '$set'" >&2; exit 2 ;;
   esac
 done

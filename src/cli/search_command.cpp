@@ -3,6 +3,7 @@
 // lead byte), with full- and half-width forms and letter case folded.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -125,7 +126,8 @@ std::string Flat(std::string_view sjis) {
 // replaced, or its bytes with --raw.
 void AppendField(std::string_view sjis, bool raw, std::string* out) {
   std::string flat;
-  if (sjis.find_first_of("\t\n\r") != std::string_view::npos) {
+  if (std::any_of(sjis.begin(), sjis.end(),
+                  [](char c) { return c == '\t' || c == '\n' || c == '\r'; })) {
     flat = Flat(sjis);
     sjis = flat;
   }
@@ -139,7 +141,13 @@ void AppendField(std::string_view sjis, bool raw, std::string* out) {
 // then the Shift-JIS fields, the words of the last one in colour.
 void AppendResultLine(const SearchResult& r, bool raw, bool colour,
                       std::string* out) {
-  out->append(ReplaceControlCharacters(Flat(r.file.path), KeptControls::kNone));
+  // The path, converted once for all results of its file.
+  thread_local std::string path, path_text;
+  if (path != r.file.path || path_text.empty()) {
+    path = r.file.path;
+    path_text = ReplaceControlCharacters(Flat(path), KeptControls::kNone);
+  }
+  out->append(path_text);
   for (const std::string* field : {&r.header_date, &r.token, &r.title}) {
     *out += '\t';
     AppendField(*field, raw, out);

@@ -50,6 +50,15 @@ class Converter {
   iconv_t cd_;
 };
 
+// True when the form holds no byte the control rule may replace.
+bool Plain(std::string_view utf8) {
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == 0xC2) return false;
+  }
+  return true;
+}
+
 // Every character's UTF-8 form, taken once from iconv, so that texts
 // convert by table look-ups alone, byte for byte as iconv converts them.
 // A character is a byte iconv converts alone, or a byte it takes as the
@@ -84,10 +93,23 @@ class SjisTable {
     return 0;
   }
 
+  // True when the character at p (n bytes) converts to a form without
+  // a byte the control rule may replace.
+  bool plain(const char* p, std::size_t n) const {
+    const auto b = static_cast<unsigned char>(p[0]);
+    return n == 1 ? singles_[b].plain
+                  : pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
+                           static_cast<unsigned char>(p[1])]
+                        .plain;
+  }
+  // True when the printable ASCII bytes are their own forms.
+  bool ascii_as_is() const { return ascii_as_is_; }
+
  private:
   struct Entry {
-    char bytes[7] = {};
+    char bytes[6] = {};
     std::uint8_t size = 0;
+    bool plain = false;
     std::string_view View() const { return {bytes, size}; }
   };
 
@@ -106,6 +128,7 @@ class SjisTable {
         return false;
       std::memcpy(entry->bytes, out.data(), out.size());
       entry->size = static_cast<std::uint8_t>(out.size());
+      entry->plain = Plain(out);
       return true;
     };
     std::vector<unsigned char> leads;
@@ -125,6 +148,11 @@ class SjisTable {
         leads.push_back(static_cast<unsigned char>(b));
       }
     }
+    ascii_as_is_ = true;
+    for (unsigned b = 0x20; b < 0x7F; ++b) {
+      const char c = static_cast<char>(b);
+      if (singles_[b].View() != std::string_view(&c, 1)) ascii_as_is_ = false;
+    }
     pairs_.resize(leads.size() * 256);
     for (std::size_t l = 0; l < leads.size(); ++l) {
       for (unsigned t = 0; t < 256; ++t) {
@@ -135,27 +163,58 @@ class SjisTable {
   }
 
   bool ok_ = false;
+  bool ascii_as_is_ = false;
   Entry singles_[256];
   std::int16_t lead_index_[256];  // -1 for a byte that leads none
   std::vector<Entry> pairs_;      // 256 per lead byte
 };
 
 // Appends the UTF-8 form of the text, each byte that does not convert
-// as one U+FFFD: `append(utf8, rest)` takes each character's form and
-// the text after it.
-template <typename Append>
-void ConvertEach(const SjisTable& table, std::string_view sjis,
-                 const Append& append) {
-  while (!sjis.empty()) {
+// as one U+FFFD, writing through a pointer into room made ahead: the
+// forms of the table take at most kRoom bytes a byte. `odd(utf8, rest,
+// out)` appends the forms that hold a control byte, `rest` the text
+// after it; null to take them as they are.
+constexpr std::size_t kRoom = 8;
+
+template <typename Odd>
+void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
+             const Odd* odd) {
+  std::size_t at = out->size();
+  out->resize(at + sjis.size() * kRoom);
+  char* w = out->data() + at;
+  const char* p = sjis.data();
+  const char* const end = p + sjis.size();
+  while (p < end) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (b >= 0x20 && b < 0x7F && table.ascii_as_is()) {
+      *w++ = static_cast<char>(b);
+      ++p;
+      continue;
+    }
     std::string_view utf8;
-    std::size_t n = table.At(sjis, &utf8);
+    std::size_t n =
+        table.At(std::string_view(p, static_cast<std::size_t>(end - p)), &utf8);
+    bool plain = n > 0 && table.plain(p, n);
     if (n == 0) {
       utf8 = kReplacement;
       n = 1;  // a lead byte with a bad trail loses only itself
+      plain = true;
     }
-    sjis.remove_prefix(n);
-    append(utf8, sjis);
+    p += n;
+    if (plain || !odd) {
+      std::memcpy(w, utf8.data(), utf8.size());
+      w += utf8.size();
+      continue;
+    }
+    // The rare form with a control byte: appended as a string, then the
+    // room made again for the rest.
+    out->resize(static_cast<std::size_t>(w - out->data()));
+    (*odd)(utf8, std::string_view(p, static_cast<std::size_t>(end - p)), out);
+    at = out->size();
+    out->resize(at + static_cast<std::size_t>(end - p) * kRoom);
+    w = out->data() + at;
   }
+  out->resize(static_cast<std::size_t>(w - out->data()));
 }
 
 }  // namespace
@@ -166,9 +225,8 @@ void AppendSjisAsUtf8(std::string_view sjis, std::string* out) {
     out->append(sjis);
     return;
   }
-  ConvertEach(table, sjis, [out](std::string_view utf8, std::string_view) {
-    out->append(utf8);
-  });
+  using Odd = void(std::string_view, std::string_view, std::string*);
+  Convert<Odd>(table, sjis, out, nullptr);
 }
 
 std::string SjisToUtf8(std::string_view sjis) {
@@ -208,15 +266,6 @@ void AppendReplacingControls(std::string_view utf8, KeptControls kept,
   }
 }
 
-// True when the form holds no byte the control rule may replace.
-bool Plain(std::string_view utf8) {
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F || c == 0xC2) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string ReplaceControlCharacters(std::string_view utf8, KeptControls kept) {
@@ -233,16 +282,14 @@ void AppendTerminalText(std::string_view sjis, KeptControls kept,
     AppendReplacingControls(sjis, kept, false, out);
     return;
   }
-  ConvertEach(table, sjis, [&](std::string_view utf8, std::string_view rest) {
-    if (Plain(utf8)) {
-      out->append(utf8);
-      return;
-    }
+  const auto odd = [&](std::string_view utf8, std::string_view rest,
+                       std::string* to) {
     std::string_view next;
     const bool lf_after =
         !rest.empty() && table.At(rest, &next) > 0 && next.starts_with('\n');
-    AppendReplacingControls(utf8, kept, lf_after, out);
-  });
+    AppendReplacingControls(utf8, kept, lf_after, to);
+  };
+  Convert(table, sjis, out, &odd);
 }
 
 std::string SjisToTerminalText(std::string_view sjis, KeptControls kept) {

@@ -114,8 +114,9 @@ class FileSearch {
   const ArchiveFile& file_;
   const WordMatcher& words_;
   int fd_ = -1;
-  std::string spanning_;  // a message read from the file
-  SearchResult result_;   // reused: its strings keep their room
+  std::string spanning_;    // a message read from the file
+  ArchiveMessage message_;  // reused, as the result
+  SearchResult result_;     // reused: its strings keep their room
 };
 
 std::uint64_t TotalSize(const std::vector<ArchiveFile>& files) {

@@ -129,10 +129,9 @@ std::optional<WordMatcher> WordMatcher::Make(
   return matcher;
 }
 
-std::vector<MatchRange> WordMatcher::FindExact(std::string_view line,
-                                               const Word& word,
-                                               bool first_only) const {
-  std::vector<MatchRange> found;
+bool WordMatcher::FindExact(std::string_view line, const Word& word,
+                            std::vector<MatchRange>* found) const {
+  bool any = false;
   std::size_t boundary = 0;  // a character boundary at or before `at`
   for (std::size_t at = Search(line, word.sjis, 0);
        at != std::string_view::npos;) {
@@ -140,20 +139,20 @@ std::vector<MatchRange> WordMatcher::FindExact(std::string_view line,
       boundary +=
           IsSjisLead(static_cast<unsigned char>(line[boundary])) ? 2 : 1;
     if (boundary == at) {
-      found.push_back({at, at + word.sjis.size()});
-      if (first_only) break;
+      any = true;
+      if (!found) break;
+      found->push_back({at, at + word.sjis.size()});
       at = Search(line, word.sjis, at + word.sjis.size());
     } else {
       at = Search(line, word.sjis, at + 1);
     }
   }
-  return found;
+  return any;
 }
 
-std::vector<MatchRange> WordMatcher::FindFolded(std::string_view line,
-                                                const Word& word,
-                                                bool first_only) const {
-  std::vector<MatchRange> found;
+bool WordMatcher::FindFolded(std::string_view line, const Word& word,
+                             std::vector<MatchRange>* found) const {
+  bool any = false;
   // One fold of the line, into a buffer that every line of the thread
   // reuses.
   thread_local FoldedText folded;
@@ -171,29 +170,35 @@ std::vector<MatchRange> WordMatcher::FindFolded(std::string_view line,
     const auto first = char_at(at);
     const auto last = char_at(at + word.folded.size());
     if (first && last) {
-      found.push_back({folded.sources[*first], folded.sources[*last]});
-      if (first_only) break;
+      any = true;
+      if (!found) break;
+      found->push_back({folded.sources[*first], folded.sources[*last]});
       at = Search(text, word.folded, at + word.folded.size());
     } else {
       at = Search(text, word.folded, at + 1);
     }
   }
-  return found;
+  return any;
 }
 
 std::vector<MatchRange> WordMatcher::Find(std::string_view line,
                                           std::size_t w) const {
-  return words_[w].exact ? FindExact(line, words_[w], false)
-                         : FindFolded(line, words_[w], false);
+  std::vector<MatchRange> found;
+  if (words_[w].exact)
+    FindExact(line, words_[w], &found);
+  else
+    FindFolded(line, words_[w], &found);
+  return found;
 }
 
 bool WordMatcher::Holds(std::string_view line, std::size_t w) const {
-  return !(words_[w].exact ? FindExact(line, words_[w], true)
-                           : FindFolded(line, words_[w], true))
-              .empty();
+  return words_[w].exact ? FindExact(line, words_[w], nullptr)
+                         : FindFolded(line, words_[w], nullptr);
 }
 
 std::vector<MatchRange> WordMatcher::FindAll(std::string_view line) const {
+  // One word's ranges are in order and apart already.
+  if (words_.size() == 1) return Find(line, 0);
   std::vector<MatchRange> all;
   for (std::size_t w = 0; w < words_.size(); ++w) {
     const auto found = Find(line, w);

@@ -52,10 +52,12 @@ class WordMatcher {
     std::string folded;
     std::vector<Anchors> anchor_sets;
   };
-  std::vector<MatchRange> FindExact(std::string_view line, const Word& word,
-                                    bool first_only) const;
-  std::vector<MatchRange> FindFolded(std::string_view line, const Word& word,
-                                     bool first_only) const;
+  // True when the word stands in the line; where, into *found, unless
+  // it is null (then the first place ends the search).
+  bool FindExact(std::string_view line, const Word& word,
+                 std::vector<MatchRange>* found) const;
+  bool FindFolded(std::string_view line, const Word& word,
+                  std::vector<MatchRange>* found) const;
 
   std::vector<Word> words_;
 };
