@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +25,14 @@ MessageBoxRequest UnreadableBox(std::string_view path) {
   r.caption = "検索エラー";
   r.text = "累積ファイルが読めません：";
   r.appended = path;
+  r.icon = MessageIcon::Exclamation;
+  return r;
+}
+
+MessageBoxRequest SpillFailedBox() {
+  MessageBoxRequest r;
+  r.caption = "検索エラー";
+  r.text = "検索結果を一時ファイルに書けませんでした";
   r.icon = MessageIcon::Exclamation;
   return r;
 }
@@ -127,27 +136,41 @@ std::uint64_t TotalSize(const std::vector<ArchiveFile>& files) {
 }
 
 // The output of the files searched at once, written in file order: the
-// file being written writes at once, the ones after it keep theirs.
+// file being written writes at once, the ones after it keep theirs, up
+// to a limit in memory, the rest in a temporary file of their own
+// (or, where none can be made, waiting for their turn).
 class OrderedOutput {
  public:
   OrderedOutput(std::size_t files, const SearchOutput& output)
-      : output_(output), pending_(files), done_(files, false) {}
+      : output_(output),
+        limit_(output.kept_in_memory),
+        pending_(files),
+        done_(files, false) {}
+  ~OrderedOutput() {
+    for (Pending& p : pending_)
+      if (p.spill) std::fclose(p.spill);
+  }
+  OrderedOutput(const OrderedOutput&) = delete;
+  OrderedOutput& operator=(const OrderedOutput&) = delete;
 
-  // Output of file f; waits while f is not the file being written and
-  // keeps more than kPendingLimit.
+  // Output of file f.
   void Put(std::size_t f, std::string* text) {
     std::unique_lock lock(mutex_);
-    if (f == head_) {
-      output_.write(*text);
-    } else {
-      turn_.wait(lock, [&] {
-        return f == head_ || pending_[f].size() < kPendingLimit;
-      });
-      if (f == head_)
-        output_.write(*text);
-      else
-        pending_[f] += *text;
+    Pending& p = pending_[f];
+    if (f != head_ && !p.spill && p.text.size() + text->size() > limit_) {
+      p.spill = std::tmpfile();
+      if (p.spill) Spill(&p, p.text), std::string().swap(p.text);
     }
+    if (f != head_ && !p.spill)
+      turn_.wait(lock, [&] {
+        return f == head_ || p.text.size() + text->size() <= limit_;
+      });
+    if (f == head_)
+      output_.write(*text);
+    else if (p.spill)
+      Spill(&p, *text);
+    else
+      p.text += *text;
     text->clear();
   }
 
@@ -156,10 +179,7 @@ class OrderedOutput {
     done_[f] = true;
     while (head_ < done_.size() && done_[head_]) {
       ++head_;
-      if (head_ < pending_.size() && !pending_[head_].empty()) {
-        output_.write(pending_[head_]);
-        std::string().swap(pending_[head_]);
-      }
+      if (head_ < pending_.size()) WritePending(&pending_[head_]);
     }
     turn_.notify_all();
   }
@@ -171,14 +191,42 @@ class OrderedOutput {
     f();
   }
 
+  // False when a temporary file could not be written or read back.
+  bool ok() const { return ok_; }
+
  private:
-  static constexpr std::size_t kPendingLimit = 2 << 20;
+  struct Pending {
+    std::string text;
+    std::FILE* spill = nullptr;
+  };
+  void Spill(Pending* p, std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), p->spill) != text.size())
+      ok_ = false;
+  }
+  // The output a file kept, now that it is its turn.
+  void WritePending(Pending* p) {
+    if (p->spill) {
+      std::rewind(p->spill);
+      std::string piece(64 << 10, '\0');
+      std::size_t n = 0;
+      while ((n = std::fread(piece.data(), 1, piece.size(), p->spill)) > 0)
+        output_.write(std::string_view(piece.data(), n));
+      if (std::ferror(p->spill)) ok_ = false;
+      std::fclose(p->spill);
+      p->spill = nullptr;
+    }
+    if (!p->text.empty()) output_.write(p->text);
+    std::string().swap(p->text);
+  }
+
   const SearchOutput& output_;
+  const std::size_t limit_;
   std::mutex mutex_;
   std::condition_variable turn_;
   std::size_t head_ = 0;
-  std::vector<std::string> pending_;
+  std::vector<Pending> pending_;
   std::vector<bool> done_;
+  bool ok_ = true;
 };
 
 }  // namespace
@@ -263,6 +311,7 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
   work();
   for (std::thread& t : pool) t.join();
   report.matches = matches;
+  if (!ordered.ok()) report.errors.push_back(SpillFailedBox());
   for (std::size_t f = 0; f < files.size(); ++f) {
     if (failed[f])
       report.errors.push_back(UnreadableBox(files[f].path));

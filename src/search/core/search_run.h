@@ -4,6 +4,7 @@
 // still in file order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,11 +47,13 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
 // The output of a search of several files at once: `format` appends a
 // result's text to a file's output (on the thread searching that file);
 // `write` gets every file's output, in file order, in pieces, one call
-// at a time. A file ahead of the one being written keeps at most a few
-// MiB of output before it waits for its turn.
+// at a time. A file ahead of the one being written keeps up to
+// `kept_in_memory` bytes of output in memory, the rest in a temporary
+// file until its turn.
 struct SearchOutput {
   std::function<void(const SearchResult&, std::string*)> format;
   std::function<void(std::string_view)> write;
+  std::size_t kept_in_memory = 1 << 20;
 };
 
 // `jobs` files at once (at least 1); `progress` is called one call at a

@@ -242,12 +242,16 @@ TEST(SearchRun, FilesAtOnceWriteWhatOneAtATimeWrites) {
       *out += r.file.path + "\t" + std::to_string(r.header_offset) + "\t" +
               r.token + "\t" + r.title + "\t" + r.line + "\n";
     };
-    for (int jobs : {1, 2, 3, 8}) {
+    // All in memory, and most in temporary files.
+    for (const auto& [jobs, kept] : std::vector<std::pair<int, std::size_t>>{
+             {1, 1 << 20}, {2, 1 << 20}, {3, 1024}, {8, 1 << 20}, {8, 1}}) {
+      output.kept_in_memory = kept;
       std::string written;
       output.write = [&](std::string_view text) { written += text; };
       const SearchReport report =
           RunSearch(w.settings, {}, *words, output, jobs);
-      EXPECT_EQ(written, one_by_one) << query[0] << " " << jobs;
+      EXPECT_EQ(written, one_by_one) << query[0] << " " << jobs << " " << kept;
+      EXPECT_TRUE(report.errors.empty());
       EXPECT_EQ(report.matches, count);
       EXPECT_EQ(report.files, 9);
     }
