@@ -16,6 +16,7 @@ namespace zv {
 
 KeywordWrite StoreSetKeepingFilesAgreed(
     std::string_view settings_file, std::string_view keyword_file,
-    KeywordSet set, const std::vector<std::string>& entry_lines);
+    KeywordSet set, const std::vector<std::string>& entry_lines,
+    ReplacementFaults* faults = nullptr);
 
 }  // namespace zv

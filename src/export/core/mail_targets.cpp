@@ -12,29 +12,12 @@
 #include <system_error>
 
 #include "export/core/export_messages.h"
+#include "foundation/core/ascii.h"
 #include "foundation/core/file_system.h"
 
 namespace zv {
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i], b = prefix[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return {};
-  const std::size_t end = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(begin, end - begin + 1));
-}
 
 // Takes lines of a mail text and keeps the Message-IDs of its headers.
 class IdScanner {
@@ -72,7 +55,7 @@ class IdScanner {
  private:
   void EndField() {
     if (in_id_) {
-      const std::string id = Trimmed(value_);
+      const std::string id = std::string(Trim(value_, kBlanksAndLineEnds));
       if (!id.empty()) ids_->insert(id);
     }
     in_id_ = false;

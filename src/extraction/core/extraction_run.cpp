@@ -115,6 +115,7 @@ int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
     setup.work_dir = settings.work_directory;
     setup.system_date = settings.system_date;
     setup.index_cache = hooks.index_cache;
+    setup.write_faults = hooks.write_faults;
     if (hooks.progress) {
       hooks.progress(entry.set, entry.number, 0, 0);
       setup.progress = [&hooks, &entry](std::uint64_t read,

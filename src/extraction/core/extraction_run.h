@@ -46,6 +46,8 @@ struct RunHooks {
   std::function<bool()> stop;
   // Kept by a run over many logs (the import) for all their scans.
   IndexCache* index_cache = nullptr;
+  // Of the disk the scans write to; none: the real one.
+  WriteFaults* write_faults = nullptr;
 };
 
 enum class RunOutcome {

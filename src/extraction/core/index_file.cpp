@@ -164,7 +164,8 @@ std::string_view NumberToken(std::string_view piece) {
 }
 
 bool BuildIndexFile(std::string_view accumulation_path,
-                    std::string_view index_path, IndexTokens* tokens) {
+                    std::string_view index_path, IndexTokens* tokens,
+                    WriteFaults* faults) {
   if (tokens) tokens->clear();
   DosTextReader accumulation(kTextPieceLength);
   const bool has_content =
@@ -175,6 +176,7 @@ bool BuildIndexFile(std::string_view accumulation_path,
       FileExistenceCode(accumulation_path) != kFileNotFound)
     return false;
   DosTextWriter index;
+  index.set_faults(faults);
   const bool index_open =
       PathFits(index_path) &&
       index.Open(index_path, WriteMode::kCreate, LinkRule::kRefuse);

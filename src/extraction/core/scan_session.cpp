@@ -100,6 +100,7 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     log_.Close();
     return kScanIndexError;
   }
+  out_.set_faults(setup.write_faults);
   if (!out_.Open(accumulation_path_, mode)) {
     journal_.End();
     log_.Close();
@@ -115,8 +116,10 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
 
 bool ScanSession::BuildIndex(const std::string& index_path) {
   if (!setup_->index_cache)
-    return BuildIndexFile(accumulation_path_, index_path, &own_tokens_);
-  tokens_ = setup_->index_cache->Build(accumulation_path_, index_path);
+    return BuildIndexFile(accumulation_path_, index_path, &own_tokens_,
+                          setup_->write_faults);
+  tokens_ = setup_->index_cache->Build(accumulation_path_, index_path,
+                                       setup_->write_faults);
   if (tokens_) return true;
   tokens_ = &own_tokens_;
   return false;

@@ -41,6 +41,7 @@ using ScanProgress =
     std::function<void(std::uint64_t bytes_read, std::uint64_t total_bytes)>;
 
 class IndexCache;
+class WriteFaults;
 
 // What a scan needs from the settings record.
 struct ScanSetup {
@@ -51,6 +52,7 @@ struct ScanSetup {
   // Kept by a run of many scans into the same files (an import); none:
   // every scan builds its index from the file.
   IndexCache* index_cache = nullptr;
+  WriteFaults* write_faults = nullptr;  // of the disk; none: the real one
 };
 
 // What a scan did, for the caller's report.

@@ -139,10 +139,6 @@ bool DosTextReader::TextGoesOn(std::uint64_t offset) {
 
 DosTextWriter::~DosTextWriter() { Close(); }
 
-void DosTextWriter::FailAfterBytesForTest(std::int64_t bytes) {
-  write_budget_ = bytes;
-}
-
 bool DosTextWriter::Open(std::string_view path, WriteMode mode,
                          LinkRule links) {
   if (file_) Close();
@@ -181,19 +177,18 @@ void DosTextWriter::Flush() {
 
 bool DosTextWriter::Put(const char* bytes, std::size_t n) {
   if (n == 0) return true;  // an empty view may have no bytes at all
-  if (write_budget_ >= 0) {
-    if (static_cast<std::int64_t>(n) > write_budget_) {
-      if (budget_action_) {
-        const auto fits = static_cast<std::size_t>(write_budget_);
-        write_budget_ = -1;
-        if (Put(bytes, fits)) Flush();
-        budget_action_();
-      }
-      Flush();  // what was written before the failing write stays written
-      failed_ = true;
-      return false;
+  std::size_t kept = 0;
+  if (faults_ && !faults_->Take(n, &kept)) {
+    WriteFaults* const faults = faults_;
+    if (kept > 0) {
+      faults_ = nullptr;  // the kept bytes are taken already
+      if (Put(bytes, kept < n ? kept : n)) Flush();
+      faults_ = faults;
     }
-    write_budget_ -= static_cast<std::int64_t>(n);
+    Flush();  // what was written before the failing write stays written
+    faults->Refused();
+    failed_ = true;
+    return false;
   }
   if (n > buffer_.size() - used_) {
     Flush();

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "foundation/core/piece_scan.h"
+#include "foundation/core/write_faults.h"
 
 namespace zv {
 
@@ -220,8 +221,7 @@ class DosTextWriter {
   // every piece a DosTextReader gives: no search for the others.
   bool WritePiece(std::string_view text) {
     const std::size_t n = text.size();
-    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ ||
-        write_budget_ >= 0)
+    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ || faults_)
       return WriteInParts(text);
     char* const out = buffer_.data() + used_;
     if (text[n - 1] != '\n') {
@@ -252,15 +252,9 @@ class DosTextWriter {
   bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
 
-  // Test seam: every writer fails once this many more bytes have been
-  // written by all writers together; a negative value switches it off.
-  static void FailAfterBytesForTest(std::int64_t bytes);
-  // Test seam: with a budget set, the writer that spends it writes the
-  // bytes that fit, hands them to the file and calls this instead of
-  // failing (a test kills its child process there, mid-write).
-  static void AtBudgetSpentForTest(void (*action)()) {
-    budget_action_ = action;
-  }
+  // The faults of the disk the writes meet from now on; none (nullptr)
+  // is the file system alone.
+  void set_faults(WriteFaults* faults) { faults_ = faults; }
 
  private:
   bool WriteInParts(std::string_view text);
@@ -271,10 +265,7 @@ class DosTextWriter {
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
-
-  // Bytes all writers may still write before the test seam fails them.
-  static inline std::int64_t write_budget_ = -1;
-  static inline void (*budget_action_)() = nullptr;
+  WriteFaults* faults_ = nullptr;
 };
 
 }  // namespace zv

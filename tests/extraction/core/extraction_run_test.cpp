@@ -13,12 +13,12 @@
 #include "extraction/core/run_messages.h"
 #include "extraction/core/work_files.h"
 #include "foundation/core/clock.h"
-#include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/settings.h"
 #include "support/core/recording_ui.h"
 #include "support/core/temp_dir.h"
 #include "support/core/unreadable_paths.h"
+#include "support/core/write_budget.h"
 
 namespace zv {
 namespace {
@@ -430,9 +430,10 @@ TEST_F(RunTest, WriteErrorStopsTheRunAndKeepsTheLog) {
                 "\r\nFIL1=MAILyymm.ADD\r\nFLG1=NEW\r\n");
   s.board_count = s.other_count = "0";
   s.after_run = "3";
-  DosTextWriter::FailAfterBytesForTest(0);
-  const RunOutcome outcome = Run();
-  DosTextWriter::FailAfterBytesForTest(-1);
+  test::WriteBudget full_disk(0);
+  RunHooks hooks;
+  hooks.write_faults = &full_disk;
+  const RunOutcome outcome = RunExtraction(s, ui, clock, hooks);
   EXPECT_EQ(outcome, RunOutcome::kStopped);
   ExpectBox(ui.boxes.back(), "抽出エラー", "累積ファイルに書き込めません",
             MessageButtons::Ok, MessageIcon::Exclamation);

@@ -55,6 +55,7 @@ class GalleryShell : public ShellTest {
 };
 
 TEST_F(GalleryShell, MainWindowWithLog) {
+  ZV_GALLERY_ONLY();
   Start(true);
   SaveGalleryShot(&window(), "main-window-log-present");
   SaveGalleryShot(window().toolbar(), "toolbar-log-present");
@@ -67,6 +68,7 @@ TEST_F(GalleryShell, MainWindowWithLog) {
 }
 
 TEST_F(GalleryShell, MainWindowWithoutLog) {
+  ZV_GALLERY_ONLY();
   Start(false);
   SaveGalleryShot(&window(), "main-window-log-absent");
   SaveGalleryShot(window().toolbar(), "toolbar-log-absent");
@@ -75,6 +77,7 @@ TEST_F(GalleryShell, MainWindowWithoutLog) {
 // A path too long for its field, cut in the middle, the tip that shows
 // it whole, and the focus frame on a toolbar and a fish button.
 TEST_F(GalleryShell, CutPathTipsAndFocus) {
+  ZV_GALLERY_ONLY();
   Start(true);
   gui::InfoPanel* panel = window().info_panel();
   panel->SetField(10000, "/home/user/" +
@@ -181,6 +184,7 @@ TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
 }
 
 TEST_F(GalleryShell, HelpWindow) {
+  ZV_GALLERY_ONLY();
   Start(true);
   gui::SetHelpHook({});
   gui::SetHelpDocumentDir(
