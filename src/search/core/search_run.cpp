@@ -159,7 +159,10 @@ class OrderedOutput {
     Pending& p = pending_[f];
     if (f != head_ && !p.spill && p.text.size() + text->size() > limit_) {
       p.spill = std::tmpfile();
-      if (p.spill) Spill(&p, p.text), std::string().swap(p.text);
+      if (p.spill) {
+        Spill(&p, p.text);
+        std::string().swap(p.text);
+      }
     }
     if (f != head_ && !p.spill)
       turn_.wait(lock, [&] {
