@@ -43,8 +43,8 @@ gallery: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target zorvik_gui_tests
 	@sh scripts/gallery.sh $(BUILD)
 
-bench:
-	@sh scripts/deps.sh core gui bench
+bench: deps-run
+	@sh scripts/deps.sh bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_GUI=ON -DZORVIK_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@sh scripts/bench.sh build-bench

@@ -234,10 +234,7 @@ int RunEntriesCommand(const Args& args) {
   if (const int bad =
           ParseOptions("entries", kEntriesUsage, false, args, &options))
     return bad;
-  if (options.help) {
-    std::fputs(kEntriesUsage, stdout);
-    return kExitOk;
-  }
+  if (options.help) return PrintHelp("entries", kEntriesUsage);
   if (!options.operands.empty())
     return UsageError("entries", "unexpected '" + options.operands[0] + "'",
                       kEntriesUsage);
@@ -253,10 +250,7 @@ int RunTitlesCommand(const Args& args) {
   if (const int bad =
           ParseOptions("titles", kTitlesUsage, true, args, &options))
     return bad;
-  if (options.help) {
-    std::fputs(kTitlesUsage, stdout);
-    return kExitOk;
-  }
+  if (options.help) return PrintHelp("titles", kTitlesUsage);
   if (options.operands.size() != 2)
     return UsageError("titles", "give KIND and N", kTitlesUsage);
   if (!CheckStartDirectory("titles")) return kExitFailed;
@@ -264,7 +258,8 @@ int RunTitlesCommand(const Args& args) {
   const auto list = TitleListFor("titles", kTitlesUsage, options, &status);
   if (!list) return status;
   PrintLine(list->label, options.raw);
-  for (const std::string& line : list->lines) PrintLine(line, options.raw);
+  for (const TitleParts& title : list->titles)
+    PrintLine(TitleListLine(title), options.raw);
   return Finished("titles");
 }
 
@@ -272,10 +267,7 @@ int RunShowCommand(const Args& args) {
   BrowseOptions options;
   if (const int bad = ParseOptions("show", kShowUsage, true, args, &options))
     return bad;
-  if (options.help) {
-    std::fputs(kShowUsage, stdout);
-    return kExitOk;
-  }
+  if (options.help) return PrintHelp("show", kShowUsage);
   if (options.operands.size() != 3)
     return UsageError("show", "give KIND, N and KEY", kShowUsage);
   std::string key = options.operands[2];

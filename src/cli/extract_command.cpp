@@ -113,10 +113,7 @@ int RunExtractCommand(const Args& args) {
   if (const int status = ParseOptions(args, &options); status != 0) {
     return status;
   }
-  if (options.help) {
-    std::fputs(kExtractUsage, stdout);
-    return kExitDone;
-  }
+  if (options.help) return PrintHelp("extract", kExtractUsage);
   if (!CheckStartDirectory("extract")) return kExitStopped;
 
   std::unique_ptr<Clock> clock;

@@ -180,9 +180,11 @@ bool BuildIndexFile(std::string_view accumulation_path,
   const bool index_open =
       PathFits(index_path) &&
       index.Open(index_path, WriteMode::kCreate, LinkRule::kRefuse);
+  // A work file that cannot be written fails the first run already, not
+  // only once the accumulation file is there.
+  if (!index_open) return false;
   // No accumulation file yet: nothing is stored, whatever the index.
   if (!has_content) return true;
-  if (!index_open) return false;
   std::string_view piece;
   for (;;) {
     accumulation.SkipPieces(kNumberLeads);

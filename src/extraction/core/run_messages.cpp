@@ -33,7 +33,7 @@ MessageBoxRequest KeywordFileUnreadableBox(std::string_view path) {
   return r;
 }
 
-MessageBoxRequest LogUnreachableBox(int dos_error) {
+MessageBoxRequest LogUnreachableBox(int dos_error, std::string_view log) {
   const char* text;
   switch (dos_error) {
     case 2:
@@ -52,7 +52,13 @@ MessageBoxRequest LogUnreachableBox(int dos_error) {
       text = "その他のデバイスエラーです";
       break;
   }
-  return Notice("", text);
+  MessageBoxRequest r = Notice("", text);
+  // Which file: a path given on a command line is nowhere else to see.
+  if (!log.empty()) {
+    r.text += ' ';
+    r.appended = std::string(log);
+  }
+  return r;
 }
 
 MessageBoxRequest StartQuestionBox() {
@@ -78,6 +84,25 @@ MessageBoxRequest ScanErrorBox(int result, std::string_view path) {
   box.text += ' ';
   box.appended = std::string(path);
   return box;
+}
+
+MessageBoxRequest JournalNotUsedBox(bool foreign, std::string_view path) {
+  MessageBoxRequest r = Notice(
+      kScanError,
+      std::string(foreign ? "中断された抽出処理の記録はこの作業フォルダーの"
+                            "ものではありません\n累積ファイルには触れていません"
+                          : "中断された抽出処理の記録が読めません") +
+          "\n確かめてから削除すると抽出を続けられます ");
+  r.appended = std::string(path);
+  return r;
+}
+
+MessageBoxRequest ScanJournalLeftBox(std::string_view path) {
+  MessageBoxRequest r = Notice(kScanError,
+                               "中断された抽出処理の記録が残っています\n"
+                               "抽出処理を実行してから書き出してください ");
+  r.appended = std::string(path);
+  return r;
 }
 
 MessageBoxRequest RenameQuestionBox() {

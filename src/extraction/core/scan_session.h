@@ -181,6 +181,8 @@ class ScanSession {
  private:
   void Report();
   bool CutBack();
+  // Notes the file a failing step could not use; returns result.
+  int Failed(int result, const std::string& path, int error);
   bool BuildIndex(const std::string& index_path);
   // Keeps the index line of a "#" piece written, for the run's cache.
   void NoteIndexLine(std::string_view piece);
@@ -192,6 +194,7 @@ class ScanSession {
   DosTextWriter out_;  // buffers whole blocks: one write call per 64 KiB
   ScanJournal journal_;
   std::string accumulation_path_;
+  std::string log_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
   IndexTokens own_tokens_;
   const IndexTokens* tokens_ = &own_tokens_;  // the content before the scan

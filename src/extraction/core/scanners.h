@@ -60,6 +60,10 @@ struct ScanReport {
   std::string accumulation_path;  // the expanded path, also on failure
   std::uint64_t stored = 0;       // messages appended
   std::uint64_t skipped = 0;      // messages the index already held
+  // A failed scan: the file it could not use, and why (an errno value or
+  // kNotRegularFile; 0 when the reason is not known).
+  std::string error_path;
+  int error = 0;
 };
 
 // entry_line: the entry as the keyword file's readers give it (fields

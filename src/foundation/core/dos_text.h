@@ -24,6 +24,7 @@
 // followed (it would empty the file it points to).
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/file_system.h"
 #include "foundation/core/piece_scan.h"
 #include "foundation/core/write_faults.h"
 
@@ -196,7 +198,10 @@ class DosTextReader {
 };
 
 enum class WriteMode { kCreate, kAppend };
-// Whether the last part of a path may be a symbolic link.
+// How a writer takes the file a path names. kFollow: through symbolic
+// links, as it is. kRefuse (the work files): never through a symbolic
+// link, and never through a second hard link: a file with more than one
+// name is replaced by a fresh one, so that no other file is written.
 enum class LinkRule { kFollow, kRefuse };
 
 class DosTextWriter {
@@ -251,6 +256,9 @@ class DosTextWriter {
 
   bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
+  // Why the open or the last write failed: an errno value, or
+  // kNotRegularFile; 0 when nothing failed or the reason is unknown.
+  int error() const { return error_; }
 
   // The faults of the disk the writes meet from now on; none (nullptr)
   // is the file system alone.
@@ -260,11 +268,16 @@ class DosTextWriter {
   bool WriteInParts(std::string_view text);
   bool Put(const char* bytes, std::size_t n);
   void Flush();
+  void Fail() {
+    if (!failed_) error_ = errno;
+    failed_ = true;
+  }
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
+  int error_ = 0;
   WriteFaults* faults_ = nullptr;
 };
 

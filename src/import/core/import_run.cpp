@@ -112,6 +112,7 @@ ImportOutcome RunImport(const Settings& settings,
     dated.system_date = LogDateText(log.date);
     dated.base_date = dated.system_date;
     RunHooks run_hooks;
+    bool scanned_some = false;  // of this log
     run_hooks.stop = hooks.stop;
     run_hooks.index_cache = &index_cache;
     if (hooks.progress) {
@@ -121,6 +122,7 @@ ImportOutcome RunImport(const Settings& settings,
       };
     }
     run_hooks.entry_done = [&](const EntryScan& scan) {
+      if (!scan.absent) scanned_some = true;
       sum.stored += scan.report.stored;
       sum.skipped += scan.report.skipped;
       if (hooks.entry_done) hooks.entry_done(log, scan);
@@ -133,8 +135,11 @@ ImportOutcome RunImport(const Settings& settings,
         hooks.log_skipped({log.path, SkipReason::kOwnFile});
       continue;
     }
-    const int result = ScanCaptureLog(dated, keyword_file, log.path, run_hooks);
+    EntryScan failed;
+    const int result =
+        ScanCaptureLog(dated, keyword_file, log.path, run_hooks, &failed);
     if (result == kScansStopped) {
+      sum.last_log_partly = scanned_some;
       ui.ShowMessage(ImportCancelledBox());
       return ImportOutcome::kCancelled;
     }
@@ -145,7 +150,7 @@ ImportOutcome RunImport(const Settings& settings,
       continue;
     }
     if (result != kScanDone) {
-      ui.ShowMessage(ScanErrorBox(result));
+      ui.ShowMessage(ScanFailureBox(failed));
       return ImportOutcome::kStopped;
     }
     ++sum.logs;

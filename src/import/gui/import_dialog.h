@@ -16,9 +16,9 @@
 #include <QString>
 
 #include "import/core/import_run.h"
-#include "import/gui/gui_thread_ui.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/dialog_builder.h"
+#include "ui-support/gui/gui_thread_ui.h"
 
 namespace zv::gui {
 

@@ -286,8 +286,9 @@ TEST_F(RunTest, UnreachableLogIsReportedBeforeTheQuestion) {
     s.capture_log = c.path;
     EXPECT_EQ(Run(), RunOutcome::kStopped);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    ExpectBox(ui.boxes[0], "", c.text, MessageButtons::Ok,
+    ExpectBox(ui.boxes[0], "", std::string(c.text) + " ", MessageButtons::Ok,
               MessageIcon::Exclamation);
+    EXPECT_EQ(ui.boxes[0].appended, c.path) << "the box names the file";
   }
   EXPECT_TRUE(entries.empty());
 }
@@ -401,8 +402,10 @@ TEST_F(RunTest, FailedScanStopsTheRunBeforeTheAfterRunHandling) {
   s.work_directory = dir.File("no-such-dir");
   dir.Write("MAIL9506.ADD", "");  // so there is an index to write
   EXPECT_EQ(Run(), RunOutcome::kStopped);
-  ExpectBox(ui.boxes.back(), "抽出エラー", "ワークファイルが開けません",
+  ExpectBox(ui.boxes.back(), "抽出エラー", "ワークファイルが開けません ",
             MessageButtons::Ok, MessageIcon::Exclamation);
+  EXPECT_EQ(ui.boxes.back().appended,
+            dir.File("no-such-dir/MAIL.IDX") + " (No such file or directory)");
   EXPECT_EQ(ui.wait_cursor, (std::vector<bool>{true, false}));
   EXPECT_TRUE(entries.empty());
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
@@ -416,7 +419,9 @@ TEST_F(RunTest, LaterScansDoNotRunAfterAFailureAndEarlierOnesStay) {
   s.accumulation_directory = dir.File("acc");
   std::filesystem::create_directory(dir.File("acc/MSG19506.ADD"));
   EXPECT_EQ(Run(), RunOutcome::kStopped);
-  EXPECT_EQ(ui.boxes.back().text, "累積ファイルが開けません");
+  EXPECT_EQ(ui.boxes.back().text, "累積ファイルが開けません ");
+  EXPECT_EQ(ui.boxes.back().appended,
+            dir.File("acc/MSG19506.ADD") + " (Is a directory)");
   ASSERT_EQ(entries.size(), 1u);  // the mail scan only
   EXPECT_FALSE(dir.Read("acc/MAIL9506.ADD").empty());
   EXPECT_FALSE(dir.Exists("acc/MSG29506.ADD"));
@@ -435,8 +440,9 @@ TEST_F(RunTest, WriteErrorStopsTheRunAndKeepsTheLog) {
   hooks.write_faults = &full_disk;
   const RunOutcome outcome = RunExtraction(s, ui, clock, hooks);
   EXPECT_EQ(outcome, RunOutcome::kStopped);
-  ExpectBox(ui.boxes.back(), "抽出エラー", "累積ファイルに書き込めません",
+  ExpectBox(ui.boxes.back(), "抽出エラー", "累積ファイルに書き込めません ",
             MessageButtons::Ok, MessageIcon::Exclamation);
+  EXPECT_EQ(ui.boxes.back().appended, dir.File("MAIL9506.ADD"));
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
 }
 
@@ -468,6 +474,7 @@ TEST(RunMessages, DosErrorTexts) {
   for (const auto& c : cases) {
     const MessageBoxRequest box = LogUnreachableBox(c.code);
     EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.appended, "");
     EXPECT_EQ(box.caption, "") << "the program's own caption";
   }
 }

@@ -118,7 +118,10 @@ TEST_F(RunSafety, PlantedLockFileIsReportedAsAWorkFile) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].caption, "抽出エラー");
   EXPECT_EQ(ui.boxes[0].text, "ワークファイルが開けません ");
-  EXPECT_EQ(ui.boxes[0].appended, dir.File("ZVLOCK.LCK"));
+  EXPECT_EQ(ui.boxes[0].appended,
+            dir.File("ZVLOCK.LCK") +
+                " (lock file is a symbolic link: Too many levels of symbolic "
+                "links)");
   EXPECT_EQ(dir.Read("ELSEWHERE"), "x");
 }
 
@@ -134,7 +137,7 @@ TEST_F(RunSafety, FileSizeLimitIsAWriteErrorNotAKill) {
     const rlimit limit{1000, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
     if (Run() != RunOutcome::kStopped) return 2;
-    return ui.boxes.back().text == "累積ファイルに書き込めません" ? 0 : 1;
+    return ui.boxes.back().text == "累積ファイルに書き込めません " ? 0 : 1;
   });
   EXPECT_EQ(status, 0);                     // -1: killed by SIGXFSZ
   EXPECT_EQ(dir.Read("MSG19506.ADD"), "");  // cut back

@@ -153,6 +153,36 @@ TEST(WorkspaceLock, WaitsOutAShortHolderOnly) {
   for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 
+// An export's shared hold: beside other exports, never beside a run.
+TEST(WorkspaceLock, SharedHoldersExcludeARunButNotEachOther) {
+  test::TempDir dir;
+  const auto other = [&](LockMode mode) {
+    return InChild([&] {
+             WorkspaceLock lock;
+             return lock.TryAcquire(dir.path(), mode) ? 0 : 1;
+           }) == 0;
+  };
+  WorkspaceLock exporting;
+  ASSERT_TRUE(exporting.TryAcquire(dir.path(), LockMode::kShared));
+  EXPECT_TRUE(other(LockMode::kShared));
+  EXPECT_FALSE(other(LockMode::kExclusive));
+  {  // nor in this process: a shared hold is no exclusive one
+    WorkspaceLock run;
+    EXPECT_FALSE(run.TryAcquire(dir.path()));
+    EXPECT_TRUE(run.error().empty());
+  }
+  exporting.Release();
+
+  // Taken alone (to put back a killed run), then shared.
+  ASSERT_TRUE(exporting.TryAcquire(dir.path()));
+  EXPECT_FALSE(other(LockMode::kShared));
+  EXPECT_TRUE(exporting.Share());
+  EXPECT_TRUE(other(LockMode::kShared));
+  EXPECT_FALSE(other(LockMode::kExclusive));
+  exporting.Release();
+  EXPECT_TRUE(other(LockMode::kExclusive));
+}
+
 TEST(WorkspaceLock, PlantedFilesAreRefusedNotFollowed) {
   test::TempDir dir;
   dir.Write("TARGET.TXT", "keep me");
@@ -171,6 +201,15 @@ TEST(WorkspaceLock, PlantedFilesAreRefusedNotFollowed) {
     return fifo.TryAcquire(dir.path()) ? 0 : fifo.error().empty() ? 1 : 2;
   });
   EXPECT_EQ(2, answer);
+
+  // A second hard link: two workspaces would share one lock.
+  std::filesystem::remove(dir.File("ZVLOCK.LCK"));
+  std::filesystem::create_hard_link(dir.File("TARGET.TXT"),
+                                    dir.File("ZVLOCK.LCK"));
+  WorkspaceLock linked;
+  EXPECT_FALSE(linked.TryAcquire(dir.path()));
+  EXPECT_EQ(linked.error(), "lock file has more than one hard link");
+  EXPECT_EQ("keep me", dir.Read("TARGET.TXT"));
 
   WorkspaceLock missing;
   EXPECT_FALSE(missing.TryAcquire(dir.File("NO/SUCH")));

@@ -11,6 +11,7 @@
 
 #include <QTextBrowser>
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/scan_journal.h"
 #include "shell/core/commands.h"
 #include "shell/gui/info_panel.h"
@@ -170,17 +171,20 @@ TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
     SaveModalShot([&] { MenuAction(kCmdExtract)->trigger(); },
                   "box-extraction-busy");
   }
-  dir.Write("MAIL9506.ADD", "stored\r\n#12 cut off");
+  dir.Write("OTH09506.ADD", "stored\r\n#12 cut off");
   {
     ScanJournal killed;  // left behind, as by a killed scan
-    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("MAIL9506.ADD"), 8));
+    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("OTH09506.ADD"), 8,
+                             AppSettings().system_date));
   }
-  SaveModalShot(
-      [&] {
-        RestoreInterruptedScans(AppSettings().work_directory, gui::AppUi());
-      },
-      "box-interrupted-run-restored");
-  EXPECT_EQ(dir.Read("MAIL9506.ADD"), "stored\r\n");
+  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
+                "box-interrupted-run-restored");
+  EXPECT_EQ(dir.Read("OTH09506.ADD"), "stored\r\n");
+  // A journal written by hand: left, with what to do about it.
+  dir.Write("SCAN.JNL", "ZORVIK SCAN JOURNAL 1\n0\n" + dir.File("VICTIM"));
+  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
+                "box-interrupted-run-journal-not-used");
+  EXPECT_TRUE(dir.Exists("SCAN.JNL"));
 }
 
 TEST_F(GalleryShell, HelpWindow) {
