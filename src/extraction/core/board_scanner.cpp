@@ -28,18 +28,22 @@ int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
   bool storing = false;
   std::string_view piece;
   for (;;) {
+    ScanSession::Passed passed = ScanSession::Passed::kNothing;
     if (storing)
       scan.WriteToMessageEnd();
     else if (!in_message)
       scan.SkipToNumberLine();
-    else if (scan.SkipInMessage(current, shape))
+    else
+      passed = scan.SkipInMessage(current, &shape);
+    if (passed == ScanSession::Passed::kPrompt)
       EndDisplay(&in_message, &storing, &current);
     if (!scan.Next(&piece)) break;
     if (IsPromptLine(piece)) {
       EndDisplay(&in_message, &storing, &current);
       continue;
     }
-    if (StartsMessage(piece, in_message, current, &shape)) {
+    if (passed == ScanSession::Passed::kStart ||
+        StartsMessage(piece, in_message, current, &shape)) {
       storing = false;
       in_message = true;
       current.Set(NumberToken(piece));

@@ -66,7 +66,7 @@ MessageKey LinePartsKey(std::string_view first, std::string_view second,
   *at++ = 'L';
   for (std::string_view part : {first, second, third}) {
     if (at != out + 1) *at++ = '\n';
-    std::memcpy(at, part.data(), part.size());
+    if (!part.empty()) std::memcpy(at, part.data(), part.size());
     at += part.size();
   }
   return Digest(std::string_view(out, static_cast<std::size_t>(at - out)));

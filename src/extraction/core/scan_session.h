@@ -195,17 +195,22 @@ class ScanSession {
   // but those that begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
   // Passes over the pieces of a message not stored up to the next number
-  // line, which Next gives; true when a prompt stood among them (the
-  // message and its display ended there). The prompts are looked for
-  // only where the number line would not start a message anyway.
-  bool SkipInMessage(const LastNumber& current, std::uint64_t shape) {
+  // line, which Next gives, and tells what is known of them: a prompt
+  // stood among them (the message and its display ended there), or the
+  // number line starts a message (*shape is then its shape) whether or
+  // not one did. The prompts are looked for only where that line would
+  // not start a message anyway.
+  enum class Passed { kNothing, kPrompt, kStart };
+  Passed SkipInMessage(const LastNumber& current, std::uint64_t* shape) {
     const std::string_view passed = log_.SkipPieces(kNumberLeads);
-    if (passed.empty()) return false;
+    std::uint64_t next_shape = *shape;
     if (log_.PeekPiece(&ahead_) &&
-        StartsMessage(ahead_, true, current, &shape) &&
-        LastNumber::Zero().StartsNumberLine(ahead_))
-      return false;
-    return HoldsPrompt(passed);
+        StartsMessage(ahead_, true, current, &next_shape) &&
+        LastNumber::Zero().StartsNumberLine(ahead_)) {
+      *shape = next_shape;
+      return Passed::kStart;
+    }
+    return HoldsPrompt(passed) ? Passed::kPrompt : Passed::kNothing;
   }
   // Writes the pieces of the message being stored up to the next one
   // that may end it (a "#" piece or a prompt), which Next gives. A

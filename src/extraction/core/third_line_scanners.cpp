@@ -33,18 +33,22 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
   for (;;) {
     // Outside a message only a number line changes anything; past the
     // third line of one not stored, a number line or a prompt.
+    ScanSession::Passed passed = ScanSession::Passed::kNothing;
     if (storing)
       scan.WriteToMessageEnd();
     else if (!in_message)
       scan.SkipToNumberLine();
-    else if (line >= 3 && scan.SkipInMessage(current, shape))
+    else if (line >= 3)
+      passed = scan.SkipInMessage(current, &shape);
+    if (passed == ScanSession::Passed::kPrompt)
       EndDisplay(&in_message, &storing, &current);
     if (!scan.Next(&piece)) break;
     if (IsPromptLine(piece)) {
       EndDisplay(&in_message, &storing, &current);
       continue;
     }
-    if (StartsMessage(piece, in_message, current, &shape)) {
+    if (passed == ScanSession::Passed::kStart ||
+        StartsMessage(piece, in_message, current, &shape)) {
       storing = false;
       line = 0;
       in_message = true;
