@@ -22,7 +22,8 @@ inline std::optional<std::string> TakeAttachedValue(std::string* arg) {
 
 int RunExtractCommand(const Args& args);  // extract_command.cpp
 int RunImportCommand(const Args& args);   // import_command.cpp
-int RunEntriesCommand(const Args& args);  // browse_commands.cpp
+int RunInitCommand(const Args& args);     // init_command.cpp
+int RunEntriesCommand(const Args& args);  // entries_command.cpp
 int RunTitlesCommand(const Args& args);   // browse_commands.cpp
 int RunShowCommand(const Args& args);     // browse_commands.cpp
 int RunExportCommand(const Args& args);   // export_command.cpp

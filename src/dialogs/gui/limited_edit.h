@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/core/date_templates.h"
+
 class QLineEdit;
 class QString;
 class QWidget;
@@ -17,7 +19,7 @@ namespace zv::gui {
 enum class FieldBytes { kShiftJis, kFileSystem };
 
 // Limits of the data model, in bytes.
-inline constexpr int kDirectoryLimit = 47;
+inline constexpr int kDirectoryLimit = static_cast<int>(kMaxDirectory);
 inline constexpr int kTemplateLimit = 15;
 inline constexpr int kSeqLimit = 7;
 inline constexpr int kEntryFieldLimit = 127;

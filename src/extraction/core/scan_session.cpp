@@ -78,8 +78,7 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   header_ += sjis::kSelectingTextMark;
   header_ += '\n';
 
-  // The capture log may lie at any depth (an archive folder); only the
-  // selected capture log of a run is held to the record's 63 bytes.
+  // The capture log may lie at any depth (an archive folder).
   if (!log_.Open(capture_log)) return kScanLogError;
   if (!fresh) {
     const std::string index = JoinPath(setup.work_dir, kind.index_name);

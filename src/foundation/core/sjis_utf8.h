@@ -16,6 +16,19 @@ std::string SjisToUtf8(std::string_view sjis);
 // nullopt when a character has no Shift-JIS form.
 std::optional<std::string> Utf8ToSjis(std::string_view utf8);
 
+// A text the user gave (an argument, a typed field) in Shift-JIS: the
+// Unicode forms that input methods and pasted text give are first mapped
+// to their code page 932 forms (U+301C to U+FF5E, U+2212 to U+FF0D,
+// U+2014 to U+2015, U+2016 to U+2225, U+00A2/U+00A3/U+00AC to
+// U+FFE0/U+FFE1/U+FFE2). Without bytes, `unencodable` is the first
+// character (UTF-8) that has no Shift-JIS form, or the first byte that
+// is not UTF-8; nothing is ever converted in part.
+struct UserTextSjis {
+  std::optional<std::string> bytes;
+  std::string unencodable;
+};
+UserTextSjis UserTextToSjis(std::string_view utf8);
+
 // Which control characters a text keeps on its way out.
 enum class KeptControls {
   kTabAndLineEnds,  // TAB, LF and a CR directly before LF: a text of lines

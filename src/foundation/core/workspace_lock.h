@@ -24,10 +24,15 @@
 namespace zv {
 
 inline constexpr std::string_view kWorkspaceLockName = "ZVLOCK.LCK";
+// The lock the desktop program holds for as long as it runs, in its
+// start-up directory and its work directory: one desktop program per
+// workspace, and never two sharing one display file.
+inline constexpr std::string_view kDesktopLockName = "ZVDESK.LCK";
 
 // The lock file of a start-up directory (no trailing "/"; "" is the
-// root).
-std::string WorkspaceLockPath(std::string_view start_dir);
+// root), or another lock file's name in it.
+std::string WorkspaceLockPath(std::string_view start_dir,
+                              std::string_view name = kWorkspaceLockName);
 
 class WorkspaceLock {
  public:
@@ -42,6 +47,8 @@ class WorkspaceLock {
   // (or the lock file cannot be made: then error() says why). A holder
   // that holds it already keeps it and answers true.
   bool TryAcquire(std::string_view start_dir);
+  // The same on the lock file at path.
+  bool TryAcquireFile(const std::string& path);
   // The same, trying again for up to `milliseconds` while another
   // process holds it: a settings write waits out a short holder.
   bool AcquireWithin(std::string_view start_dir, int milliseconds);

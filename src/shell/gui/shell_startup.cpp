@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <vector>
 
 #include "extraction/core/run_guard.h"
 #include "extraction/core/work_files.h"
 #include "foundation/core/file_system.h"
+#include "foundation/core/workspace_lock.h"
 #include "settings/core/settings.h"
 #include "shell/gui/command_dispatcher.h"
 #include "shell/gui/info_panel.h"
@@ -17,18 +19,57 @@
 
 namespace zv::gui {
 
-void LoadStartupSettings(const Clock& clock) {
+namespace {
+
+// The desktop locks this program holds until it ends.
+std::vector<WorkspaceLock>& DesktopLocks() {
+  static std::vector<WorkspaceLock> locks;
+  return locks;
+}
+
+// False when another program holds the lock; a lock file that cannot be
+// made (a work directory not there yet) keeps nobody out.
+bool Claim(std::string_view dir) {
+  WorkspaceLock lock;
+  if (lock.TryAcquireFile(WorkspaceLockPath(dir, kDesktopLockName))) {
+    DesktopLocks().push_back(std::move(lock));
+    return true;
+  }
+  return !lock.error().empty();
+}
+
+}  // namespace
+
+MessageBoxRequest AlreadyRunningBox() {
+  return MakeMessageBox("", "この作業フォルダーではすでにZORVIKが実行中です",
+                        MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
   IgnoreFileSizeSignal();  // a file-size limit is a write error
+  DesktopLocks().clear();
   Settings& settings = AppSettings();
-  if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten)
+  if (!Claim(start_dir)) {
+    ShowMessageBox(nullptr, AlreadyRunningBox());
+    return false;
+  }
+  if (LoadSettingsIn(settings, clock, start_dir) ==
+      LoadStatus::kFirstRunNotWritten)
     ShowMessageBox(nullptr, SettingsWriteErrorBox(settings.settings_file));
-  // Started in a directory the settings cannot hold: say where it works.
-  if (const auto notice =
-          StartDirectoryNoticeBox(CurrentDirectory(), settings.start_directory))
-    ShowMessageBox(nullptr, *notice);
+  // Two workspaces may name one work directory: its display file is
+  // this program's alone.
+  if (!Claim(settings.work_directory)) {
+    MessageBoxRequest box = AlreadyRunningBox();
+    box.text = "この作業ディレクトリはすでにほかのZORVIKが使用中です ";
+    box.appended = settings.work_directory;
+    ShowMessageBox(nullptr, box);
+    DesktopLocks().clear();
+    return false;
+  }
   // Before the window: what a killed run wrote is put back first.
   DesktopUi ui;
   RestoreAtStartup(settings, ui);
+  return true;
 }
 
 Shell::Shell() {
@@ -60,6 +101,9 @@ void FindInstalledHelp(const QString& program_dir) {
 #endif
 }
 
-void RemoveWorkFilesAtExit() { RemoveWorkFiles(AppSettings().work_directory); }
+void RemoveWorkFilesAtExit() {
+  RemoveWorkFiles(AppSettings().work_directory);
+  DesktopLocks().clear();
+}
 
 }  // namespace zv::gui
