@@ -45,9 +45,10 @@ bool OfferNewWorkspace(const std::string& dir) {
   MessageBoxRequest ask;
   ask.caption = kWorkspaceDialogTitle;
   ask.text =
-      "このフォルダーにはZORVIKの設定（ZVFILE.INI）がありません。\n"
-      "ここに作業フォルダーを作りますか（累積ファイルは archive、作業ファイル"
-      "は work に置かれ、ログは抽出後もそのまま残ります） ";
+      "次のフォルダーにはZORVIKの設定（ZVFILE.INI）がありません。\n"
+      "ここに作業フォルダーを作りますか？\n"
+      "（累積ファイルは archive、作業ファイルは work に置かれ、\n"
+      "ログは抽出の後もそのまま残ります）\n";
   ask.appended = dir.empty() ? "/" : dir;
   ask.buttons = MessageButtons::OkCancel;
   ask.icon = MessageIcon::Question;
