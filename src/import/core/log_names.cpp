@@ -62,15 +62,18 @@ std::optional<LogDate> DateFromLogName(std::string_view name,
   if (!TemplateDatesLogs(name_template)) return std::nullopt;
   const std::string marked = MarkedTemplate(name_template);
   if (name.size() != marked.size()) return std::nullopt;
-  // Each pair's two digits, tens first.
-  std::string year, month, day;
+  // Each pair's value, its digits read tens first, and how many it had.
+  int value[3] = {0, 0, 0};  // year, month, day
+  int digits[3] = {0, 0, 0};
   bool trail = false;  // the byte is the second one of a character
   for (std::size_t i = 0; i < marked.size(); ++i) {
     const char t = marked[i];
     const char n = name[i];
     if (IsMark(t)) {
       if (!IsDigit(n)) return std::nullopt;
-      (t == kYearMark ? year : t == kMonthMark ? month : day) += n;
+      const int part = t == kYearMark ? 0 : t == kMonthMark ? 1 : 2;
+      value[part] = value[part] * 10 + (n - '0');
+      ++digits[part];
       trail = false;
       continue;
     }
@@ -78,9 +81,9 @@ std::optional<LogDate> DateFromLogName(std::string_view name,
     if (!same) return std::nullopt;
     trail = !trail && IsSjisLead(static_cast<unsigned char>(t));
   }
-  const LogDate date{FullYear(TwoDigitValue(year[0], year[1])),
-                     TwoDigitValue(month[0], month[1]),
-                     TwoDigitValue(day[0], day[1])};
+  for (int n : digits)
+    if (n != 2) return std::nullopt;
+  const LogDate date{FullYear(value[0]), value[1], value[2]};
   if (!IsRealDate(date)) return std::nullopt;
   return date;
 }
