@@ -188,10 +188,11 @@ DefaultLogDialog::DefaultLogDialog(Settings& settings, QWidget* owner)
     : DirectoryDialog(DefaultLogKind(), settings, owner) {}
 
 void DefaultLogDialog::FillExtra() {
+  // Names are held to their Shift-JIS length, as the old design counted.
   LimitFieldBytes(Edit(this, kLogTemplateField), kTemplateLimit,
-                  FieldBytes::kFileSystem);
+                  FieldBytes::kShiftJis);
   LimitFieldBytes(Edit(this, kBackupTemplateField), kTemplateLimit,
-                  FieldBytes::kFileSystem);
+                  FieldBytes::kShiftJis);
   const int index = AfterRunRadioIndex(settings().after_run);
   if (index >= 0)
     ControlAs<QAbstractButton>(kAfterRunRadios[index])->setChecked(true);

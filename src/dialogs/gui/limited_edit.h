@@ -1,8 +1,9 @@
 // Byte limits on the edit fields of the settings dialogs. The stored
-// fields have fixed lengths in bytes: titles and keywords count
-// Shift-JIS bytes (a full-width character two), directories and file
-// names count file-system bytes. A limited field takes no text beyond
-// its limit, neither typed nor pasted.
+// fields have fixed lengths in bytes: titles, keywords and file names
+// count Shift-JIS bytes (a full-width character two, as the old design
+// counted them), directories count file-system bytes up to what the
+// system takes. A limited field takes no text beyond its limit, neither
+// typed nor pasted.
 #pragma once
 
 #include <optional>

@@ -168,4 +168,39 @@ UserTextSjis UserTextToSjis(std::string_view utf8) {
   return result;
 }
 
+namespace {
+
+// The Shift-JIS length of one UTF-8 character.
+std::size_t CharacterSjisLength(std::string_view character) {
+  if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80)
+    return 1;
+  const UserTextSjis sjis = UserTextToSjis(character);
+  return sjis.bytes ? sjis.bytes->size() : 2;
+}
+
+}  // namespace
+
+std::size_t NameSjisLength(std::string_view name) {
+  std::size_t n = 0;
+  while (!name.empty()) {
+    const std::string c = FirstCharacter(name);
+    n += CharacterSjisLength(c);
+    name.remove_prefix(c.size());
+  }
+  return n;
+}
+
+std::string CutNameToSjisLength(std::string_view name, std::size_t limit) {
+  std::string out;
+  std::size_t n = 0;
+  while (!name.empty()) {
+    const std::string c = FirstCharacter(name);
+    n += CharacterSjisLength(c);
+    if (n > limit) break;
+    out += c;
+    name.remove_prefix(c.size());
+  }
+  return out;
+}
+
 }  // namespace zv

@@ -29,6 +29,20 @@ struct UserTextSjis {
 };
 UserTextSjis UserTextToSjis(std::string_view utf8);
 
+// Names of files (file-system bytes, UTF-8) are held to the limits of
+// the old design in Shift-JIS bytes, the length they had there: "ログ"
+// counts 4, not the 6 bytes of its UTF-8. A character without a
+// Shift-JIS form, or a byte that is no UTF-8, counts 2.
+std::size_t NameSjisLength(std::string_view name);
+// The longest start of name of at most limit such bytes, ending on a
+// whole character.
+std::string CutNameToSjisLength(std::string_view name, std::size_t limit);
+// How many file-system bytes a name of limit Shift-JIS bytes may take
+// (a half-width katakana is 1 byte in Shift-JIS, 3 in UTF-8).
+inline constexpr std::size_t NameBytesFor(std::size_t limit) {
+  return 3 * limit;
+}
+
 // Which control characters a text keeps on its way out.
 enum class KeptControls {
   kTabAndLineEnds,  // TAB, LF and a CR directly before LF: a text of lines

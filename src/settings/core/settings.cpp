@@ -104,9 +104,12 @@ LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
   }
   // After a failed first-run write the copy in memory still holds the
   // first-run values, which equal the defaults.
-  for (const KeyValue& kv : keys)
+  for (const KeyValue& kv : keys) {
     *kv.field =
         file.Read(kv.key.section, kv.key.key, kv.value, kv.key.buffer_size);
+    if (kv.key.name_limit)
+      *kv.field = CutNameToSjisLength(*kv.field, kv.key.name_limit);
+  }
   DeriveCaptureLog(settings);
   return status;
 }

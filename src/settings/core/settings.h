@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/core/sjis_utf8.h"
 #include "settings/core/date_templates.h"
 #include "ui-support/core/user_interface.h"
 
@@ -30,17 +31,21 @@ inline constexpr std::string_view kSettingsFileName = "ZVFILE.INI";
 inline constexpr std::string_view kKeywordFileName = "ZVWORD.INI";
 
 // One key of the settings file with its read buffer size (longest value
-// kept is size - 1) and its default when read.
+// kept is size - 1). A name template's limit counts Shift-JIS bytes
+// (name_limit): it is read whole and cut to that many on a character.
 struct SettingsKey {
   std::string_view section;
   std::string_view key;
   std::size_t buffer_size;
+  std::size_t name_limit = 0;
 };
 
 inline constexpr SettingsKey kLogDirectoryKey{"DefLog", "Path",
                                               kMaxDirectory + 1};
-inline constexpr SettingsKey kLogTemplateKey{"DefLog", "File", 16};
-inline constexpr SettingsKey kBackupTemplateKey{"DefLog", "Back", 16};
+inline constexpr SettingsKey kLogTemplateKey{
+    "DefLog", "File", NameBytesFor(kMaxTemplate) + 1, kMaxTemplate};
+inline constexpr SettingsKey kBackupTemplateKey{
+    "DefLog", "Back", NameBytesFor(kMaxTemplate) + 1, kMaxTemplate};
 inline constexpr SettingsKey kAfterRunKey{"DefLog", "Flag", 2};
 inline constexpr SettingsKey kAccumulationDirectoryKey{"DefOld", "Path",
                                                        kMaxDirectory + 1};

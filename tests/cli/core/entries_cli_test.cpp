@@ -15,6 +15,12 @@ using test::RunCli;
 using test::Sjis;
 using test::TempDir;
 
+std::string Repeated(const std::string& text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
 class EntriesCli : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,7 +36,7 @@ class EntriesCli : public ::testing::Test {
 TEST_F(EntriesCli, BadArgumentsSayWhatAndChangeNothing) {
   const std::string usage_error = "\n\nusage: zorvik-cli entries";
   struct Case {
-    const char* args;
+    std::string args;
     int status;
     std::string message;  // the first line of standard error
     bool usage = false;   // the usage follows: the command line is wrong
@@ -65,6 +71,13 @@ TEST_F(EntriesCli, BadArgumentsSayWhatAndChangeNothing) {
        true},
       {"remove board", 2, "give KIND and N", true},
       {"set mail --no 1", 2, "the mail entry has no --no"},
+      // 127 Shift-JIS bytes a field, the file name counted so too.
+      {"set mail --title " + std::string(64, 'x') + std::string(64, 'y'), 2,
+       "入力エラー: 入力が長すぎます"},
+      {"add board --no 12345678 --title T --keyword K", 2,
+       "入力エラー: 入力が長すぎます"},
+      {"add other --title T --keyword K --file " + Repeated("メ", 64), 2,
+       "入力エラー: 入力が長すぎます"},
   };
   const std::string before = Files();
   for (const Case& c : cases) {
@@ -102,6 +115,11 @@ TEST_F(EntriesCli, EditsKeepTheSetSortedAndTheCountInStep) {
   EXPECT_EQ(r.out, "remove\tboard\t1\t1\n");
   EXPECT_NE(dir.Read("ZVFILE.INI").find("Msg=1\r\n"), std::string::npos);
   EXPECT_EQ(dir.Read("ZVWORD.INI").find("SEQ2"), std::string::npos);
+  // 126 Shift-JIS bytes of a name (189 of UTF-8) are taken whole.
+  r = RunCli(dir, "entries set board 1 --file " + Repeated("メ", 63));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.Read("ZVWORD.INI").find("FIL1=" + Repeated("メ", 63) + "\r\n"),
+            std::string::npos);
   r = RunCli(dir, "entries set mail --title " + std::string("受信") +
                       " --file 'メールyymm.ADD'");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -90,6 +90,20 @@ TEST(LoadSettings, FirstRunInMemoryHoldsTheValuesAndWritesNothing) {
   }
 }
 
+TEST(LoadSettings, TemplatesKeepTheirShiftJisLength) {
+  // A name is held to the 15 bytes it had in Shift-JIS, not to 15 bytes
+  // of its UTF-8: "ﾛｸﾞ" is 3 bytes there and 9 here.
+  test::TempDir dir;
+  dir.Write("ZVFILE.INI",
+            "[DefLog]\r\nPath=/logs\r\nFile=ﾛｸﾞyymmdd.LOG\r\n"
+            "Back=ログファイルのバックアップ\r\n");
+  Settings s;
+  LoadSettingsIn(s, kJune12, dir.path());
+  EXPECT_EQ("ﾛｸﾞyymmdd.LOG", s.log_template);  // whole: 15 Shift-JIS bytes
+  EXPECT_EQ("/logs/ﾛｸﾞ950612.LOG", s.capture_log);
+  EXPECT_EQ("ログファイルの", s.backup_template);  // 14: cut on a character
+}
+
 TEST(LoadSettings, MissingKeysReadAsDefaultsAndAreNotWritten) {
   test::TempDir dir;
   const std::string file =
