@@ -49,6 +49,7 @@ struct InitOptions {
   NewWorkspace request;
   bool help = false;
   std::optional<std::string> dir;
+  bool unreadable = false;  // a relative path, and no current directory
 };
 
 int UsageError(const std::string& what) {
@@ -57,11 +58,17 @@ int UsageError(const std::string& what) {
 }
 
 // An argument's directory as the settings hold it: absolute, from the
-// current directory, without "." and ".." steps or a trailing "/".
-std::string Absolute(const std::string& dir) {
-  const std::string whole =
-      std::filesystem::path(FromCurrentDirectory(dir)).lexically_normal();
-  return AsStartDirectory(whole).value_or(whole);
+// current directory, without "." and ".." steps or a trailing "/";
+// nullopt when it is relative and the current directory cannot be read.
+std::optional<std::string> Absolute(const std::string& dir) {
+  return AsStartDirectory(std::filesystem::path(FromCurrentDirectory(dir))
+                              .lexically_normal()
+                              .string());
+}
+
+int CurrentDirectoryUnreadable() {
+  std::fputs("zorvik-cli init: the current directory cannot be read\n", stderr);
+  return kExitFailed;
 }
 
 int ParseOptions(const Args& args, InitOptions* options) {
@@ -101,7 +108,9 @@ int ParseOptions(const Args& args, InitOptions* options) {
                            : arg == "--archive"
                                ? options->request.accumulation_dir
                                : options->request.work_dir;
-      field = Absolute(*value);
+      const auto absolute = Absolute(*value);
+      options->unreadable |= !absolute;
+      field = absolute.value_or("");
     }
   }
   return 0;
@@ -130,7 +139,9 @@ int RunInitCommand(const Args& args) {
     std::fputs(kInitUsage, stdout);
     return kExitDone;
   }
-  options.request.dir = Absolute(options.dir.value_or("."));
+  const auto dir = Absolute(options.dir.value_or("."));
+  if (!dir || options.unreadable) return CurrentDirectoryUnreadable();
+  options.request.dir = *dir;
   const MadeWorkspace made = MakeWorkspace(options.request);
   if (made.status == MakeStatus::kWorkspaceThere) {
     std::fprintf(stderr,

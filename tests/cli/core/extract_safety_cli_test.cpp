@@ -85,6 +85,36 @@ TEST(ExtractSafetyCli, EveryCommandWorksInTheLongCurrentDirectory) {
   }
 }
 
+// A current directory that cannot be read (removed under the command)
+// is an error of every command, never a fall back to another one.
+TEST(ExtractSafetyCli, EveryCommandStopsWhereTheCurrentDirectoryIsGone) {
+  TempDir dir;
+  const std::string gone = dir.File("gone");
+  struct Case {
+    const char* command;
+    int status;
+  };
+  // search answers as grep does: 1 is "no match", trouble is 2.
+  for (const auto& [command, status] :
+       {Case{"init", 1}, Case{"init --logs logs /tmp/x", 1},
+        Case{"extract --yes", 1}, Case{"import .", 1}, Case{"entries", 1},
+        Case{"entries add board --title T --keyword K", 1},
+        Case{"titles mail 1", 1}, Case{"search x", 2},
+        Case{"export --format mbox out.mbox", 1}}) {
+    SCOPED_TRACE(command);
+    std::filesystem::create_directory(gone);
+    const std::string line = "cd '" + gone + "' && rmdir '" + gone + "' && '" +
+                             ZORVIK_CLI_PATH + "' " + command + " 2>'" +
+                             dir.File("err") + "' </dev/null >/dev/null";
+    const int raw = std::system(line.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, status);
+    EXPECT_NE(dir.Read("err").find("the current directory cannot be read"),
+              std::string::npos)
+        << dir.Read("err");
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/x/ZVFILE.INI"));
+}
+
 TEST(ExtractSafetyCli, LogNamingAnOwnFileIsRefused) {
   TempDir dir;
   MakeWorkspace(dir, kPrompt);
