@@ -10,6 +10,7 @@
 
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
+#include "cli/entry_operands.h"
 #include "cli/sjis_text.h"
 #include "cli/start_directory.h"
 #include "foundation/core/clock.h"
@@ -152,31 +153,12 @@ void PrintLine(const std::string& line, bool raw) {
   std::fputc('\n', stdout);
 }
 
-std::optional<KeywordSet> KindOf(const std::string& word) {
-  if (word == "mail") return KeywordSet::kMail;
-  if (word == "board") return KeywordSet::kBoard;
-  if (word == "other") return KeywordSet::kOther;
-  return std::nullopt;
-}
-
-// An entry number of 1 to 999.
-std::optional<int> NumberOf(const std::string& text) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1) return std::nullopt;
-  return n;
-}
-
 // The title list of KIND N, or the exit status of an error.
 std::optional<TitleList> TitleListFor(const char* command, const char* usage,
                                       const BrowseOptions& options,
                                       int* exit_status) {
   const auto kind = KindOf(options.operands[0]);
-  const auto n = NumberOf(options.operands[1]);
+  const auto n = EntryNumberOf(options.operands[1]);
   if (!kind) {
     *exit_status = UsageError(
         command,

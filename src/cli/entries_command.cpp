@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/entry_operands.h"
 #include "cli/scan_lines.h"
 #include "cli/sjis_text.h"
 #include "cli/start_directory.h"
@@ -110,25 +111,6 @@ int ParseOptions(const Args& args, EditOptions* options) {
     *field = *value;
   }
   return 0;
-}
-
-std::optional<KeywordSet> KindOf(const std::string& word) {
-  for (KeywordSet set :
-       {KeywordSet::kMail, KeywordSet::kBoard, KeywordSet::kOther})
-    if (word == SetWord(set)) return set;
-  return std::nullopt;
-}
-
-// An entry number of 1 to 999.
-std::optional<int> NumberOf(const std::string& text) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1) return std::nullopt;
-  return n;
 }
 
 // "U+00E9" for a UTF-8 character.
@@ -336,7 +318,7 @@ int EditEntries(const Args& args) {
     return UsageError(numbered ? "give KIND and N" : "give KIND alone");
   int n = *set == KeywordSet::kMail ? 1 : 0;
   if (numbered) {
-    const auto number = NumberOf(options.operands[1]);
+    const auto number = EntryNumberOf(options.operands[1]);
     if (!number)
       return UsageError("N is an entry number of 1 to 999, not '" +
                         options.operands[1] + "'");

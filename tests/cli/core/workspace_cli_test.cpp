@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "resources/core/sjis_texts.h"
+#include "support/core/capture_logs.h"
 #include "support/core/cli_runner.h"
 #include "support/core/temp_dir.h"
 
@@ -16,21 +16,11 @@ namespace {
 
 using test::CliResult;
 using test::RunCliInDirectory;
-using test::Sjis;
 using test::TempDir;
 
-const std::string kPrompt = std::string(sjis::kPromptCommand) + "\r\n";
-
-std::string Mail(int number) {
-  return kPrompt + "#" + std::to_string(number) + "/9 mail\r\ndate\r\n" +
-         std::string(sjis::kSenderMark) + "HGB01234\r\nmail body " +
-         std::to_string(number) + "\r\n";
-}
-
-std::string Board(int number) {
-  return kPrompt + "#" + std::to_string(number) + " HGB01234 board\r\n" +
-         Sjis("発言") + " " + std::to_string(number) + "\r\n";
-}
+using test::BoardMessage;
+using test::kPromptLine;
+using test::MailDisplay;
 
 // A folder over 200 bytes deep, Japanese in every step.
 std::string DeepFolder(const TempDir& dir) {
@@ -57,8 +47,9 @@ TEST(WorkspaceCli, InitEntriesImportExportFromOldLogsToAMaildir) {
   auto write = [&](const std::string& name, const std::string& bytes) {
     std::ofstream(logs + "/" + name, std::ios::binary) << bytes;
   };
-  write("KZ950610.LOG", Mail(1) + Board(11) + kPrompt);
-  write("KZ950611.LOG", Mail(1) + Mail(2) + Board(12) + kPrompt);
+  write("KZ950610.LOG", MailDisplay(1) + BoardMessage(11) + kPromptLine);
+  write("KZ950611.LOG",
+        MailDisplay(1) + MailDisplay(2) + BoardMessage(12) + kPromptLine);
 
   CliResult r =
       RunCliInDirectory(base, "init --logs '" + logs + "' '作業'", "", "");

@@ -15,6 +15,16 @@
 namespace zv::test {
 namespace {
 
+// Whether another program could take the desktop lock of dir now.
+bool DesktopLockFreeElsewhere(const std::string& dir) {
+  return InChild([&dir] {
+           WorkspaceLock lock;
+           return lock.TryAcquireFile(WorkspaceLockPath(dir, kDesktopLockName))
+                      ? 0
+                      : 1;
+         }) == 0;
+}
+
 class WorkspaceChoiceTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -143,22 +153,9 @@ TEST_F(WorkspaceChoiceTest, OneDesktopProgramPerWorkspace) {
   ASSERT_TRUE(gui::LoadStartupSettings(clock, dir.path()));
   EXPECT_TRUE(shown.empty());
   // Held while it runs: a second program finds it taken.
-  const int taken = InChild([this] {
-    WorkspaceLock lock;
-    return lock.TryAcquireFile(WorkspaceLockPath(dir.path(), kDesktopLockName))
-               ? 0
-               : 1;
-  });
-  EXPECT_EQ(taken, 1);
+  EXPECT_FALSE(DesktopLockFreeElsewhere(dir.path()));
   gui::RemoveWorkFilesAtExit();
-  EXPECT_EQ(InChild([this] {
-              WorkspaceLock lock;
-              return lock.TryAcquireFile(
-                         WorkspaceLockPath(dir.path(), kDesktopLockName))
-                         ? 0
-                         : 1;
-            }),
-            0);
+  EXPECT_TRUE(DesktopLockFreeElsewhere(dir.path()));
 }
 
 TEST_F(WorkspaceChoiceTest, TwoWorkspacesNeverShareADisplayFile) {
@@ -177,14 +174,7 @@ TEST_F(WorkspaceChoiceTest, TwoWorkspacesNeverShareADisplayFile) {
             "この作業ディレクトリはすでにほかのZORVIKが使用中です ");
   EXPECT_EQ(shown[0].appended, work);
   // It let go of its own workspace again.
-  EXPECT_EQ(InChild([this] {
-              WorkspaceLock lock;
-              return lock.TryAcquireFile(
-                         WorkspaceLockPath(dir.path(), kDesktopLockName))
-                         ? 0
-                         : 1;
-            }),
-            0);
+  EXPECT_TRUE(DesktopLockFreeElsewhere(dir.path()));
 }
 
 // Gallery pictures: Qt's folder dialog asking for the workspace, and the
