@@ -32,7 +32,7 @@ DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
 cd "$out"
 rm -rf "$src"
 
-lintian --no-tag-display-limit zorvik_"$version"_*.changes >lintian.txt 2>&1 || true
+lintian --tag-display-limit 0 zorvik_"$version"_*.changes >lintian.txt 2>&1 || true
 cat lintian.txt
 if grep -q '^E: ' lintian.txt; then
   echo "build-deb: lintian reports errors (build-deb/lintian.txt)" >&2
