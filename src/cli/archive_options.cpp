@@ -23,11 +23,11 @@ int ArchiveUsageError(const ArchiveUsage& usage, const std::string& what) {
   return 2;
 }
 
-int AfterOutput(const ArchiveUsage& usage, int status) {
+int AfterOutput(const ArchiveUsage& usage, int status, int failure) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "zorvik-cli %s: cannot write the standard output\n",
                  usage.command);
-    return 1;
+    return failure;
   }
   return status;
 }

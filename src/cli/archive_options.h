@@ -34,9 +34,9 @@ struct ArchiveUsage {
 void PrintArchiveUsage(const ArchiveUsage& usage, std::FILE* to);
 // The line of a usage error and the help text on standard error; 2.
 int ArchiveUsageError(const ArchiveUsage& usage, const std::string& what);
-// 1 (after a line on standard error) when standard output did not take
-// everything, else `status`.
-int AfterOutput(const ArchiveUsage& usage, int status);
+// `failure` (after a line on standard error) when standard output did
+// not take everything, else `status`.
+int AfterOutput(const ArchiveUsage& usage, int status, int failure = 1);
 
 enum class OptionTaken { kNo, kYes, kBad };
 

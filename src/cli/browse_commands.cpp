@@ -209,10 +209,7 @@ int RunTitlesCommand(const Args& args) {
   if (const int bad =
           ParseOptions("titles", kTitlesUsage, true, args, &options))
     return bad;
-  if (options.help) {
-    std::fputs(kTitlesUsage, stdout);
-    return kExitOk;
-  }
+  if (options.help) return PrintHelp("titles", kTitlesUsage);
   if (options.operands.size() != 2)
     return UsageError("titles", "give KIND and N", kTitlesUsage);
   int status = kExitOk;
@@ -227,10 +224,7 @@ int RunShowCommand(const Args& args) {
   BrowseOptions options;
   if (const int bad = ParseOptions("show", kShowUsage, true, args, &options))
     return bad;
-  if (options.help) {
-    std::fputs(kShowUsage, stdout);
-    return kExitOk;
-  }
+  if (options.help) return PrintHelp("show", kShowUsage);
   if (options.operands.size() != 3)
     return UsageError("show", "give KIND, N and KEY", kShowUsage);
   std::string key = options.operands[2];

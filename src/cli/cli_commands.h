@@ -2,6 +2,7 @@
 // and returns the process exit status (2 for bad usage).
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,16 @@ inline std::optional<std::string> TakeAttachedValue(std::string* arg) {
   std::string value = arg->substr(eq + 1);
   arg->resize(eq);
   return value;
+}
+
+// Prints a command's --help text on standard output: 0, or 1 after a
+// line on standard error when it could not be written (a full disk).
+inline int PrintHelp(const char* command, const char* text) {
+  std::fputs(text, stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "zorvik-cli %s: cannot write the standard output\n",
+               command);
+  return 1;
 }
 
 int RunExtractCommand(const Args& args);  // extract_command.cpp

@@ -259,10 +259,8 @@ int Written(const std::optional<SetEdit>& edit, const EditOptions& options,
 int ListEntries(const Args& args) {
   bool raw = false;
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kEntriesUsage, stdout);
-      return kExitDone;
-    }
+    if (arg == "--help" || arg == "-h")
+      return PrintHelp("entries", kEntriesUsage);
     if (arg != "--raw") return UsageError("unexpected '" + arg + "'");
     raw = true;
   }
@@ -297,10 +295,7 @@ int ListEntries(const Args& args) {
 int EditEntries(const Args& args) {
   EditOptions options;
   if (const int bad = ParseOptions(args, &options)) return bad;
-  if (options.help) {
-    std::fputs(kEntriesUsage, stdout);
-    return kExitDone;
-  }
+  if (options.help) return PrintHelp("entries", kEntriesUsage);
   if (options.operands.empty()) return UsageError("give KIND");
   const auto set = KindOf(options.operands[0]);
   const std::string& action = options.action;

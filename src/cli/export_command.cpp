@@ -33,9 +33,15 @@ constexpr const char* kExportUsageTail =
     "At the end one line on standard output, TAB-separated:\n"
     "  written  already-held  files-read  target\n"
     "\n"
+    "One export per target at a time, and none while an extraction or an\n"
+    "import runs in the workspace. What a killed export appended to an mbox\n"
+    "is cut back by the next export to it (.NAME.zorvik-append beside it\n"
+    "records the length); what it left in a Maildir's tmp/ is removed.\n"
+    "\n"
     "Exit status: 0 done; 1 an error (its message on standard error; a new\n"
-    "mbox is not left half written, an appended one is cut back); 2 bad\n"
-    "usage.\n";
+    "mbox is not left half written, an appended one is cut back), another\n"
+    "export to the target or a run in the workspace, or the line could not\n"
+    "be written to standard output; 2 bad usage.\n";
 
 constexpr ArchiveUsage kUsage{"export", kExportUsageHead, kExportUsageTail};
 
@@ -90,7 +96,7 @@ int RunExportCommand(const Args& args) {
   if (const int bad = ParseOptions(args, &options)) return bad;
   if (options.help) {
     PrintArchiveUsage(kUsage, stdout);
-    return kExitDone;
+    return AfterOutput(kUsage, kExitDone);
   }
   if (!options.format_given)
     return ArchiveUsageError(kUsage, "give --format mbox or maildir");
@@ -104,12 +110,13 @@ int RunExportCommand(const Args& args) {
   TerminalUi ui(false, ProcessStreams());
   const Settings* settings = LoadArchiveSettings(kUsage);
   if (!settings) return kExitFailed;
-  const ExportReport report = RunExport(
-      *settings, options.request,
-      [&ui](std::uint64_t done, std::uint64_t total) {
-        ui.ShowProgress(
-            "export", total == 0 ? 100 : static_cast<int>(done * 100 / total));
-      });
+  ExportHooks hooks;
+  hooks.ui = &ui;
+  hooks.progress = [&ui](std::uint64_t done, std::uint64_t total) {
+    ui.ShowProgress("export",
+                    total == 0 ? 100 : static_cast<int>(done * 100 / total));
+  };
+  const ExportReport report = RunExport(*settings, options.request, hooks);
   ui.EndProgress();
   if (report.error) {
     ui.ShowMessage(*report.error);

@@ -112,10 +112,7 @@ int RunExtractCommand(const Args& args) {
   if (const int status = ParseOptions(args, &options); status != 0) {
     return status;
   }
-  if (options.help) {
-    std::fputs(kExtractUsage, stdout);
-    return kExitDone;
-  }
+  if (options.help) return PrintHelp("extract", kExtractUsage);
   const auto start = CheckStartDirectory("extract");
   if (!start) return kExitStopped;
 

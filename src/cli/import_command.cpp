@@ -252,10 +252,7 @@ int RunImportCommand(const Args& args) {
   if (const int status = ParseOptions(args, &options); status != 0) {
     return status;
   }
-  if (options.help) {
-    std::fputs(kImportUsage, stdout);
-    return kExitDone;
-  }
+  if (options.help) return PrintHelp("import", kImportUsage);
   // A reader of the lines that went away makes them fail, instead of
   // stopping the import between two scans.
   std::signal(SIGPIPE, SIG_IGN);
@@ -284,6 +281,11 @@ int RunImportCommand(const Args& args) {
   const FoundLogs found =
       FindCaptureLogs(options.paths, settings.log_template, options.range);
   for (const SkippedFile& file : found.skipped) PrintSkipped(file);
+  // Nothing to import is no import with some files skipped.
+  if (found.logs.empty()) {
+    ui.ShowMessage(NoCaptureLogsBox());
+    return kExitStopped;
+  }
   if (!options.dry_run) return RunImportOf(settings, found, ui);
   if (!ImportMayStart(settings, ui)) return kExitStopped;
   PrintDryRun(settings, found);

@@ -135,10 +135,7 @@ std::string Quoted(const std::string& path) {
 int RunInitCommand(const Args& args) {
   InitOptions options;
   if (const int bad = ParseOptions(args, &options)) return bad;
-  if (options.help) {
-    std::fputs(kInitUsage, stdout);
-    return kExitDone;
-  }
+  if (options.help) return PrintHelp("init", kInitUsage);
   const auto dir = Absolute(options.dir.value_or("."));
   if (!dir || options.unreadable) return CurrentDirectoryUnreadable();
   options.request.dir = *dir;

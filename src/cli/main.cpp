@@ -55,10 +55,8 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   zv::cli::Args args(argv + 2, argv + argc);
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  if (command == "--help" || command == "-h" || command == "help")
+    return zv::cli::PrintHelp("help", kUsage);
   if (command == "--version") {
     const std::string_view version = zv::ProgramVersion();
     std::printf("zorvik-cli %.*s\n", static_cast<int>(version.size()),

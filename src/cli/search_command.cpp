@@ -40,7 +40,8 @@ constexpr const char* kSearchUsageTail =
     "(the words marked in colour when the output is a terminal).\n"
     "\n"
     "Exit status, as grep's: 0 some message matched; 1 none; 2 bad usage,\n"
-    "or a file that could not be read.\n";
+    "a file that could not be read, output that could not be written, or a\n"
+    "current directory that cannot be the workspace.\n";
 
 constexpr ArchiveUsage kUsage{"search", kSearchUsageHead, kSearchUsageTail};
 
@@ -127,7 +128,7 @@ int RunSearchCommand(const Args& args) {
   if (const int bad = ParseOptions(args, &options)) return bad;
   if (options.help) {
     PrintArchiveUsage(kUsage, stdout);
-    return kExitFound;
+    return AfterOutput(kUsage, kExitFound);
   }
   if (options.words.empty())
     return ArchiveUsageError(kUsage, "give at least one WORD");
@@ -155,8 +156,11 @@ int RunSearchCommand(const Args& args) {
   ui.EndProgress();
   if (report.no_files) ui.ShowMessage(NoSearchFilesBox());
   for (const MessageBoxRequest& box : report.errors) ui.ShowMessage(box);
-  if (!report.errors.empty()) return AfterOutput(kUsage, kExitTrouble);
-  return AfterOutput(kUsage, report.matches > 0 ? kExitFound : kExitNone);
+  // Lines that did not reach the caller are trouble, never "no match".
+  if (!report.errors.empty())
+    return AfterOutput(kUsage, kExitTrouble, kExitTrouble);
+  return AfterOutput(kUsage, report.matches > 0 ? kExitFound : kExitNone,
+                     kExitTrouble);
 }
 
 }  // namespace zv::cli

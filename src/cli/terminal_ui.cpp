@@ -2,10 +2,9 @@
 
 #include "cli/sjis_text.h"
 #include "cli/stop_signals.h"
+#include "foundation/core/ascii.h"
 
 #include <unistd.h>
-
-#include <cctype>
 
 namespace zv::cli {
 
@@ -20,15 +19,7 @@ std::string FormatBoxLine(const MessageBoxRequest& request) {
 }
 
 bool IsConsent(std::string_view answer) {
-  const auto blank = [](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-  };
-  while (!answer.empty() && blank(answer.front())) answer.remove_prefix(1);
-  while (!answer.empty() && blank(answer.back())) answer.remove_suffix(1);
-  std::string lower;
-  for (char c : answer) {
-    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
+  const std::string lower = AsciiLowered(Trim(answer, kBlanksAndLineEnds));
   return lower == "y" || lower == "yes" || lower == "ok";
 }
 

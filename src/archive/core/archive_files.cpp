@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "foundation/core/clock.h"
 #include "settings/core/date_templates.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr char kYearMark = '\x01';
 constexpr char kMonthMark = '\x02';
 constexpr char kDayMark = '\x03';
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int TwoDigits(char a, char b) { return (a - '0') * 10 + (b - '0'); }
 
 // The template with its pairs replaced as the expansion replaces them
 // (each first occurrence, in the order yy, mm, dd) by marks.
@@ -44,8 +41,8 @@ TemplateFit FitMarked(std::string_view marked, std::string_view name) {
   for (std::size_t i = 0; i < marked.size(); ++i) {
     const char m = marked[i];
     if (m == kYearMark || m == kMonthMark || m == kDayMark) {
-      if (!IsDigit(name[i]) || !IsDigit(name[i + 1])) return fit;
-      const int value = TwoDigits(name[i], name[i + 1]);
+      const int value = TwoDigitsAt(name, i);
+      if (value < 0) return fit;
       if (m == kYearMark) yy = value;
       if (m == kMonthMark) mm = value;
       ++i;
@@ -107,11 +104,9 @@ void AddEntryFiles(const Settings& settings, const ArchiveQuery& query,
 }  // namespace
 
 std::optional<int> ParseYymm(std::string_view text) {
-  if (text.size() != 4 || !std::all_of(text.begin(), text.end(), IsDigit))
-    return std::nullopt;
-  const int month = TwoDigits(text[2], text[3]);
-  if (month < 1 || month > 12) return std::nullopt;
-  return FullYear(TwoDigits(text[0], text[1])) * 12 + month - 1;
+  const auto t = ParseDateTime(text, "YYMM");
+  if (!t) return std::nullopt;
+  return t->year * 12 + t->month - 1;
 }
 
 TemplateFit FitTemplate(std::string_view name_template, std::string_view name) {
@@ -146,15 +141,11 @@ std::vector<ArchiveFile> FindArchiveFiles(const Settings& settings,
 
 bool HeaderDateInRange(const ArchiveQuery& query, std::string_view date_text) {
   if (!query.from && !query.to) return true;
-  // MM/DD/YY
-  if (date_text.size() < 8 || !IsDigit(date_text[0]) ||
-      !IsDigit(date_text[1]) || !IsDigit(date_text[6]) ||
-      !IsDigit(date_text[7]))
-    return true;
-  const int month = TwoDigits(date_text[0], date_text[1]);
-  if (month < 1 || month > 12) return true;
-  return InRange(
-      query, FullYear(TwoDigits(date_text[6], date_text[7])) * 12 + month - 1);
+  // MM/DD/YY; a date whose month or year is unreadable is kept.
+  const int month = TwoDigitsAt(date_text, 0);
+  const int yy = TwoDigitsAt(date_text, 6);
+  if (month < 1 || month > 12 || yy < 0) return true;
+  return InRange(query, FullYear(yy) * 12 + month - 1);
 }
 
 }  // namespace zv

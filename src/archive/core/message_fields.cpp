@@ -1,10 +1,11 @@
 #include "archive/core/message_fields.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "archive/core/archive_files.h"
 #include "extraction/core/index_file.h"
+#include "foundation/core/ascii.h"
+#include "foundation/core/clock.h"
 #include "foundation/core/dos_text.h"
 #include "foundation/core/sjis_bytes.h"
 #include "viewing/core/list_lines.h"
@@ -15,12 +16,6 @@ namespace zv {
 namespace {
 
 constexpr std::string_view kWideBlank = "\x81\x40";  // 　
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int TwoDigits(std::string_view text, std::size_t at) {
-  return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
 
 // The message as the title list reads it: its header line, then its
 // lines in pieces of at most 127 bytes, each line's last piece with
@@ -78,8 +73,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 bool IsMemberId(std::string_view word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           c == '-' || c == '_' || c == '.';
+    return IsDigit(c) || IsAsciiLetter(c) || c == '-' || c == '_' || c == '.';
   });
 }
 
@@ -98,13 +92,13 @@ void SplitSender(std::string_view who, MessageFields* fields) {
   }
 }
 
-// A day of the calendar and a time of the clock.
-std::optional<MessageTime> CheckedTime(MessageTime t) {
-  using namespace std::chrono;
-  const year_month_day day{year{t.year}, month{static_cast<unsigned>(t.month)},
-                           std::chrono::day{static_cast<unsigned>(t.day)}};
-  if (!day.ok() || t.hour > 23 || t.minute > 59) return std::nullopt;
-  return t;
+// The text read by the shape: a day of the calendar and a time of the
+// clock.
+std::optional<MessageTime> ReadTime(std::string_view text,
+                                    std::string_view shape) {
+  const auto t = ParseDateTime(text, shape);
+  if (!t) return std::nullopt;
+  return MessageTime{t->year, t->month, t->day, t->hour, t->minute};
 }
 
 }  // namespace
@@ -112,32 +106,19 @@ std::optional<MessageTime> CheckedTime(MessageTime t) {
 std::optional<MessageTime> FindLineTime(std::string_view line) {
   // yy/mm/dd hh:mm: 14 bytes. None of them can be a trail byte, so a
   // byte search finds only whole characters.
-  constexpr std::string_view kShape = "00/00/00 00:00";
+  constexpr std::string_view kShape = "YY/MM/DD hh:mm";
   for (std::size_t at = 0; at + kShape.size() <= line.size(); ++at) {
-    bool fits = true;
-    for (std::size_t i = 0; i < kShape.size() && fits; ++i)
-      fits =
-          kShape[i] == '0' ? IsDigit(line[at + i]) : line[at + i] == kShape[i];
-    if (!fits) continue;
     if (at > 0 && IsDigit(line[at - 1])) continue;
     if (at + kShape.size() < line.size() && IsDigit(line[at + kShape.size()]))
       continue;
-    const auto t =
-        CheckedTime({FullYear(TwoDigits(line, at)), TwoDigits(line, at + 3),
-                     TwoDigits(line, at + 6), TwoDigits(line, at + 9),
-                     TwoDigits(line, at + 12)});
+    const auto t = ReadTime(line.substr(at, kShape.size()), kShape);
     if (t) return t;
   }
   return std::nullopt;
 }
 
 std::optional<MessageTime> HeaderDateTime(std::string_view date_text) {
-  if (date_text.size() < 8 || date_text[2] != '/' || date_text[5] != '/')
-    return std::nullopt;
-  for (std::size_t i : {0, 1, 3, 4, 6, 7})
-    if (!IsDigit(date_text[i])) return std::nullopt;
-  return CheckedTime({FullYear(TwoDigits(date_text, 6)),
-                      TwoDigits(date_text, 0), TwoDigits(date_text, 3), 0, 0});
+  return ReadTime(date_text.substr(0, 8), "MM/DD/YY");
 }
 
 MessageFields DeriveMessageFields(const ArchiveMessage& message) {

@@ -83,9 +83,10 @@ int PlaceOf(const KeywordListModel& model) { return model.selected() + 1; }
 
 KeywordWrite StoreSetKeepingFilesAgreed(
     std::string_view settings_file, std::string_view keyword_file,
-    KeywordSet set, const std::vector<std::string>& entry_lines) {
+    KeywordSet set, const std::vector<std::string>& entry_lines,
+    ReplacementFaults* faults) {
   // Both files are written before either is put in place.
-  return StoreKeywordSet(settings_file, keyword_file, set, entry_lines);
+  return StoreKeywordSet(settings_file, keyword_file, set, entry_lines, faults);
 }
 
 std::vector<std::string> ReadListedSet(std::string_view keyword_file,

@@ -24,7 +24,8 @@ struct Settings;
 
 KeywordWrite StoreSetKeepingFilesAgreed(
     std::string_view settings_file, std::string_view keyword_file,
-    KeywordSet set, const std::vector<std::string>& entry_lines);
+    KeywordSet set, const std::vector<std::string>& entry_lines,
+    ReplacementFaults* faults = nullptr);
 
 // The entry lines of entries 1 to count that the keyword file holds, in
 // file order (the file read once).

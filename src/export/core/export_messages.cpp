@@ -27,6 +27,14 @@ MessageBoxRequest TargetUnwritableBox(std::string_view target) {
   return ErrorBox("書出し先に書き込めません：", target);
 }
 
+MessageBoxRequest TargetBusyBox(std::string_view target) {
+  return ErrorBox("書出し先にはほかの書出しが書き込み中です：", target);
+}
+
+MessageBoxRequest TargetNotFolderBox(std::string_view target) {
+  return ErrorBox("書出し先はフォルダーではありません：", target);
+}
+
 MessageBoxRequest TargetNoMboxBox(std::string_view target) {
   return ErrorBox("書出し先は mbox ファイルではありません：", target);
 }
@@ -58,6 +66,14 @@ MessageBoxRequest ExportSummaryBox(long written, long held, long files) {
            "（書出し先に既にあるもの " + std::to_string(held) +
            " 件、累積ファイル " + std::to_string(files) + " 個）";
   r.icon = MessageIcon::Information;
+  return r;
+}
+
+MessageBoxRequest ExportStoppedBox(long written, long held, long files) {
+  MessageBoxRequest r = ExportSummaryBox(written, held, files);
+  r.caption = "書出し中止";
+  r.text = "書出しを中止しました\n" + r.text +
+           "\n次の書出しで残りのメッセージを追加します";
   return r;
 }
 

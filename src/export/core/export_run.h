@@ -2,6 +2,12 @@
 // in file order, composed as mail and put in an mbox or a Maildir that
 // does not hold its Message-ID yet. The first failure ends the export
 // and takes back what it left half done (see mail_targets.h).
+//
+// An export holds the workspace lock shared for its whole time: beside
+// other exports, never beside a run, and what a killed run left half
+// written is put back before anything is read (or, when that cannot be
+// done, nothing is exported). The target is locked too: one export per
+// mbox or Maildir at a time.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +35,25 @@ struct ExportReport {
   long written = 0;                        // messages put in the target
   long held = 0;                           // messages the target held already
   long files = 0;                          // accumulation files read
+  bool stopped = false;  // hooks.stop ended it; what was delivered stays
 };
 
 // Called after each message with the bytes read of all files so far and
 // their total.
 using ExportProgress = std::function<void(std::uint64_t, std::uint64_t)>;
 
+struct ExportHooks {
+  ExportProgress progress;
+  // Asked before each message: true ends the export there, with every
+  // message delivered so far whole in the target (the next export adds
+  // the rest).
+  std::function<bool()> stop;
+  // Shows the information boxes of the start (a killed run's writing put
+  // back); none: they are not shown. Error boxes come back in the report.
+  UserInterface* ui = nullptr;
+};
+
 ExportReport RunExport(const Settings& settings, const ExportRequest& request,
-                       const ExportProgress& progress = {});
+                       const ExportHooks& hooks = {});
 
 }  // namespace zv

@@ -20,7 +20,23 @@ constexpr ControlTemplate kExportControls[] = {
      16, 14},
 };
 
+constexpr ControlTemplate kExportRunControls[] = {
+    {101, ControlKind::StaticLeft, "書出し先", 10, 8, 80, 8},
+    {kExportRunTarget, ControlKind::StaticNoWrap, "", 10, 20, 220, 8,
+     kStaticNoPrefix},
+    {kExportRunBar, ControlKind::ProgressBar, "", 10, 34, 220, 10},
+    {kExportRunCounts, ControlKind::StaticNoWrap, "", 10, 50, 220, 8},
+    {kExportRunStop, ControlKind::DefPushButton, "中止", 95, 66, 50, 14},
+};
+
 }  // namespace
+
+const DialogTemplate& ExportProgressTemplate() {
+  static const DialogTemplate t{
+      "EXPORTRUN", "書出し中",        40, 30, 240, 88, kModalDialogStyle,
+      {},          kExportRunControls};
+  return t;
+}
 
 const DialogTemplate& ExportDialogTemplate() {
   static const DialogTemplate t{

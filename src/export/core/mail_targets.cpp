@@ -1,6 +1,7 @@
 #include "export/core/mail_targets.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -8,33 +9,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <vector>
 
+#include "export/core/append_journal.h"
 #include "export/core/export_messages.h"
+#include "foundation/core/ascii.h"
 #include "foundation/core/file_system.h"
 
 namespace zv {
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i], b = prefix[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return {};
-  const std::size_t end = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(begin, end - begin + 1));
-}
 
 // Takes lines of a mail text and keeps the Message-IDs of its headers.
 class IdScanner {
@@ -72,7 +57,7 @@ class IdScanner {
  private:
   void EndField() {
     if (in_id_) {
-      const std::string id = Trimmed(value_);
+      const std::string id = std::string(Trim(value_, kBlanksAndLineEnds));
       if (!id.empty()) ids_->insert(id);
     }
     in_id_ = false;
@@ -86,26 +71,83 @@ class IdScanner {
   std::string value_;
 };
 
-bool ScanFileIds(const std::string& path, bool mbox,
-                 std::set<std::string>* ids) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+// Reads the Message-IDs of an open file from its start.
+bool ScanFdIds(int fd, bool mbox, std::set<std::string>* ids) {
   IdScanner scanner(mbox, ids);
   std::string line;
-  while (std::getline(in, line))
-    if (!scanner.Line(line)) break;
-  return !in.bad();
+  char block[64 * 1024];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, block, sizeof block, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    at += n;
+    std::string_view rest(block, static_cast<std::size_t>(n));
+    while (!rest.empty()) {
+      const std::size_t nl = rest.find('\n');
+      if (nl == std::string_view::npos) {
+        line.append(rest);
+        break;
+      }
+      line.append(rest.substr(0, nl));
+      rest.remove_prefix(nl + 1);
+      if (!scanner.Line(line)) return true;
+      line.clear();
+    }
+  }
+  if (!line.empty()) scanner.Line(line);
+  return true;
+}
+
+// Opens a file of a target without blocking (a FIFO never hangs the
+// export) and only when it is a regular file; -1 with *error set.
+int OpenRegular(const std::string& path, int flags, int* error) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *error = errno;
+    return -1;
+  }
+  struct stat st {};
+  *error = ::fstat(fd, &st) == 0 ? RegularFileError(st) : errno;
+  if (*error == 0 &&
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    *error = errno;
+  if (*error != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool ScanFileIds(const std::string& path, bool mbox,
+                 std::set<std::string>* ids) {
+  int error = 0;
+  const int fd = OpenRegular(path, O_RDONLY, &error);
+  if (fd < 0) return false;
+  const bool read = ScanFdIds(fd, mbox, ids);
+  ::close(fd);
+  return read;
 }
 
 // An empty file, or one that begins with a "From " line: anything else
 // (a text, a log) is never taken for an mbox to append to.
-bool LooksLikeMbox(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+bool LooksLikeMbox(int fd) {
   char head[5] = {};
-  in.read(head, sizeof head);
-  return in.gcount() == 0 ||
-         std::string_view(head, static_cast<std::size_t>(in.gcount())) ==
+  const ssize_t n = ::pread(fd, head, sizeof head, 0);
+  return n == 0 ||
+         std::string_view(head, static_cast<std::size_t>(n < 0 ? 0 : n)) ==
              "From ";
+}
+
+// Takes an exclusive flock without waiting; false when another export
+// holds it.
+bool LockTarget(int fd) {
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
 }
 
 // The message as mboxrd holds it: "From " line, quoted lines, blank line.
@@ -134,27 +176,70 @@ class MboxTarget : public MailTarget {
     if (fd_ >= 0) ::close(fd_);
   }
 
+  // A new mbox is built in ".NAME.zorvik-new.XXXXXX" beside it, locked
+  // while it is built: one that can be locked is a killed export's and
+  // is removed; one that cannot is another export's, and this one stops.
   bool OpenNew(const std::string& path) {
     path_ = path;
-    std::string temp = path + ".XXXXXX";
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = "." + FileNameOf(path) + ".zorvik-new.";
+    std::error_code ec;
+    std::vector<std::string> stale;
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!name.starts_with(prefix)) continue;
+      int error = 0;
+      const int fd =
+          OpenRegular(it->path().string(), O_RDONLY | O_NOFOLLOW, &error);
+      if (fd < 0) continue;
+      const bool free = LockTarget(fd);
+      ::close(fd);
+      if (!free) return Refuse(TargetBusyBox(path));
+      stale.push_back(it->path().string());
+    }
+    for (const std::string& file : stale) RemoveFile(file);
+    std::string temp = (dir == "/" ? "" : dir) + "/" + prefix + "XXXXXX";
     fd_ = ::mkstemp(temp.data());
-    if (fd_ < 0) return false;
+    if (fd_ < 0)
+      return Refuse(TargetUnwritableBox(PathWithReason(path, errno)));
     temp_ = temp;
+    if (!LockTarget(fd_)) return Refuse(TargetBusyBox(path));
     return true;
   }
 
+  // The mbox is locked for the export's whole time, and what a killed
+  // export appended is cut back first, so the file ends after a whole
+  // message before anything is added.
   bool OpenAppend(const std::string& path) {
     path_ = path;
-    if (!LooksLikeMbox(path) || !ScanFileIds(path, true, &ids_)) return false;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd_ < 0) return false;
+    journal_.SetTarget(path);
+    int error = 0;
+    fd_ = OpenRegular(path, O_RDWR | O_APPEND, &error);
+    if (fd_ < 0)
+      return Refuse(error == kNotRegularFile || error == EISDIR
+                        ? TargetNoMboxBox(PathWithReason(path, error))
+                        : TargetUnwritableBox(PathWithReason(path, error)));
+    if (!LockTarget(fd_)) return Refuse(TargetBusyBox(path));
+    if (!journal_.Restore(fd_))
+      return Refuse(TargetUnwritableBox(journal_.path()));
+    if (!LooksLikeMbox(fd_)) return Refuse(TargetNoMboxBox(path));
+    if (!ScanFdIds(fd_, true, &ids_))
+      return Refuse(TargetUnwritableBox(PathWithReason(path, errno)));
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstat(fd_, &st) != 0)
+      return Refuse(TargetUnwritableBox(PathWithReason(path, errno)));
     old_size_ = st.st_size;
     return true;
   }
 
   bool Deliver(const MailMessage& mail) override {
+    // The length before the first write is on the disk before it.
+    if (temp_.empty() && !journaled_) {
+      if (!journal_.Begin(fd_, static_cast<std::uint64_t>(old_size_)))
+        return false;
+      journaled_ = true;
+    }
     if (!WriteAllBytes(fd_, MboxEntry(mail))) return false;
     ids_.insert(mail.message_id);
     return true;
@@ -162,6 +247,7 @@ class MboxTarget : public MailTarget {
 
   bool Finish() override {
     const bool synced = ::fsync(fd_) == 0;
+    if (synced && journaled_) journal_.End();
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (!synced || !closed) return false;
@@ -173,7 +259,9 @@ class MboxTarget : public MailTarget {
 
   void Abandon() override {
     if (fd_ >= 0) {
-      if (temp_.empty()) (void)::ftruncate(fd_, old_size_);
+      if (temp_.empty() && ::ftruncate(fd_, old_size_) == 0 &&
+          ::fsync(fd_) == 0 && journaled_)
+        journal_.End();
       ::close(fd_);
       fd_ = -1;
     }
@@ -181,28 +269,83 @@ class MboxTarget : public MailTarget {
     temp_.clear();
   }
 
+  const std::optional<MessageBoxRequest>& refusal() const { return refusal_; }
+
  private:
+  bool Refuse(MessageBoxRequest box) {
+    refusal_ = std::move(box);
+    return false;
+  }
+
   std::string path_;
   std::string temp_;  // the new mbox until it is complete
   int fd_ = -1;
   off_t old_size_ = 0;
+  AppendJournal journal_;
+  bool journaled_ = false;
+  std::optional<MessageBoxRequest> refusal_;
 };
+
+// The name part that marks a file in tmp/ as one of ours: a killed
+// export leaves it there, and the next export (holding the Maildir's
+// lock) removes it.
+constexpr std::string_view kOwnTempMark = "ZV.";
+
+// "<seconds>.M<usec>P<pid>Q<n>ZV.<host>" of a delivery of ours.
+bool IsOwnTempName(std::string_view name) {
+  const std::size_t mark = name.find(kOwnTempMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  std::string_view unique = name.substr(0, mark);
+  const auto digits = [&unique](char after) {
+    std::size_t n = 0;
+    while (n < unique.size() && unique[n] >= '0' && unique[n] <= '9') ++n;
+    if (n == 0 || (after != '\0' && (n >= unique.size() || unique[n] != after)))
+      return false;
+    unique.remove_prefix(after == '\0' ? n : n + 1);
+    return true;
+  };
+  if (!digits('.') || !unique.starts_with('M')) return false;
+  unique.remove_prefix(1);
+  return digits('P') && digits('Q') && digits('\0') && unique.empty();
+}
 
 class MaildirTarget : public MailTarget {
  public:
+  ~MaildirTarget() override {
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+  }
+
   bool Open(const std::string& path) {
     path_ = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+      return Refuse(TargetNotFolderBox(path));
     std::error_code ec;
     for (const char* sub : {"cur", "new", "tmp"}) {
       std::filesystem::create_directories(path + "/" + sub, ec);
-      if (!std::filesystem::is_directory(path + "/" + sub, ec)) return false;
+      if (!std::filesystem::is_directory(path + "/" + sub, ec))
+        return Refuse(TargetUnwritableBox(
+            PathWithReason(path + "/" + sub, ec ? ec.value() : ENOTDIR)));
     }
+    // One export at a time: the lock file stays (removing it would let
+    // two exports lock two files).
+    const std::string lock = path + "/.zorvik.lock";
+    int error = 0;
+    lock_fd_ = OpenRegular(lock, O_RDWR | O_CREAT | O_NOFOLLOW, &error);
+    if (lock_fd_ < 0)
+      return Refuse(TargetUnwritableBox(PathWithReason(lock, error)));
+    if (::fstat(lock_fd_, &st) != 0 || st.st_nlink != 1)
+      return Refuse(TargetUnwritableBox(lock));
+    if (!LockTarget(lock_fd_)) return Refuse(TargetBusyBox(path));
+    RemoveOwnLeftovers();
     for (const char* sub : {"cur", "new"}) {
       std::filesystem::directory_iterator it(path + "/" + sub, ec), end;
       for (; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec))
           ScanFileIds(it->path().string(), false, &ids_);
-      if (ec) return false;
+      if (ec)
+        return Refuse(
+            TargetUnwritableBox(PathWithReason(path + "/" + sub, ec.value())));
     }
     char host[256] = "localhost";
     ::gethostname(host, sizeof host - 1);
@@ -216,10 +359,10 @@ class MaildirTarget : public MailTarget {
   bool Deliver(const MailMessage& mail) override {
     struct timeval now {};
     ::gettimeofday(&now, nullptr);
-    const std::string name = std::to_string(now.tv_sec) + ".M" +
-                             std::to_string(now.tv_usec) + "P" +
-                             std::to_string(::getpid()) + "Q" +
-                             std::to_string(++count_) + "." + host_;
+    const std::string name =
+        std::to_string(now.tv_sec) + ".M" + std::to_string(now.tv_usec) + "P" +
+        std::to_string(::getpid()) + "Q" + std::to_string(++count_) +
+        std::string(kOwnTempMark) + host_;
     const std::string temp = path_ + "/tmp/" + name;
     const int fd =
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -235,13 +378,37 @@ class MaildirTarget : public MailTarget {
     return true;
   }
 
-  bool Finish() override { return true; }
+  bool Finish() override {
+    SyncDirectory(path_ + "/new");
+    return true;
+  }
   void Abandon() override {}
 
+  const std::optional<MessageBoxRequest>& refusal() const { return refusal_; }
+
  private:
+  bool Refuse(MessageBoxRequest box) {
+    refusal_ = std::move(box);
+    return false;
+  }
+
+  // What a killed export of ours left in tmp/: never moved to new/, so
+  // never delivered; the next export writes those messages again.
+  void RemoveOwnLeftovers() {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(path_ + "/tmp", ec), end;
+    std::vector<std::string> leftovers;
+    for (; !ec && it != end; it.increment(ec))
+      if (IsOwnTempName(it->path().filename().string()))
+        leftovers.push_back(it->path().string());
+    for (const std::string& file : leftovers) RemoveFile(file);
+  }
+
   std::string path_;
   std::string host_;
   long count_ = 0;
+  int lock_fd_ = -1;
+  std::optional<MessageBoxRequest> refusal_;
 };
 
 }  // namespace
@@ -272,11 +439,11 @@ OpenedTarget OpenMailTarget(MailFormat format, const std::string& path,
     if (target->Open(path))
       opened.target = std::move(target);
     else
-      opened.error = TargetUnwritableBox(path);
+      opened.error = target->refusal();
     return opened;
   }
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
+  struct stat st {};
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
   if (exists && !append) {
     opened.error = TargetExistsBox(path);
     return opened;
@@ -284,10 +451,8 @@ OpenedTarget OpenMailTarget(MailFormat format, const std::string& path,
   auto target = std::make_unique<MboxTarget>();
   if (exists ? target->OpenAppend(path) : target->OpenNew(path))
     opened.target = std::move(target);
-  else if (exists && !LooksLikeMbox(path))
-    opened.error = TargetNoMboxBox(path);
   else
-    opened.error = TargetUnwritableBox(path);
+    opened.error = target->refusal();
   return opened;
 }
 

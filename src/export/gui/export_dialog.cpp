@@ -11,7 +11,9 @@
 #include "export/core/export_messages.h"
 #include "export/core/export_run.h"
 #include "export/core/export_templates.h"
+#include "export/gui/export_progress_dialog.h"
 #include "settings/core/settings.h"
+#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -86,24 +88,18 @@ void ExportDialog::Export() {
       return;
     request.append = true;
   }
-  auto* progress = ControlAs<QLabel>(kExportProgress);
-  int shown = -1;
-  setCursor(Qt::WaitCursor);
-  const ExportReport report = RunExport(
-      AppSettings(), request, [&](std::uint64_t done, std::uint64_t total) {
-        const int percent =
-            total == 0 ? 100 : static_cast<int>(done * 100 / total);
-        if (percent == shown) return;
-        shown = percent;
-        progress->setText(QStringLiteral("書出し中... %1%").arg(percent));
-        progress->repaint();
-      });
-  unsetCursor();
-  progress->clear();
-  ShowMessageBox(
-      this, report.error
-                ? *report.error
-                : ExportSummaryBox(report.written, report.held, report.files));
+  // Off the window thread, behind "書出し中" with "中止".
+  ExportProgressDialog running(AppSettings(), request, AppUi(), this);
+  const ExportReport report = running.RunWithProgress();
+  if (report.error) {
+    ShowMessageBox(this, *report.error);
+  } else if (report.stopped) {
+    ShowMessageBox(this,
+                   ExportStoppedBox(report.written, report.held, report.files));
+  } else {
+    ShowMessageBox(this,
+                   ExportSummaryBox(report.written, report.held, report.files));
+  }
 }
 
 int OpenExportDialog(QWidget* owner) {

@@ -94,8 +94,15 @@ std::string EntryAccumulationPath(std::string_view entry_line, KeywordSet set,
                   ExpandDateTemplate(fields[count - 2], date_text));
 }
 
+MessageBoxRequest ScanFailureBox(const EntryScan& scan) {
+  if (scan.report.error_path.empty()) return ScanErrorBox(scan.result);
+  return ScanErrorBox(
+      scan.result, PathWithReason(scan.report.error_path, scan.report.error));
+}
+
 int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
-                   std::string_view log, const RunHooks& hooks) {
+                   std::string_view log, const RunHooks& hooks,
+                   EntryScan* failed) {
   for (const RunEntry& entry : RunEntries(settings, keyword_file)) {
     EntryScan scan;
     scan.set = entry.set;
@@ -115,6 +122,7 @@ int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
     setup.work_dir = settings.work_directory;
     setup.system_date = settings.system_date;
     setup.index_cache = hooks.index_cache;
+    setup.write_faults = hooks.write_faults;
     if (hooks.progress) {
       hooks.progress(entry.set, entry.number, 0, 0);
       setup.progress = [&hooks, &entry](std::uint64_t read,
@@ -123,7 +131,10 @@ int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
       };
     }
     scan.result = ScannerOf(entry.set)(setup, log, *entry.line, &scan.report);
-    if (scan.result != kScanDone) return scan.result;
+    if (scan.result != kScanDone) {
+      if (failed) *failed = scan;
+      return scan.result;
+    }
     if (hooks.entry_done) hooks.entry_done(scan);
   }
   return kScanDone;
@@ -156,10 +167,12 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
   }
 
   ui.SetWaitCursor(true);
-  const int result = ScanCaptureLog(settings, keyword_file, log, hooks);
+  EntryScan failed;
+  const int result =
+      ScanCaptureLog(settings, keyword_file, log, hooks, &failed);
   ui.SetWaitCursor(false);
   if (result != kScanDone) {
-    ui.ShowMessage(ScanErrorBox(result));
+    ui.ShowMessage(ScanFailureBox(failed));
     return RunOutcome::kStopped;
   }
 

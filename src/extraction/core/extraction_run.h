@@ -46,6 +46,8 @@ struct RunHooks {
   std::function<bool()> stop;
   // Kept by a run over many logs (the import) for all their scans.
   IndexCache* index_cache = nullptr;
+  // Of the disk the scans write to; none: the real one.
+  WriteFaults* write_faults = nullptr;
 };
 
 enum class RunOutcome {
@@ -94,8 +96,14 @@ inline constexpr int kScansStopped = 0;
 // entry, in that order, dated by settings.system_date, each reported
 // through the hooks. kScanDone after the last; the result code of the
 // first failed scan, whose later scans do not run; or kScansStopped.
+// A failed scan's entry goes to *failed when given.
 int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
-                   std::string_view log, const RunHooks& hooks);
+                   std::string_view log, const RunHooks& hooks,
+                   EntryScan* failed = nullptr);
+
+// The "抽出エラー" box of a failed scan, naming the file it could not use
+// and why, when the scan said.
+MessageBoxRequest ScanFailureBox(const EntryScan& scan);
 
 RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
                          const Clock& clock, const RunHooks& hooks = {});

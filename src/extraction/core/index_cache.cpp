@@ -70,11 +70,13 @@ IndexCache::Entry& IndexCache::EntryFor(const std::string& path) {
 }
 
 const IndexTokens* IndexCache::Build(const std::string& accumulation_path,
-                                     const std::string& index_path) {
+                                     const std::string& index_path,
+                                     WriteFaults* faults) {
   Entry& entry = EntryFor(accumulation_path);
   const Stamp now = StampOf(accumulation_path);
   if (entry.usable && now == entry.stamp && now.exists) {
     DosTextWriter index;
+    index.set_faults(faults);
     const bool written = PathFits(index_path) &&
                          index.Open(index_path, WriteMode::kCreate) &&
                          index.WriteRaw(entry.index_bytes) && index.Close();
@@ -86,7 +88,7 @@ const IndexTokens* IndexCache::Build(const std::string& accumulation_path,
     return &entry.tokens;
   }
   entry.usable = false;
-  if (!BuildIndexFile(accumulation_path, index_path, &entry.tokens)) {
+  if (!BuildIndexFile(accumulation_path, index_path, &entry.tokens, faults)) {
     Forget(accumulation_path);
     return nullptr;
   }

@@ -27,7 +27,8 @@ class IndexCache {
   // BuildIndexFile for the file as it is now: the tokens (valid until
   // the next call of this cache), or nullptr where BuildIndexFile fails.
   const IndexTokens* Build(const std::string& accumulation_path,
-                           const std::string& index_path);
+                           const std::string& index_path,
+                           WriteFaults* faults = nullptr);
   // The file is emptied for a scan in store mode "NEW".
   void Fresh(const std::string& accumulation_path);
   // A scan ended well; index_lines: the index file's lines (CR LF) of

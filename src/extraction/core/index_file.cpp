@@ -164,7 +164,8 @@ std::string_view NumberToken(std::string_view piece) {
 }
 
 bool BuildIndexFile(std::string_view accumulation_path,
-                    std::string_view index_path, IndexTokens* tokens) {
+                    std::string_view index_path, IndexTokens* tokens,
+                    WriteFaults* faults) {
   if (tokens) tokens->clear();
   DosTextReader accumulation(kTextPieceLength);
   const bool has_content =
@@ -175,12 +176,15 @@ bool BuildIndexFile(std::string_view accumulation_path,
       FileExistenceCode(accumulation_path) != kFileNotFound)
     return false;
   DosTextWriter index;
+  index.set_faults(faults);
   const bool index_open =
       PathFits(index_path) &&
       index.Open(index_path, WriteMode::kCreate, LinkRule::kRefuse);
+  // A work file that cannot be written fails the first run already, not
+  // only once the accumulation file is there.
+  if (!index_open) return false;
   // No accumulation file yet: nothing is stored, whatever the index.
   if (!has_content) return true;
-  if (!index_open) return false;
   std::string_view piece;
   for (;;) {
     accumulation.SkipPieces(kNumberLeads);

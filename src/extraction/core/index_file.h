@@ -92,7 +92,8 @@ std::string_view NumberTokenText(std::string_view piece);
 // is there but cannot be opened for reading (no permission, a directory,
 // a loop of links, a file that is not a regular one) or read to its end.
 bool BuildIndexFile(std::string_view accumulation_path,
-                    std::string_view index_path, IndexTokens* tokens = nullptr);
+                    std::string_view index_path, IndexTokens* tokens = nullptr,
+                    WriteFaults* faults = nullptr);
 
 // Reads the index file: true when the number token of number_line is
 // one of its tokens (the first of each line); false when it holds none

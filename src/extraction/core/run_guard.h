@@ -20,6 +20,21 @@ struct Settings;
 bool BeginWorkspaceRun(const Settings& settings, UserInterface& ui,
                        WorkspaceLock* lock);
 
+// Restores the interrupted scans of the workspace's work directory:
+// only a journal of this work directory whose file is the accumulation
+// file of one of the entries (for the journal's date). Call it with the
+// workspace lock held exclusively. False (after its box) when a journal
+// was there and not restored: a run must not begin.
+bool RestoreInterruptedScans(const Settings& settings, UserInterface& ui);
+
+// What an export does first: takes *lock shared beside other exports,
+// restoring the interrupted scans when it can take the lock alone. False
+// after its box when a run holds the lock, the lock file cannot be used,
+// or a journal says a scan's file is not whole: none of its messages may
+// leave the workspace then.
+bool BeginWorkspaceExport(const Settings& settings, UserInterface& ui,
+                          WorkspaceLock* lock);
+
 // At the desktop program's start-up: restores the interrupted scans of
 // the workspace, with its lock held for the time; nothing while another
 // program's run holds it (that run restored them when it began).

@@ -80,6 +80,25 @@ MessageBoxRequest ScanErrorBox(int result, std::string_view path) {
   return box;
 }
 
+MessageBoxRequest JournalNotUsedBox(bool foreign, std::string_view path) {
+  MessageBoxRequest r = Notice(
+      kScanError,
+      std::string(foreign ? "中断された抽出処理の記録はこの作業フォルダーの"
+                            "ものではありません\n累積ファイルには触れていません"
+                          : "中断された抽出処理の記録が読めません") +
+          "\n確かめてから削除すると抽出を続けられます ");
+  r.appended = std::string(path);
+  return r;
+}
+
+MessageBoxRequest ScanJournalLeftBox(std::string_view path) {
+  MessageBoxRequest r = Notice(kScanError,
+                               "中断された抽出処理の記録が残っています\n"
+                               "抽出処理を実行してから書き出してください ");
+  r.appended = std::string(path);
+  return r;
+}
+
 MessageBoxRequest RenameQuestionBox() {
   return MakeMessageBox(
       kConfirm, std::string(kFinishedLine) + "バックアップファイルに変名します",

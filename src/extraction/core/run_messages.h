@@ -23,6 +23,13 @@ MessageBoxRequest ScanErrorBox(int result);
 // The same box naming the file: one blank, the path appended (a work file
 // such as the lock file or the journal for -1).
 MessageBoxRequest ScanErrorBox(int result, std::string_view path);
+// A scan journal that is not acted on (path and reason appended): one
+// of another workspace or naming a file no entry of this one names
+// (foreign), or one that cannot be read as a journal; the text says how
+// to go on.
+MessageBoxRequest JournalNotUsedBox(bool foreign, std::string_view path);
+// An export finds a journal it cannot act on beside another export.
+MessageBoxRequest ScanJournalLeftBox(std::string_view path);
 MessageBoxRequest RenameQuestionBox();
 MessageBoxRequest RenameFailedBox();
 MessageBoxRequest FinishedBox();  // after-run handling "2"

@@ -17,35 +17,65 @@ namespace zv {
 
 namespace {
 
-// First line of every journal; the length and the file follow, the file
-// up to the journal's end (its bytes as they are).
-constexpr std::string_view kJournalMark = "ZORVIK SCAN JOURNAL 1\n";
+// First line of every journal; then the work directory's device and
+// inode, the scan's date, the length, and the file up to the journal's
+// end (its bytes as they are).
+constexpr std::string_view kJournalMark = "ZORVIK SCAN JOURNAL 2\n";
 constexpr std::size_t kJournalMax = 4096;
 
-bool ParseJournal(std::string_view text, std::string* file,
-                  std::uint64_t* length) {
+// The identity of the directory: "device inode", or empty.
+std::string DirectoryIdentity(std::string_view dir) {
+  struct stat st {};
+  const std::string name = dir.empty() ? "/" : std::string(dir);
+  if (::stat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+}
+
+// The next line of text (without its "\n"), taken off; false when none.
+bool TakeLine(std::string_view* text, std::string_view* line) {
+  const std::size_t nl = text->find('\n');
+  if (nl == std::string_view::npos || nl == 0) return false;
+  *line = text->substr(0, nl);
+  text->remove_prefix(nl + 1);
+  return true;
+}
+
+bool IsDateText(std::string_view date) {
+  if (date.size() != 8 || date[2] != '/' || date[5] != '/') return false;
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+    if (date[i] < '0' || date[i] > '9') return false;
+  return true;
+}
+
+bool ParseJournal(std::string_view text, std::string* identity,
+                  JournalRecord* record) {
   if (!text.starts_with(kJournalMark)) return false;
   text.remove_prefix(kJournalMark.size());
-  const std::size_t nl = text.find('\n');
-  if (nl == std::string_view::npos || nl == 0) return false;
-  const char* const end = text.data() + nl;
-  const auto [at, error] = std::from_chars(text.data(), end, *length);
+  std::string_view id, date, length;
+  if (!TakeLine(&text, &id) || !TakeLine(&text, &date) ||
+      !TakeLine(&text, &length) || !IsDateText(date))
+    return false;
+  const char* const end = length.data() + length.size();
+  const auto [at, error] = std::from_chars(length.data(), end, record->length);
   if (error != std::errc() || at != end) return false;
-  *file = std::string(text.substr(nl + 1));
-  return !file->empty();
+  *identity = std::string(id);
+  record->date = std::string(date);
+  record->file = std::string(text);
+  return !record->file.empty();
 }
 
 // Cuts file back to length (never longer: a shorter file stays); a file
-// that is not there holds nothing to cut.
-bool CutBack(const std::string& file, std::uint64_t length) {
+// that is not there holds nothing to cut. 0, or why it failed.
+int CutBack(const std::string& file, std::uint64_t length) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok && static_cast<std::uint64_t>(st.st_size) > length)
-    ok = ::ftruncate(fd, static_cast<off_t>(length)) == 0 && ::fsync(fd) == 0;
+  int error = ::fstat(fd, &st) == 0 ? RegularFileError(st) : errno;
+  if (error == 0 && static_cast<std::uint64_t>(st.st_size) > length &&
+      (::ftruncate(fd, static_cast<off_t>(length)) != 0 || ::fsync(fd) != 0))
+    error = errno;
   ::close(fd);
-  return ok;
+  return error;
 }
 
 }  // namespace
@@ -55,15 +85,18 @@ ScanJournal::~ScanJournal() {
 }
 
 bool ScanJournal::Begin(std::string_view work_dir, std::string_view file,
-                        std::uint64_t length) {
+                        std::uint64_t length, std::string_view date_text) {
   if (fd_ >= 0) return false;
+  const std::string identity = DirectoryIdentity(work_dir);
+  if (identity.empty()) return false;
   path_ = JoinPath(work_dir, kScanJournalName);
   std::string temp = path_ + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());  // a new file, never a link
   if (fd < 0) return false;
   std::string text(kJournalMark);
-  text += std::to_string(length);
-  text += '\n';
+  text += identity + "\n";
+  text += std::string(date_text) + "\n";
+  text += std::to_string(length) + "\n";
   text += file;
   // Locked before it takes its name: never seen as a journal left over.
   bool ok = WriteAllBytes(fd, text) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -94,20 +127,24 @@ void ScanJournal::End() {
   fd_ = -1;
 }
 
-JournalRestore RestoreScanJournal(std::string_view work_dir) {
+JournalRestore RestoreScanJournal(std::string_view work_dir,
+                                  const JournalFileCheck& ours) {
   const std::string path = JoinPath(work_dir, kScanJournalName);
-  const auto unusable = [&path] {
-    return JournalRestore{JournalRestore::kJournalUnusable, path};
+  const auto kept = [&path](JournalRestore::Result result, int error) {
+    return JournalRestore{result, path, error};
   };
   const int fd =
       ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? JournalRestore{} : unusable();
+    return errno == ENOENT || errno == ENOTDIR
+               ? JournalRestore{}
+               : kept(JournalRestore::kJournalUnusable, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_uid != ::geteuid() || st.st_nlink != 1) {
     ::close(fd);
-    return unusable();
+    return kept(JournalRestore::kJournalUnusable,
+                S_ISREG(st.st_mode) ? 0 : RegularFileError(st));
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -115,27 +152,30 @@ JournalRestore RestoreScanJournal(std::string_view work_dir) {
   }
   char buffer[kJournalMax];
   const ssize_t n = ::read(fd, buffer, sizeof buffer);
-  std::string file;
-  std::uint64_t length = 0;
+  std::string identity;
+  JournalRecord record;
   JournalRestore result;
+  int error = 0;
   if (n <= 0 ||
       !ParseJournal(std::string_view(buffer, static_cast<std::size_t>(n)),
-                    &file, &length)) {
-    result = unusable();
-  } else if (!CutBack(file, length)) {
-    result = {JournalRestore::kFileNotCut, file};
+                    &identity, &record)) {
+    result = kept(JournalRestore::kJournalUnusable, n < 0 ? errno : 0);
+  } else if (identity != DirectoryIdentity(work_dir) ||
+             !record.file.starts_with('/') || !ours || !ours(record)) {
+    result = kept(JournalRestore::kForeign, 0);
+  } else if ((error = CutBack(record.file, record.length)) != 0) {
+    result = {JournalRestore::kFileNotCut, record.file, error};
   } else if (::unlink(path.c_str()) != 0) {
-    result = unusable();
+    result = kept(JournalRestore::kJournalUnusable, errno);
   } else {
     SyncDirectory(work_dir);
-    result = {JournalRestore::kRestored, file};
+    result = {JournalRestore::kRestored, record.file, 0};
   }
   ::close(fd);
   return result;
 }
 
-bool RestoreInterruptedScans(std::string_view work_dir, UserInterface& ui) {
-  const JournalRestore r = RestoreScanJournal(work_dir);
+bool ReportJournalRestore(const JournalRestore& r, UserInterface& ui) {
   switch (r.result) {
     case JournalRestore::kNone:
       return true;
@@ -148,12 +188,15 @@ bool RestoreInterruptedScans(std::string_view work_dir, UserInterface& ui) {
       return true;
     }
     case JournalRestore::kFileNotCut:
-      ui.ShowMessage(ScanErrorBox(kScanAccumulationError, r.path));
+      ui.ShowMessage(ScanErrorBox(kScanAccumulationError,
+                                  PathWithReason(r.path, r.error)));
       return false;
     case JournalRestore::kJournalUnusable:
+    case JournalRestore::kForeign:
       break;
   }
-  ui.ShowMessage(ScanErrorBox(kScanIndexError, r.path));
+  ui.ShowMessage(JournalNotUsedBox(r.result == JournalRestore::kForeign,
+                                   PathWithReason(r.path, r.error)));
   return false;
 }
 

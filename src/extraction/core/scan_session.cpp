@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -65,45 +66,52 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   keyword_ = fields[count - 3];
   const std::string& name_template = fields[count - 2];
   const bool fresh = fields[count - 1] == kStoreModeNew;
+  const std::string name = ExpandDateTemplate(name_template, setup.system_date);
+  accumulation_path_ = JoinPath(setup.accumulation_dir, name);
+  report_->accumulation_path = accumulation_path_;
   // A name must stay in the accumulation directory.
   if (name_template.find('/') != std::string::npos)
-    return kScanAccumulationError;
-
-  accumulation_path_ =
-      JoinPath(setup.accumulation_dir,
-               ExpandDateTemplate(name_template, setup.system_date));
-  report_->accumulation_path = accumulation_path_;
+    return Failed(kScanAccumulationError, accumulation_path_, kNameHoldsSlash);
   header_.assign(kind.header_prefix);
   header_ += setup.system_date;
   header_ += sjis::kSelectingTextMark;
   header_ += '\n';
 
   // The capture log may lie at any depth (an archive folder).
-  if (!log_.Open(capture_log)) return kScanLogError;
+  log_path_.assign(capture_log);
+  if (!log_.Open(capture_log))
+    return Failed(kScanLogError, log_path_, ReadProblem(log_path_));
+  const auto stop = [this](int result, const std::string& path, int error) {
+    log_.Close();
+    return Failed(result, path, error);
+  };
+  if (!PathFits(accumulation_path_))
+    return stop(kScanAccumulationError, accumulation_path_, ENAMETOOLONG);
+  // One that is there but is no file to read (a directory) is no work
+  // file's fault.
+  if (const int problem = fresh ? 0 : ReadProblem(accumulation_path_);
+      problem != 0 && problem != ENOENT)
+    return stop(kScanAccumulationError, accumulation_path_, problem);
   if (!fresh) {
     const std::string index = JoinPath(setup.work_dir, kind.index_name);
-    if (!BuildIndex(index)) {
-      log_.Close();
-      return kScanIndexError;
-    }
+    if (!BuildIndex(index))
+      return stop(kScanIndexError, index, WriteProblem(index));
     check_index_ = true;
   }
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
   const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
-  if (!PathFits(accumulation_path_)) {
-    log_.Close();
-    return kScanAccumulationError;
-  }
   // Emptying a file for "NEW" is its first write: journalled before it.
-  if (!journal_.Begin(setup.work_dir, accumulation_path_, start_length_)) {
-    log_.Close();
-    return kScanIndexError;
+  if (!journal_.Begin(setup.work_dir, accumulation_path_, start_length_,
+                      setup.system_date)) {
+    const int error = errno;
+    return stop(kScanIndexError, JoinPath(setup.work_dir, kScanJournalName),
+                error);
   }
+  out_.set_faults(setup.write_faults);
   if (!out_.Open(accumulation_path_, mode)) {
     journal_.End();
-    log_.Close();
     if (setup.index_cache) setup.index_cache->Forget(accumulation_path_);
-    return kScanAccumulationError;
+    return stop(kScanAccumulationError, accumulation_path_, out_.error());
   }
   if (fresh && setup.index_cache) setup.index_cache->Fresh(accumulation_path_);
   ends_inside_line_ =
@@ -112,10 +120,18 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   return kScanDone;
 }
 
+int ScanSession::Failed(int result, const std::string& path, int error) {
+  report_->error_path = path;
+  report_->error = error;
+  return result;
+}
+
 bool ScanSession::BuildIndex(const std::string& index_path) {
   if (!setup_->index_cache)
-    return BuildIndexFile(accumulation_path_, index_path, &own_tokens_);
-  tokens_ = setup_->index_cache->Build(accumulation_path_, index_path);
+    return BuildIndexFile(accumulation_path_, index_path, &own_tokens_,
+                          setup_->write_faults);
+  tokens_ = setup_->index_cache->Build(accumulation_path_, index_path,
+                                       setup_->write_faults);
   if (tokens_) return true;
   tokens_ = &own_tokens_;
   return false;
@@ -149,7 +165,8 @@ int ScanSession::Finish() {
   if (!written || !read_whole) {
     if (CutBack()) journal_.End();
     if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
-    return written ? kScanLogError : kScanWriteError;
+    if (written) return Failed(kScanLogError, log_path_, EIO);
+    return Failed(kScanWriteError, accumulation_path_, out_.error());
   }
   journal_.End();
   if (setup_->index_cache)

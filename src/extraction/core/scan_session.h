@@ -12,6 +12,7 @@
 #include "extraction/core/index_file.h"
 #include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
+#include "foundation/core/ascii.h"
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
 
@@ -28,8 +29,7 @@ struct ScanKind {
 // after its "#", leading zeros dropped ("#007 x" gives "7", "#0" gives
 // ""). False when no digit follows the "#".
 inline bool NumberDigits(std::string_view text, std::string_view* digits) {
-  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (text.size() < 2 || text[0] != '#' || !is_digit(text[1])) return false;
+  if (text.size() < 2 || text[0] != '#' || !IsDigit(text[1])) return false;
   std::size_t end = 1;
   if constexpr (std::endian::native == std::endian::little) {
     // Eight bytes at a time: a byte b is a digit when b ^ 0x30 is at
@@ -48,7 +48,7 @@ inline bool NumberDigits(std::string_view text, std::string_view* digits) {
       end += 8;
     }
   }
-  while (end < text.size() && is_digit(text[end])) ++end;
+  while (end < text.size() && IsDigit(text[end])) ++end;
   std::size_t begin = 1;
   while (begin < end && text[begin] == '0') ++begin;
   *digits = text.substr(begin, end - begin);
@@ -181,6 +181,8 @@ class ScanSession {
  private:
   void Report();
   bool CutBack();
+  // Notes the file a failing step could not use; returns result.
+  int Failed(int result, const std::string& path, int error);
   bool BuildIndex(const std::string& index_path);
   // Keeps the index line of a "#" piece written, for the run's cache.
   void NoteIndexLine(std::string_view piece);
@@ -192,6 +194,7 @@ class ScanSession {
   DosTextWriter out_;  // buffers whole blocks: one write call per 64 KiB
   ScanJournal journal_;
   std::string accumulation_path_;
+  std::string log_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
   IndexTokens own_tokens_;
   const IndexTokens* tokens_ = &own_tokens_;  // the content before the scan

@@ -41,6 +41,7 @@ using ScanProgress =
     std::function<void(std::uint64_t bytes_read, std::uint64_t total_bytes)>;
 
 class IndexCache;
+class WriteFaults;
 
 // What a scan needs from the settings record.
 struct ScanSetup {
@@ -51,6 +52,7 @@ struct ScanSetup {
   // Kept by a run of many scans into the same files (an import); none:
   // every scan builds its index from the file.
   IndexCache* index_cache = nullptr;
+  WriteFaults* write_faults = nullptr;  // of the disk; none: the real one
 };
 
 // What a scan did, for the caller's report.
@@ -58,6 +60,10 @@ struct ScanReport {
   std::string accumulation_path;  // the expanded path, also on failure
   std::uint64_t stored = 0;       // messages appended
   std::uint64_t skipped = 0;      // messages the index already held
+  // A failed scan: the file it could not use, and why (an errno value or
+  // kNotRegularFile; 0 when the reason is not known).
+  std::string error_path;
+  int error = 0;
 };
 
 // entry_line: the entry as the keyword file's readers give it (fields

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -139,10 +140,6 @@ bool DosTextReader::TextGoesOn(std::uint64_t offset) {
 
 DosTextWriter::~DosTextWriter() { Close(); }
 
-void DosTextWriter::FailAfterBytesForTest(std::int64_t bytes) {
-  write_budget_ = bytes;
-}
-
 bool DosTextWriter::Open(std::string_view path, WriteMode mode,
                          LinkRule links) {
   if (file_) Close();
@@ -152,12 +149,27 @@ bool DosTextWriter::Open(std::string_view path, WriteMode mode,
   if (append) flags |= O_APPEND;
   if (links == LinkRule::kRefuse) flags |= O_NOFOLLOW;
   failed_ = true;
-  const int fd = ::open(name.c_str(), flags, 0666);
-  if (fd < 0) return false;
+  error_ = 0;
+  int fd = ::open(name.c_str(), flags, 0666);
   struct stat st {};
+  if (fd >= 0 && links == LinkRule::kRefuse && ::fstat(fd, &st) == 0 &&
+      st.st_nlink > 1) {
+    // A work file with a second name (a hard link planted in the work
+    // directory) would be written through to the other file: its name
+    // here is taken away and a fresh file made in its place.
+    ::close(fd);
+    fd = ::unlink(name.c_str()) == 0
+             ? ::open(name.c_str(), flags | O_EXCL, 0666)
+             : -1;
+  }
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
       (!append && ::ftruncate(fd, 0) != 0) ||
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error_ = S_ISREG(st.st_mode) ? errno : RegularFileError(st);
     ::close(fd);
     return false;
   }
@@ -175,31 +187,30 @@ bool DosTextWriter::Open(std::string_view path, WriteMode mode,
 
 void DosTextWriter::Flush() {
   if (used_ == 0 || failed_) return;
-  if (std::fwrite(buffer_.data(), 1, used_, file_) != used_) failed_ = true;
+  if (std::fwrite(buffer_.data(), 1, used_, file_) != used_) Fail();
   used_ = 0;
 }
 
 bool DosTextWriter::Put(const char* bytes, std::size_t n) {
   if (n == 0) return true;  // an empty view may have no bytes at all
-  if (write_budget_ >= 0) {
-    if (static_cast<std::int64_t>(n) > write_budget_) {
-      if (budget_action_) {
-        const auto fits = static_cast<std::size_t>(write_budget_);
-        write_budget_ = -1;
-        if (Put(bytes, fits)) Flush();
-        budget_action_();
-      }
-      Flush();  // what was written before the failing write stays written
-      failed_ = true;
-      return false;
+  std::size_t kept = 0;
+  if (faults_ && !faults_->Take(n, &kept)) {
+    WriteFaults* const faults = faults_;
+    if (kept > 0) {
+      faults_ = nullptr;  // the kept bytes are taken already
+      if (Put(bytes, kept < n ? kept : n)) Flush();
+      faults_ = faults;
     }
-    write_budget_ -= static_cast<std::int64_t>(n);
+    Flush();  // what was written before the failing write stays written
+    faults->Refused();
+    failed_ = true;
+    return false;
   }
   if (n > buffer_.size() - used_) {
     Flush();
     if (failed_) return false;
     if (n >= buffer_.size()) {
-      if (std::fwrite(bytes, 1, n, file_) != n) failed_ = true;
+      if (std::fwrite(bytes, 1, n, file_) != n) Fail();
       return !failed_;
     }
   }
@@ -242,7 +253,7 @@ bool DosTextWriter::WriteLine(std::string_view text) {
 bool DosTextWriter::Close() {
   if (!file_) return !failed_;
   Flush();
-  if (std::fclose(file_) != 0) failed_ = true;
+  if (std::fclose(file_) != 0) Fail();
   file_ = nullptr;
   used_ = 0;
   return !failed_;

@@ -24,6 +24,7 @@
 // followed (it would empty the file it points to).
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +32,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/file_system.h"
 #include "foundation/core/piece_scan.h"
+#include "foundation/core/write_faults.h"
 
 namespace zv {
 
@@ -195,7 +198,10 @@ class DosTextReader {
 };
 
 enum class WriteMode { kCreate, kAppend };
-// Whether the last part of a path may be a symbolic link.
+// How a writer takes the file a path names. kFollow: through symbolic
+// links, as it is. kRefuse (the work files): never through a symbolic
+// link, and never through a second hard link: a file with more than one
+// name is replaced by a fresh one, so that no other file is written.
 enum class LinkRule { kFollow, kRefuse };
 
 class DosTextWriter {
@@ -220,8 +226,7 @@ class DosTextWriter {
   // every piece a DosTextReader gives: no search for the others.
   bool WritePiece(std::string_view text) {
     const std::size_t n = text.size();
-    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ ||
-        write_budget_ >= 0)
+    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ || faults_)
       return WriteInParts(text);
     char* const out = buffer_.data() + used_;
     if (text[n - 1] != '\n') {
@@ -251,30 +256,29 @@ class DosTextWriter {
 
   bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }
+  // Why the open or the last write failed: an errno value, or
+  // kNotRegularFile; 0 when nothing failed or the reason is unknown.
+  int error() const { return error_; }
 
-  // Test seam: every writer fails once this many more bytes have been
-  // written by all writers together; a negative value switches it off.
-  static void FailAfterBytesForTest(std::int64_t bytes);
-  // Test seam: with a budget set, the writer that spends it writes the
-  // bytes that fit, hands them to the file and calls this instead of
-  // failing (a test kills its child process there, mid-write).
-  static void AtBudgetSpentForTest(void (*action)()) {
-    budget_action_ = action;
-  }
+  // The faults of the disk the writes meet from now on; none (nullptr)
+  // is the file system alone.
+  void set_faults(WriteFaults* faults) { faults_ = faults; }
 
  private:
   bool WriteInParts(std::string_view text);
   bool Put(const char* bytes, std::size_t n);
   void Flush();
+  void Fail() {
+    if (!failed_) error_ = errno;
+    failed_ = true;
+  }
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
-
-  // Bytes all writers may still write before the test seam fails them.
-  static inline std::int64_t write_budget_ = -1;
-  static inline void (*budget_action_)() = nullptr;
+  int error_ = 0;
+  WriteFaults* faults_ = nullptr;
 };
 
 }  // namespace zv

@@ -14,13 +14,9 @@ namespace zv {
 
 namespace {
 
-// Steps still to pass before the test seam fails one; negative: off.
-int steps_before_failure = -1;
-
-// True (with errno ENOSPC) when the test seam fails this step.
-bool StepFails() {
-  if (steps_before_failure < 0) return false;
-  if (steps_before_failure-- > 0) return false;
+// True (with errno ENOSPC) when the disk's faults fail this step.
+bool StepFails(ReplacementFaults* faults) {
+  if (!faults || !faults->StepFails()) return false;
   errno = ENOSPC;
   return true;
 }
@@ -41,10 +37,10 @@ std::string LinkTarget(std::string path) {
   return path;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, ReplacementFaults* faults) {
   while (!bytes.empty()) {
     const ssize_t n =
-        StepFails() ? -1 : ::write(fd, bytes.data(), bytes.size());
+        StepFails(faults) ? -1 : ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -64,16 +60,16 @@ mode_t ModeFor(const std::string& target) {
 // A temporary file beside target holding bytes, flushed to disk; its
 // name in *temp. False (and no file left) when any step fails.
 bool WriteTemporary(const std::string& target, std::string_view bytes,
-                    std::string* temp) {
+                    std::string* temp, ReplacementFaults* faults) {
   *temp = DirectoryOf(target) + "/." + FileNameOf(target) + ".XXXXXX";
-  const int fd = StepFails() ? -1 : ::mkstemp(temp->data());
+  const int fd = StepFails(faults) ? -1 : ::mkstemp(temp->data());
   if (fd < 0) {
     temp->clear();
     return false;
   }
-  bool ok = ::fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, bytes) &&
-            !StepFails() && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && !StepFails() && ok;
+  bool ok = ::fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, bytes, faults) &&
+            !StepFails(faults) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && !StepFails(faults) && ok;
   if (!ok) {
     ::unlink(temp->c_str());
     temp->clear();
@@ -81,8 +77,9 @@ bool WriteTemporary(const std::string& target, std::string_view bytes,
   return ok;
 }
 
-bool RenameStep(const std::string& from, const std::string& to) {
-  return !StepFails() && ::rename(from.c_str(), to.c_str()) == 0;
+bool RenameStep(const std::string& from, const std::string& to,
+                ReplacementFaults* faults) {
+  return !StepFails(faults) && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // Removes the temporary files that were made (empty names are skipped).
@@ -93,11 +90,12 @@ void RemoveTemporaries(std::initializer_list<const std::string*> temps) {
 
 }  // namespace
 
-bool ReplaceFile(std::string_view path, std::string_view bytes) {
+bool ReplaceFile(std::string_view path, std::string_view bytes,
+                 ReplacementFaults* faults) {
   const std::string target = LinkTarget(std::string(path));
   std::string temp;
-  if (!WriteTemporary(target, bytes, &temp)) return false;
-  if (!RenameStep(temp, target)) {
+  if (!WriteTemporary(target, bytes, &temp, faults)) return false;
+  if (!RenameStep(temp, target, faults)) {
     RemoveTemporaries({&temp});
     return false;
   }
@@ -106,26 +104,29 @@ bool ReplaceFile(std::string_view path, std::string_view bytes) {
 }
 
 PairFailure ReplaceFilesTogether(const FileReplacement& first,
-                                 const FileReplacement& second) {
+                                 const FileReplacement& second,
+                                 ReplacementFaults* faults) {
   const std::string target1 = LinkTarget(first.path);
   const std::string target2 = LinkTarget(second.path);
   std::string new1, new2, old1;
-  if (!WriteTemporary(target1, first.bytes, &new1)) return PairFailure::kFirst;
-  if (!WriteTemporary(target2, second.bytes, &new2)) {
+  if (!WriteTemporary(target1, first.bytes, &new1, faults))
+    return PairFailure::kFirst;
+  if (!WriteTemporary(target2, second.bytes, &new2, faults)) {
     RemoveTemporaries({&new1});
     return PairFailure::kSecond;
   }
   // The first file's old bytes, ready to be renamed back: putting it back
   // needs no disk space once the renames have begun.
-  if (first.old_bytes && !WriteTemporary(target1, *first.old_bytes, &old1)) {
+  if (first.old_bytes &&
+      !WriteTemporary(target1, *first.old_bytes, &old1, faults)) {
     RemoveTemporaries({&new1, &new2});
     return PairFailure::kFirst;
   }
-  if (!RenameStep(new1, target1)) {
+  if (!RenameStep(new1, target1, faults)) {
     RemoveTemporaries({&new1, &new2, &old1});
     return PairFailure::kFirst;
   }
-  if (!RenameStep(new2, target2)) {
+  if (!RenameStep(new2, target2, faults)) {
     // Should even this fail, the copy stays: the old bytes are not lost.
     if (first.old_bytes)
       ::rename(old1.c_str(), target1.c_str());
@@ -141,7 +142,5 @@ PairFailure ReplaceFilesTogether(const FileReplacement& first,
     SyncDirectory(DirectoryOf(target2));
   return PairFailure::kNone;
 }
-
-void FailReplacementStepForTest(int step) { steps_before_failure = step; }
 
 }  // namespace zv

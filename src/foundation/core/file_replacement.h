@@ -18,6 +18,16 @@
 
 namespace zv {
 
+// The disk as a replacement sees it: a test's disk fails the steps it
+// chooses, as a full disk would. A step is creating a temporary file,
+// one write call, a flush, a close or a rename. None (nullptr): the real
+// disk alone.
+class ReplacementFaults {
+ public:
+  virtual ~ReplacementFaults() = default;
+  virtual bool StepFails() = 0;
+};
+
 struct FileReplacement {
   std::string path;                      // as named; links are followed
   std::string bytes;                     // the new content
@@ -25,19 +35,15 @@ struct FileReplacement {
 };
 
 // True when the file now holds bytes; false with the file as it was.
-bool ReplaceFile(std::string_view path, std::string_view bytes);
+bool ReplaceFile(std::string_view path, std::string_view bytes,
+                 ReplacementFaults* faults = nullptr);
 
 enum class PairFailure { kNone, kFirst, kSecond };
 
 // Both files replaced (kNone), or the one whose writing failed named and
 // both left as they were.
 PairFailure ReplaceFilesTogether(const FileReplacement& first,
-                                 const FileReplacement& second);
-
-// Test seam: the step-th step (counted from 0 at this call) of the file
-// replacements that follow fails as on a full disk; a step is creating a
-// temporary file, one write call, a flush, a close or a rename. Once it
-// has failed, or with a negative step, nothing more is failed.
-void FailReplacementStepForTest(int step);
+                                 const FileReplacement& second,
+                                 ReplacementFaults* faults = nullptr);
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace zv {
@@ -100,6 +101,42 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+std::string ErrorText(int error) {
+  if (error == kNotRegularFile) return "not a regular file";
+  if (error == kNameHoldsSlash) return "a file name holding /";
+  return std::strerror(error);
+}
+
+std::string PathWithReason(std::string_view path, int error) {
+  std::string text(path);
+  if (error != 0) text += " (" + ErrorText(error) + ")";
+  return text;
+}
+
+int ReadProblem(std::string_view path) {
+  const std::string p(path);
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat st {};
+  const int error = ::fstat(fd, &st) == 0 ? RegularFileError(st) : errno;
+  ::close(fd);
+  return error;
+}
+
+int WriteProblem(std::string_view path) {
+  const std::string p(path);
+  const int fd =
+      ::open(p.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno != ENOENT) return errno;
+    return ::access(DirectoryOf(p).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+  }
+  struct stat st {};
+  const int error = ::fstat(fd, &st) == 0 ? RegularFileError(st) : errno;
+  ::close(fd);
+  return error;
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

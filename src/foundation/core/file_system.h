@@ -6,6 +6,9 @@
 // refused; POSIX rename silently destroys the target).
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +64,39 @@ void IgnoreFileSizeSignal();
 // fails, so output that goes nowhere is still reported as not written.
 // The programs call it first.
 void KeepStandardStreamNumbersTaken();
+
+// An error value beside the errno values: the path names a FIFO, a
+// device or a socket where a regular file is wanted.
+inline constexpr int kNotRegularFile = -1;
+// A file name (a template expanded) holding "/": it would leave the
+// directory it is meant for.
+inline constexpr int kNameHoldsSlash = -2;
+
+// The error of a file whose fstat gave st where a regular file is
+// wanted: EISDIR for a directory, else kNotRegularFile (0 when it is
+// one).
+inline int RegularFileError(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+}
+
+// The reason of an error value for the user: strerror's text, "not a
+// regular file" for kNotRegularFile, "a file name holding /" for
+// kNameHoldsSlash.
+std::string ErrorText(int error);
+
+// The path, and the reason in parentheses when the error is known:
+// "/w/MAIL.IDX (Is a directory)". What a box appends to its text.
+std::string PathWithReason(std::string_view path, int error);
+
+// Why a file cannot be read as a regular file: an errno value of the
+// open, EISDIR, kNotRegularFile; 0 when it can (not found is ENOENT).
+int ReadProblem(std::string_view path);
+
+// Why a work file cannot be written: an errno value of opening it (never
+// through a symbolic link: ELOOP) or, when it is missing, of writing in
+// its directory; EISDIR, kNotRegularFile; 0 when it can be.
+int WriteProblem(std::string_view path);
 
 // Has the names in dir ("" the root) on the disk: a file made, renamed
 // or removed there stays so after a power cut.

@@ -23,6 +23,7 @@ struct HeldLock {
   unsigned long long inode;
   int fd;
   int holders;
+  bool shared;
 };
 
 std::mutex& HeldMutex() {
@@ -74,8 +75,9 @@ int OpenLockFile(const std::string& path, std::string* error) {
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = "lock file is not a regular file";
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    *error = S_ISREG(st.st_mode) ? "lock file has more than one hard link"
+                                 : "lock file is not a regular file";
     ::close(fd);
     return -1;
   }
@@ -114,11 +116,11 @@ WorkspaceLock& WorkspaceLock::operator=(WorkspaceLock&& other) noexcept {
   return *this;
 }
 
-bool WorkspaceLock::TryAcquire(std::string_view start_dir) {
-  return TryAcquireFile(WorkspaceLockPath(start_dir));
+bool WorkspaceLock::TryAcquire(std::string_view start_dir, LockMode mode) {
+  return TryAcquireFile(WorkspaceLockPath(start_dir), mode);
 }
 
-bool WorkspaceLock::TryAcquireFile(const std::string& path) {
+bool WorkspaceLock::TryAcquireFile(const std::string& path, LockMode mode) {
   error_.clear();
   if (held_) return true;
   WatchForks();
@@ -130,20 +132,22 @@ bool WorkspaceLock::TryAcquireFile(const std::string& path) {
   const auto inode = static_cast<unsigned long long>(st.st_ino);
 
   const std::lock_guard<std::mutex> guard(HeldMutex());
+  const bool shared = mode == LockMode::kShared;
   if (HeldLock* lock = FindHeld(device, inode)) {
     ::close(fd);  // closing another descriptor of the file keeps the flock
+    if (lock->shared && !shared) return false;
     ++lock->holders;
   } else {
     int result;
     do {
-      result = ::flock(fd, LOCK_EX | LOCK_NB);
+      result = ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
       if (errno != EWOULDBLOCK) error_ = Failure("cannot lock", errno);
       ::close(fd);
       return false;
     }
-    HeldLocks().push_back({device, inode, fd, 1});
+    HeldLocks().push_back({device, inode, fd, 1, shared});
   }
   held_ = true;
   device_ = device;
@@ -161,6 +165,21 @@ bool WorkspaceLock::AcquireWithin(std::string_view start_dir,
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+bool WorkspaceLock::Share() {
+  if (!held_) return false;
+  {
+    const std::lock_guard<std::mutex> guard(HeldMutex());
+    HeldLock* lock = FindHeld(device_, inode_);
+    if (lock && (lock->shared || lock->holders != 1)) return lock->shared;
+    if (lock && ::flock(lock->fd, LOCK_SH | LOCK_NB) == 0) {
+      lock->shared = true;
+      return true;
+    }
+  }
+  Release();
+  return false;
 }
 
 void WorkspaceLock::Release() {

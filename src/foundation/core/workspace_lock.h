@@ -9,6 +9,13 @@
 // O_NOFOLLOW and taken only when it is a regular file: a symbolic link
 // or a FIFO planted under its name is refused, never followed.
 //
+// An export only reads the workspace: it takes the lock shared, so that
+// exports run side by side while no run writes (a run's exclusive lock
+// and an export's shared one exclude each other).
+//
+// A lock file with a second hard link is refused too: two workspaces
+// would share one lock, and a link to another file would lock that file.
+//
 // flock locks one open file, so two opens in one process would lock each
 // other out. Nested holders in one process share the one lock instead
 // (counted by the lock file's device and inode): a settings write inside
@@ -34,6 +41,8 @@ inline constexpr std::string_view kDesktopLockName = "ZVDESK.LCK";
 std::string WorkspaceLockPath(std::string_view start_dir,
                               std::string_view name = kWorkspaceLockName);
 
+enum class LockMode { kExclusive, kShared };
+
 class WorkspaceLock {
  public:
   WorkspaceLock() = default;
@@ -46,9 +55,18 @@ class WorkspaceLock {
   // Takes the lock without waiting; false when another process holds it
   // (or the lock file cannot be made: then error() says why). A holder
   // that holds it already keeps it and answers true.
-  bool TryAcquire(std::string_view start_dir);
+  // A shared hold in this process is no exclusive one: asked for
+  // exclusive beside it, the answer is false.
+  bool TryAcquire(std::string_view start_dir,
+                  LockMode mode = LockMode::kExclusive);
   // The same on the lock file at path.
-  bool TryAcquireFile(const std::string& path);
+  bool TryAcquireFile(const std::string& path,
+                      LockMode mode = LockMode::kExclusive);
+  // Turns this process's exclusive lock, held by this holder alone, into
+  // a shared one. False when it is lost on the way (another program took
+  // the lock in between: flock converts by letting go first); then
+  // nothing is held.
+  bool Share();
   // The same, trying again for up to `milliseconds` while another
   // process holds it: a settings write waits out a short holder.
   bool AcquireWithin(std::string_view start_dir, int milliseconds);

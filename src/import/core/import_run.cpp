@@ -133,7 +133,9 @@ ImportOutcome RunImport(const Settings& settings,
         hooks.log_skipped({log.path, SkipReason::kOwnFile});
       continue;
     }
-    const int result = ScanCaptureLog(dated, keyword_file, log.path, run_hooks);
+    EntryScan failed;
+    const int result =
+        ScanCaptureLog(dated, keyword_file, log.path, run_hooks, &failed);
     if (result == kScansStopped) {
       ui.ShowMessage(ImportCancelledBox());
       return ImportOutcome::kCancelled;
@@ -145,7 +147,7 @@ ImportOutcome RunImport(const Settings& settings,
       continue;
     }
     if (result != kScanDone) {
-      ui.ShowMessage(ScanErrorBox(result));
+      ui.ShowMessage(ScanFailureBox(failed));
       return ImportOutcome::kStopped;
     }
     ++sum.logs;

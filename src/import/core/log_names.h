@@ -23,9 +23,6 @@ struct LogDate {
   auto operator<=>(const LogDate&) const = default;
 };
 
-// True when year, month and day make a date of the calendar.
-bool IsRealDate(const LogDate& date);
-
 // True when the template holds all three pairs, so that a name dates
 // its log; such a template is what an import needs.
 bool TemplateDatesLogs(std::string_view name_template);

@@ -14,7 +14,7 @@
 
 namespace zv::gui {
 
-int ImportLogsFromDesktop(QWidget* owner) {
+int ImportLogsFromDesktop(QWidget* owner, ScanBoundary* boundary) {
   const Settings& settings = AppSettings();
   UserInterface& ui = AppUi();
   if (!TemplateDatesLogs(settings.log_template)) {
@@ -40,7 +40,7 @@ int ImportLogsFromDesktop(QWidget* owner) {
       MessageAnswer::Ok) {
     return 0;
   }
-  ImportProgressDialog dialog(settings, found.logs, ui, owner);
+  ImportProgressDialog dialog(settings, found.logs, ui, owner, boundary);
   ImportSummary summary;
   const ImportOutcome outcome = dialog.RunWithProgress(&summary);
   // Stopped with its box before it stored anything: nothing to sum up.

@@ -9,11 +9,14 @@ class QWidget;
 
 namespace zv::gui {
 
+class ScanBoundary;
+
 // The folder dialog's title.
 inline constexpr const char* kImportFolderTitle = "ログフォルダ指定";
 
 // 1 when an import ran (whatever it stored), 0 when a check, the folder
-// dialog or the question ended it first.
-int ImportLogsFromDesktop(QWidget* owner);
+// dialog or the question ended it first. boundary: as the progress
+// dialog takes it.
+int ImportLogsFromDesktop(QWidget* owner, ScanBoundary* boundary = nullptr);
 
 }  // namespace zv::gui

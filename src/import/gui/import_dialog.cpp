@@ -29,11 +29,13 @@ constexpr std::chrono::milliseconds kReportEvery{50};
 
 ImportProgressDialog::ImportProgressDialog(const Settings& settings,
                                            std::vector<ImportLog> logs,
-                                           UserInterface& ui, QWidget* owner)
+                                           UserInterface& ui, QWidget* owner,
+                                           ScanBoundary* boundary)
     : TemplateDialog(ImportProgressTemplate(), owner, kHelpImportLogDlg),
       settings_(settings),
       logs_(std::move(logs)),
-      thread_ui_(ui) {}
+      thread_ui_(ui),
+      boundary_(boundary) {}
 
 ImportProgressDialog::~ImportProgressDialog() {
   stop_ = true;
@@ -75,7 +77,10 @@ void ImportProgressDialog::Work() {
   std::size_t last_index = static_cast<std::size_t>(-1);
   std::uint64_t stored = 0;
   ImportHooks hooks;
-  hooks.stop = [this] { return stop_.load(); };
+  hooks.stop = [this] {
+    if (boundary_) boundary_->Reached();
+    return stop_.load();
+  };
   hooks.entry_done = [&stored](const ImportLog&, const EntryScan& scan) {
     stored += scan.report.stored;
   };

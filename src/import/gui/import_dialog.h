@@ -16,17 +16,27 @@
 #include <QString>
 
 #include "import/core/import_run.h"
-#include "import/gui/gui_thread_ui.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/dialog_builder.h"
+#include "ui-support/gui/gui_thread_ui.h"
 
 namespace zv::gui {
+
+// The import's thread at a scan boundary, just before it asks whether a
+// stop was asked for. None: it goes on at once; a test's holds the thread
+// there until it has clicked.
+class ScanBoundary {
+ public:
+  virtual ~ScanBoundary() = default;
+  virtual void Reached() = 0;
+};
 
 class ImportProgressDialog : public TemplateDialog {
   Q_OBJECT
  public:
   ImportProgressDialog(const Settings& settings, std::vector<ImportLog> logs,
-                       UserInterface& ui, QWidget* owner);
+                       UserInterface& ui, QWidget* owner,
+                       ScanBoundary* boundary = nullptr);
   ~ImportProgressDialog() override;
 
   // Runs the import with the dialog shown; kStopped after message 4001
@@ -48,6 +58,7 @@ class ImportProgressDialog : public TemplateDialog {
   Settings settings_;
   std::vector<ImportLog> logs_;
   GuiThreadUi thread_ui_;
+  ScanBoundary* boundary_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> finished_{false};

@@ -69,6 +69,7 @@ KeywordWrite CommitWithCount(ProfileBatch& keywords,
                              std::string_view settings_file, KeywordSet set,
                              int n) {
   ProfileBatch settings{std::string(settings_file)};
+  settings.set_faults(keywords.faults());
   settings.Set("Count", SetCountKey(set), std::to_string(n));
   switch (CommitTogether(keywords, settings)) {
     case PairFailure::kNone:
@@ -173,35 +174,42 @@ bool StoreSetCount(std::string_view settings_file, KeywordSet set, int n) {
 
 KeywordWrite WriteEntry(std::string_view entry_line,
                         std::string_view settings_file,
-                        std::string_view keyword_file, KeywordSet set, int n) {
+                        std::string_view keyword_file, KeywordSet set, int n,
+                        ReplacementFaults* faults) {
   ProfileBatch file{std::string(keyword_file)};
+  file.set_faults(faults);
   SetEntry(file, set, entry_line, n);
   return CommitWithCount(file, settings_file, set, n);
 }
 
 KeywordWrite WriteMailEntry(std::string_view entry_line,
                             std::string_view settings_file,
-                            std::string_view keyword_file, int n) {
+                            std::string_view keyword_file, int n,
+                            ReplacementFaults* faults) {
   return WriteEntry(entry_line, settings_file, keyword_file, KeywordSet::kMail,
-                    n);
+                    n, faults);
 }
 KeywordWrite WriteBoardEntry(std::string_view entry_line,
                              std::string_view settings_file,
-                             std::string_view keyword_file, int n) {
+                             std::string_view keyword_file, int n,
+                             ReplacementFaults* faults) {
   return WriteEntry(entry_line, settings_file, keyword_file, KeywordSet::kBoard,
-                    n);
+                    n, faults);
 }
 KeywordWrite WriteOtherEntry(std::string_view entry_line,
                              std::string_view settings_file,
-                             std::string_view keyword_file, int n) {
+                             std::string_view keyword_file, int n,
+                             ReplacementFaults* faults) {
   return WriteEntry(entry_line, settings_file, keyword_file, KeywordSet::kOther,
-                    n);
+                    n, faults);
 }
 
 KeywordWrite StoreKeywordSet(std::string_view settings_file,
                              std::string_view keyword_file, KeywordSet set,
-                             const std::vector<std::string>& entry_lines) {
+                             const std::vector<std::string>& entry_lines,
+                             ReplacementFaults* faults) {
   ProfileBatch file{std::string(keyword_file)};
+  file.set_faults(faults);
   file.RemoveSection(SetSection(set));
   for (std::size_t i = 0; i < entry_lines.size(); ++i)
     SetEntry(file, set, entry_lines[i], static_cast<int>(i + 1));

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/file_replacement.h"
+
 namespace zv {
 
 class ProfileBatch;
@@ -73,19 +75,24 @@ struct KeywordWrite {
 
 // Writes entry n's keys in key order and stores n as the count, as one
 // change of the two files: when either cannot be written, both stay as
-// they were.
+// they were. The writes of these and of StoreKeywordSet meet the disk's
+// faults (none: the real disk).
 KeywordWrite WriteEntry(std::string_view entry_line,
                         std::string_view settings_file,
-                        std::string_view keyword_file, KeywordSet set, int n);
+                        std::string_view keyword_file, KeywordSet set, int n,
+                        ReplacementFaults* faults = nullptr);
 KeywordWrite WriteMailEntry(std::string_view entry_line,
                             std::string_view settings_file,
-                            std::string_view keyword_file, int n);
+                            std::string_view keyword_file, int n,
+                            ReplacementFaults* faults = nullptr);
 KeywordWrite WriteBoardEntry(std::string_view entry_line,
                              std::string_view settings_file,
-                             std::string_view keyword_file, int n);
+                             std::string_view keyword_file, int n,
+                             ReplacementFaults* faults = nullptr);
 KeywordWrite WriteOtherEntry(std::string_view entry_line,
                              std::string_view settings_file,
-                             std::string_view keyword_file, int n);
+                             std::string_view keyword_file, int n,
+                             ReplacementFaults* faults = nullptr);
 
 // Deletes the set's section and writes entries 1 to N and the count N,
 // as one change of the two files: when either cannot be written, both
@@ -93,6 +100,7 @@ KeywordWrite WriteOtherEntry(std::string_view entry_line,
 // when both would fail).
 KeywordWrite StoreKeywordSet(std::string_view settings_file,
                              std::string_view keyword_file, KeywordSet set,
-                             const std::vector<std::string>& entry_lines);
+                             const std::vector<std::string>& entry_lines,
+                             ReplacementFaults* faults = nullptr);
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "foundation/core/ascii.h"
 #include "foundation/core/workspace_lock.h"
 
 #include "foundation/core/file_system.h"
@@ -24,22 +25,8 @@ bool LockWorkspaceOf(const std::string& file, WorkspaceLock* lock) {
   return lock->AcquireWithin(DirectoryOf(file), kSettingsLockWaitMs);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
-
 // Names are compared without regard to ASCII case.
-std::string Lower(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = AsciiLower(c);
-  return lower;
-}
+std::string Lower(std::string_view name) { return AsciiLowered(name); }
 
 // The name of a "[Section]" line (a missing "]" ends it at the line end).
 bool SectionName(std::string_view line, std::string_view* name) {
@@ -271,7 +258,7 @@ bool ProfileBatch::Commit() {
   WorkspaceLock lock;
   if (!LockWorkspaceOf(file_, &lock)) return false;
   std::string bytes = Bytes();
-  if (!ReplaceFile(file_, bytes)) return false;
+  if (!ReplaceFile(file_, bytes, faults_)) return false;
   Committed(std::move(bytes));
   return true;
 }
@@ -291,7 +278,7 @@ PairFailure CommitTogether(ProfileBatch& first, ProfileBatch& second) {
   if (first.existed_) one.old_bytes = first.original_;
   FileReplacement two{second.file_, second.Bytes(), std::nullopt};
   if (second.existed_) two.old_bytes = second.original_;
-  const PairFailure failure = ReplaceFilesTogether(one, two);
+  const PairFailure failure = ReplaceFilesTogether(one, two, first.faults_);
   if (failure == PairFailure::kNone) {
     first.Committed(std::move(one.bytes));
     second.Committed(std::move(two.bytes));
@@ -308,8 +295,10 @@ std::string ReadProfileString(std::string_view file, std::string_view section,
 }
 
 bool WriteProfileString(std::string_view file, std::string_view section,
-                        std::string_view key, std::string_view value) {
+                        std::string_view key, std::string_view value,
+                        ReplacementFaults* faults) {
   ProfileBatch batch{std::string(file)};
+  batch.set_faults(faults);
   batch.Set(section, key, value);
   return batch.Commit();
 }

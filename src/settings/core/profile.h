@@ -46,7 +46,8 @@ std::string ReadProfileString(std::string_view file, std::string_view section,
 
 // Writes one key, creating the file and the section when needed.
 bool WriteProfileString(std::string_view file, std::string_view section,
-                        std::string_view key, std::string_view value);
+                        std::string_view key, std::string_view value,
+                        ReplacementFaults* faults = nullptr);
 
 // Removes the whole section with all its lines; true also when the file
 // or the section is not there.
@@ -60,6 +61,9 @@ class ProfileBatch {
   explicit ProfileBatch(std::string file);
 
   const std::string& file() const { return file_; }
+  // The faults of the disk the commits meet; none: the real disk.
+  void set_faults(ReplacementFaults* faults) { faults_ = faults; }
+  ReplacementFaults* faults() const { return faults_; }
   // False when the file exists but could not be read: Commit then fails
   // rather than replace what it could not read.
   bool loaded() const { return loaded_; }
@@ -107,11 +111,13 @@ class ProfileBatch {
   bool loaded_ = true;
   bool changed_ = false;
   bool refused_ = false;  // a Set held a line break
+  ReplacementFaults* faults_ = nullptr;
 };
 
 // Commits two batches of two files as one change: both files written
 // (kNone), or the one that could not be written named and both files left
 // as they were, byte for byte. A batch without changes is not written.
+// The replacement meets the first batch's faults.
 PairFailure CommitTogether(ProfileBatch& first, ProfileBatch& second);
 
 }  // namespace zv

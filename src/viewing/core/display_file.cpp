@@ -30,7 +30,8 @@ bool HoldsMark(std::string_view piece) {
 // is drawn in two halves. The file's bytes are the pieces as they come.
 class DisplayWriter {
  public:
-  bool Open(const std::string& path) {
+  bool Open(const std::string& path, WriteFaults* faults) {
+    writer_.set_faults(faults);
     if (!PathFits(path) ||
         !writer_.Open(path, WriteMode::kCreate, LinkRule::kRefuse))
       return false;
@@ -136,7 +137,7 @@ bool BuildMessageDisplay(const std::string& source, const std::string& display,
   DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
-  if (!out.Open(display)) return false;
+  if (!out.Open(display, target.faults)) return false;
   SelectMessagePieces(ReaderPieces(reader), key,
                       [&out](std::string_view piece) {
                         out.Write(piece);
@@ -166,7 +167,7 @@ bool BuildLogDisplay(const std::string& source, const std::string& display,
   DosTextReader reader(kTextPieceLength);
   if (!OpenSource(reader, source)) return false;
   DisplayWriter out;
-  if (!out.Open(display)) return false;
+  if (!out.Open(display, target.faults)) return false;
   std::string_view piece;
   while (reader.Next(&piece)) out.Write(piece);
   return out.Finish(!reader.failed(), target);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/write_faults.h"
 #include "viewing/core/display_scroll.h"
 #include "viewing/core/title_lines.h"
 
@@ -39,6 +40,7 @@ DisplayIndex& SharedDisplayIndex();
 struct DisplayTarget {
   DisplayScroll* scroll = &SharedDisplayScroll();
   DisplayIndex* index = &SharedDisplayIndex();
+  WriteFaults* faults = nullptr;  // of the disk the display file is on
 };
 
 class DosTextReader;

@@ -86,17 +86,26 @@ class DisplayWindow : public QMainWindow {
   int wheel_ = 0;  // eighths of a degree not yet turned into steps
 };
 
+// The platform's making of a window's native window, as the opening of a
+// display window checks it: the real one asks for the native window and
+// looks at its handle; a test passes one that refuses.
+class WindowCreation {
+ public:
+  virtual ~WindowCreation() = default;
+  virtual bool Made(QWidget& window) const;
+};
+
 // Creates, shows maximized and paints one display window owned by the
 // top-level window of `owner`; null after message 4005 with the caption
-// when the platform cannot make the window.
-DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner);
-
-// Test seam: while set, display windows cannot be created.
-void SetDisplayWindowCreationFailsForTest(bool fail);
+// when the platform cannot make the window (creation: none, the real
+// platform).
+DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
+                                 const WindowCreation* creation = nullptr);
 
 // The message-display window on the display file (built just before);
 // null when it cannot be created.
-DisplayWindow* OpenMessageDisplay(QWidget* owner);
+DisplayWindow* OpenMessageDisplay(QWidget* owner,
+                                  const WindowCreation* creation = nullptr);
 
 // The same with the find bar open on `word` and its first match found
 // and marked ("見つかりません" in the bar when the message lacks it): for

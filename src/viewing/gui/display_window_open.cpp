@@ -20,10 +20,6 @@ namespace zv::gui {
 
 namespace {
 
-bool& CreationFailsForTest() {
-  static bool fails = false;
-  return fails;
-}
 // Where a display window stands when it is not maximized: at the point
 // (10, 10) of the owner's client area with 300 × 230 pixels at 96 dpi,
 // moved into the screen's free area so that its caption can be reached.
@@ -43,10 +39,15 @@ QRect NormalPlace(const QWidget* top, const QRect& available) {
 }
 }  // namespace
 
-void SetDisplayWindowCreationFailsForTest(bool fail) {
-  CreationFailsForTest() = fail;
+bool WindowCreation::Made(QWidget& window) const {
+  (void)window.winId();
+  return window.windowHandle() != nullptr &&
+         window.windowHandle()->handle() != nullptr;
 }
-DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
+
+DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
+                                 const WindowCreation* creation) {
+  static const WindowCreation platform;
   QWidget* top = owner ? owner->window() : nullptr;
   auto* window =
       new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
@@ -60,9 +61,7 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
   window->move(place.topLeft());
   // The platform window is made here, so that a failure is reported
   // instead of leaving a window that never shows.
-  (void)window->winId();
-  if (CreationFailsForTest() || window->windowHandle() == nullptr ||
-      window->windowHandle()->handle() == nullptr) {
+  if (!(creation ? creation : &platform)->Made(*window)) {
     const QString caption = window->windowTitle();
     delete window;
     ReportCannotCreateWindow(caption.toStdString());
@@ -76,8 +75,9 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner) {
   return window;
 }
 
-DisplayWindow* OpenMessageDisplay(QWidget* owner) {
-  return OpenDisplayWindow(DisplayKind::Message, owner);
+DisplayWindow* OpenMessageDisplay(QWidget* owner,
+                                  const WindowCreation* creation) {
+  return OpenDisplayWindow(DisplayKind::Message, owner, creation);
 }
 
 DisplayWindow* OpenMessageDisplayFinding(QWidget* owner, const QString& word) {

@@ -8,7 +8,7 @@
 
 namespace zv::gui {
 
-QWidget* OpenLogDump(QWidget* owner) {
+QWidget* OpenLogDump(QWidget* owner, const WindowCreation* creation) {
   const Settings& settings = AppSettings();
   if (!BuildLogDisplay(settings.capture_log, DisplayFilePath(settings))) {
     MessageBoxRequest box;
@@ -17,7 +17,7 @@ QWidget* OpenLogDump(QWidget* owner) {
     ShowMessageBox(owner, box);
     return nullptr;
   }
-  return OpenDisplayWindow(DisplayKind::LogDump, owner);
+  return OpenDisplayWindow(DisplayKind::LogDump, owner, creation);
 }
 
 }  // namespace zv::gui

@@ -7,8 +7,11 @@ class QWidget;
 
 namespace zv::gui {
 
+class WindowCreation;
+
 // The new window, or null after "ログファイルを表示できません" when the
-// capture log or the display file cannot be read or written.
-QWidget* OpenLogDump(QWidget* owner);
+// capture log or the display file cannot be read or written (creation:
+// as OpenDisplayWindow takes it).
+QWidget* OpenLogDump(QWidget* owner, const WindowCreation* creation = nullptr);
 
 }  // namespace zv::gui

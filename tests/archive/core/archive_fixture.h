@@ -44,6 +44,8 @@ struct ArchiveWorkspace {
     settings.keyword_file = dir.File("ZVWORD.INI");
     settings.settings_file = dir.File("ZVFILE.INI");
     settings.accumulation_directory = dir.path();
+    settings.start_directory = dir.path();
+    settings.work_directory = dir.path();
     settings.system_date = "06/12/95";
     settings.base_date = "06/12/95";
     settings.board_count = "2";

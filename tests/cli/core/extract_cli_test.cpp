@@ -154,14 +154,15 @@ TEST_F(ExtractCli, ChecksStopTheRunWithExitOne) {
   EXPECT_EQ(r.err,
             "ZORVIK: ログファイルのパス名が長すぎます " + long_log + "\n");
 
-  // A failed scan gives no report line for itself (an accumulation file
-  // that cannot be read cannot be indexed).
+  // A failed scan gives no report line for itself; its box names the
+  // file and why.
   dir.Write("KZ950612.LOG", SampleLog());
   std::filesystem::create_directory(dir.File("MSG09506.ADD"));
   r = RunExtract(dir, std::string(kNow) + " --yes");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.find("board"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("抽出エラー: ワークファイルが開けません\n"),
+  EXPECT_NE(r.err.find("抽出エラー: 累積ファイルが開けません " +
+                       dir.File("MSG09506.ADD") + " (Is a directory)\n"),
             std::string::npos)
       << r.err;
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));

@@ -8,6 +8,7 @@
 
 #include "foundation/core/file_replacement.h"
 #include "settings/core/profile.h"
+#include "support/core/failing_step.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -107,22 +108,25 @@ TEST(SetStore, AWriteFailingAtAnyStepLeavesBothFilesAsTheyWere) {
       // Only the keyword file changes for the whole set of three.
       {"count as it was", true, "[Count]\r\nMsg=3\r\n", false},
   };
-  using Store = KeywordWrite (*)(const std::string&, const std::string&);
+  using Store = KeywordWrite (*)(const std::string&, const std::string&,
+                                 ReplacementFaults*);
   const struct {
     const char* name;
     Store store;
     int count;  // the count it stores, also its last entry's number
   } stores[] = {
       {"whole set",
-       [](const std::string& ini_path, const std::string& words_path) {
+       [](const std::string& ini_path, const std::string& words_path,
+          ReplacementFaults* disk) {
          return StoreSetKeepingFilesAgreed(
              ini_path, words_path, KeywordSet::kBoard,
-             {"1,a,k,F,ADD", "2,b,k,F,NEW", "3,c,k,F,ADD"});
+             {"1,a,k,F,ADD", "2,b,k,F,NEW", "3,c,k,F,ADD"}, disk);
        },
        3},
       {"one entry",
-       [](const std::string& ini_path, const std::string& words_path) {
-         return WriteBoardEntry("4,d,k,F,ADD", ini_path, words_path, 4);
+       [](const std::string& ini_path, const std::string& words_path,
+          ReplacementFaults* disk) {
+         return WriteBoardEntry("4,d,k,F,ADD", ini_path, words_path, 4, disk);
        },
        4},
   };
@@ -145,10 +149,9 @@ TEST(SetStore, AWriteFailingAtAnyStepLeavesBothFilesAsTheyWere) {
         if (!c.ini.empty()) dir.Write("ZVFILE.INI", c.ini);
         const auto before = Snapshot(dir);
 
-        FailReplacementStepForTest(step);
+        test::FailingStep disk(step);
         const KeywordWrite w =
-            store.store(dir.File("ZVFILE.INI"), dir.File("ZVWORD.INI"));
-        FailReplacementStepForTest(-1);
+            store.store(dir.File("ZVFILE.INI"), dir.File("ZVWORD.INI"), &disk);
         if (w) {
           // The step lay beyond the store's last one: everything written,
           // and each file written was named by some failing step.

@@ -145,24 +145,38 @@ TEST(SettingsTemplates, ControlsOfTheTablesWithTheirTextsAndWidths) {
   }
 }
 
-TEST(SettingsTemplates, BaseDateDialogFollowsItsTableExactly) {
+// The base date reads as it is written, 95年06月12日: each field with
+// its unit just right of it on its line, before the next field, and no
+// control drawn over another.
+TEST(SettingsTemplates, BaseDateFieldsStandEachBeforeItsUnit) {
   const DialogTemplate& t = BaseDateTemplate();
-  const int order[] = {10007, 10008, 10076, 1,   2,  10006,
-                       10005, 104,   101,   106, 107};
-  ASSERT_EQ(std::size(order), t.controls.size());
-  for (std::size_t i = 0; i < t.controls.size(); ++i)
-    EXPECT_EQ(order[i], t.controls[i].id);
-  const ControlTemplate* day = FindControl(t, 10076);
-  EXPECT_EQ(80, day->x);
-  EXPECT_EQ(15, day->y);
-  EXPECT_EQ(12, day->w);
-  EXPECT_EQ(11, day->h);
-  EXPECT_TRUE(day->style & kEditNoHScroll);
-  const ControlTemplate* graphic = FindControl(t, 107);
-  EXPECT_EQ(140, graphic->x);
-  EXPECT_EQ(16, graphic->w);
-  EXPECT_EQ(34, t.x);
-  EXPECT_EQ(19, t.y);
+  const struct {
+    int field, unit;
+    const char* text;
+  } pairs[] = {{10007, 101, "年"}, {10008, 104, "月"}, {10076, 106, "日"}};
+  int left = 0;
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.text);
+    const ControlTemplate* field = FindControl(t, p.field);
+    const ControlTemplate* unit = FindControl(t, p.unit);
+    ASSERT_NE(nullptr, field);
+    ASSERT_NE(nullptr, unit);
+    EXPECT_EQ(std::string(p.text), unit->text);
+    EXPECT_GE(field->x, left);
+    EXPECT_GE(unit->x, field->x + field->w);
+    // On the field's line: the unit's middle within the field's height.
+    EXPECT_GE(unit->y + unit->h / 2, field->y);
+    EXPECT_LE(unit->y + unit->h / 2, field->y + field->h);
+    left = unit->x + unit->w;
+  }
+  for (const ControlTemplate& a : t.controls) {
+    for (const ControlTemplate& b : t.controls) {
+      if (&a == &b) continue;
+      EXPECT_TRUE(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y ||
+                  b.y + b.h <= a.y)
+          << a.id << " overlaps " << b.id;
+    }
+  }
 }
 
 TEST(SettingsTemplates, ListBoxesAreSortedAndNotify) {

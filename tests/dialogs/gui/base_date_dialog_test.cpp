@@ -1,5 +1,7 @@
 #include "dialogs/gui/base_date_dialog.h"
 
+#include <QTest>
+
 #include "dialogs/gui/settings_dialog_fixture.h"
 #include "support/gui/gallery.h"
 
@@ -91,6 +93,19 @@ TEST_F(BaseDateDialogTest, TypedFieldsTakeTwoDigits) {
   EXPECT_EQ("12/07/96", settings.base_date);
 }
 
+TEST_F(BaseDateDialogTest, TabLeadsFromYearToMonthToDayToChange) {
+  BaseDateDialog d(settings, nullptr);
+  ASSERT_TRUE(d.Prepare());
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.ControlAs<QLineEdit>(10007)->setFocus();
+  for (int next : {10008, 10076, 1}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.ControlAs<QWidget>(next)) << next;
+  }
+}
+
 TEST_F(BaseDateDialogTest, HelpAndFishButtons) {
   BaseDateDialog d(settings, nullptr);
   ASSERT_TRUE(d.Prepare());
@@ -116,7 +131,7 @@ TEST_F(BaseDateDialogTest, EntryPointRunsOnTheProgramsSettings) {
   AppSettings() = saved;
 }
 
-TEST(Gallery, BaseDateDialog) {
+TEST_F(Gallery, BaseDateDialog) {
   gui::InstallOwnerDrawnButtons();
   Settings s;
   s.base_date = s.system_date = "06/12/95";

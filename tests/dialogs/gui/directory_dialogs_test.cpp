@@ -283,7 +283,7 @@ TEST_F(DirectoryDialogsTest, EntryPointsRunOnTheProgramsSettings) {
   AppSettings() = saved;
 }
 
-TEST(Gallery, DirectoryDialogs) {
+TEST_F(Gallery, DirectoryDialogs) {
   gui::InstallOwnerDrawnButtons();
   Settings s;
   s.log_directory = s.accumulation_directory = s.work_directory =

@@ -347,7 +347,7 @@ TEST_F(InfoDialogTest, FishDialogFromADialogReturnsToItUnchanged) {
 }
 
 // Gallery: every information dialog as it opens over an owner.
-TEST(Gallery, InformationDialogs) {
+TEST_F(Gallery, InformationDialogs) {
   SetUpApplication(*qApp);
   InstallOwnerDrawnButtons();
   QWidget owner;

@@ -196,7 +196,7 @@ TEST_F(MailKeywordDialogTest, HelpFishAndEntryPoint) {
   AppSettings() = saved;
 }
 
-TEST(Gallery, MailKeywordDialog) {
+TEST_F(Gallery, MailKeywordDialog) {
   gui::InstallOwnerDrawnButtons();
   Settings s;
   s.mail_count = "0";

@@ -415,7 +415,7 @@ TEST_F(MessageKeywordDialogsTest, EntryPointsRunOnTheProgramsSettings) {
   AppSettings() = saved;
 }
 
-TEST(Gallery, MessageKeywordDialogs) {
+TEST_F(Gallery, MessageKeywordDialogs) {
   gui::InstallOwnerDrawnButtons();
   TempDir dir;
   Settings s;

@@ -179,9 +179,11 @@ TEST(MailExport, AFailureLeavesNoHalfMbox) {
   request.query.files = {w.dir.File("MAIL9506.ADD"), w.dir.File("GONE.ADD")};
   const ExportReport report = RunExport(w.settings, request);
   ASSERT_TRUE(report.error.has_value());
-  EXPECT_EQ(report.error->appended, w.dir.File("GONE.ADD"));
+  EXPECT_EQ(report.error->appended,
+            w.dir.File("GONE.ADD") + " (No such file or directory)");
   for (const auto& entry : std::filesystem::directory_iterator(w.dir.path()))
-    EXPECT_FALSE(entry.path().filename().string().starts_with("new.mbox"))
+    EXPECT_EQ(entry.path().filename().string().find("new.mbox"),
+              std::string::npos)
         << entry.path();
 
   // A file that is no mbox is never appended to.
@@ -203,6 +205,7 @@ TEST(MailExport, AFailureLeavesNoHalfMbox) {
   ASSERT_TRUE(RunExport(w.settings, request).error.has_value());
   EXPECT_EQ(w.dir.Read("old.mbox"),
             "From x Thu Jan  1 00:00:00 1970\nSubject: a\n\nb\n\n");
+  EXPECT_FALSE(w.dir.Exists(".old.mbox.zorvik-append"));
 }
 
 TEST(MailExport, MessageIdsAreStableAndDistinct) {

@@ -13,12 +13,12 @@
 #include "extraction/core/run_messages.h"
 #include "extraction/core/work_files.h"
 #include "foundation/core/clock.h"
-#include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/settings.h"
 #include "support/core/recording_ui.h"
 #include "support/core/temp_dir.h"
 #include "support/core/unreadable_paths.h"
+#include "support/core/write_budget.h"
 
 namespace zv {
 namespace {
@@ -401,8 +401,10 @@ TEST_F(RunTest, FailedScanStopsTheRunBeforeTheAfterRunHandling) {
   s.work_directory = dir.File("no-such-dir");
   dir.Write("MAIL9506.ADD", "");  // so there is an index to write
   EXPECT_EQ(Run(), RunOutcome::kStopped);
-  ExpectBox(ui.boxes.back(), "抽出エラー", "ワークファイルが開けません",
+  ExpectBox(ui.boxes.back(), "抽出エラー", "ワークファイルが開けません ",
             MessageButtons::Ok, MessageIcon::Exclamation);
+  EXPECT_EQ(ui.boxes.back().appended,
+            dir.File("no-such-dir/MAIL.IDX") + " (No such file or directory)");
   EXPECT_EQ(ui.wait_cursor, (std::vector<bool>{true, false}));
   EXPECT_TRUE(entries.empty());
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
@@ -416,7 +418,9 @@ TEST_F(RunTest, LaterScansDoNotRunAfterAFailureAndEarlierOnesStay) {
   s.accumulation_directory = dir.File("acc");
   std::filesystem::create_directory(dir.File("acc/MSG19506.ADD"));
   EXPECT_EQ(Run(), RunOutcome::kStopped);
-  EXPECT_EQ(ui.boxes.back().text, "累積ファイルが開けません");
+  EXPECT_EQ(ui.boxes.back().text, "累積ファイルが開けません ");
+  EXPECT_EQ(ui.boxes.back().appended,
+            dir.File("acc/MSG19506.ADD") + " (Is a directory)");
   ASSERT_EQ(entries.size(), 1u);  // the mail scan only
   EXPECT_FALSE(dir.Read("acc/MAIL9506.ADD").empty());
   EXPECT_FALSE(dir.Exists("acc/MSG29506.ADD"));
@@ -430,12 +434,14 @@ TEST_F(RunTest, WriteErrorStopsTheRunAndKeepsTheLog) {
                 "\r\nFIL1=MAILyymm.ADD\r\nFLG1=NEW\r\n");
   s.board_count = s.other_count = "0";
   s.after_run = "3";
-  DosTextWriter::FailAfterBytesForTest(0);
-  const RunOutcome outcome = Run();
-  DosTextWriter::FailAfterBytesForTest(-1);
+  test::WriteBudget full_disk(0);
+  RunHooks hooks;
+  hooks.write_faults = &full_disk;
+  const RunOutcome outcome = RunExtraction(s, ui, clock, hooks);
   EXPECT_EQ(outcome, RunOutcome::kStopped);
-  ExpectBox(ui.boxes.back(), "抽出エラー", "累積ファイルに書き込めません",
+  ExpectBox(ui.boxes.back(), "抽出エラー", "累積ファイルに書き込めません ",
             MessageButtons::Ok, MessageIcon::Exclamation);
+  EXPECT_EQ(ui.boxes.back().appended, dir.File("MAIL9506.ADD"));
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/core/temp_dir.h"
@@ -153,8 +154,11 @@ TEST(IndexFile, NoAccumulationFileStoresNothing) {
   EXPECT_EQ(tokens.size(), 0u);
   EXPECT_EQ(dir.Read("IDX"), "");
   EXPECT_FALSE(IsAlreadyStored("#1\n", dir.File("IDX")));
-  // Even when the index cannot be written.
-  EXPECT_TRUE(BuildIndexFile(dir.File("NONE"), dir.File("no/IDX"), &tokens));
+  // An index that cannot be written fails the first run already (a
+  // directory in its place passed it and failed only the second).
+  EXPECT_FALSE(BuildIndexFile(dir.File("NONE"), dir.File("no/IDX"), &tokens));
+  std::filesystem::create_directory(dir.File("DIR.IDX"));
+  EXPECT_FALSE(BuildIndexFile(dir.File("NONE"), dir.File("DIR.IDX"), &tokens));
 }
 
 TEST(IndexFile, FailsWhenTheIndexCannotBeWritten) {

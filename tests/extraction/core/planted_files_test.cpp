@@ -32,13 +32,13 @@ struct PlantedFiles : ::testing::Test {
 
 TEST_F(PlantedFiles, FifosAndDevicesAreRefusedWithoutAHang) {
   ASSERT_EQ(0, ::mkfifo(ws.dir.File("acc/FIFO.ADD").c_str(), 0600));
-  // Appending first reads what the file holds, and a file that is there
-  // but cannot be read is an index error; writing anew meets the writer.
-  EXPECT_EQ(Mail("FIFO.ADD", "ADD"), kScanIndexError);
+  // A file that is there but is no regular file is an accumulation file
+  // that cannot be opened, whether appended to or written anew.
+  EXPECT_EQ(Mail("FIFO.ADD", "ADD"), kScanAccumulationError);
   EXPECT_EQ(Mail("FIFO.ADD", "NEW"), kScanAccumulationError);
   ws.setup.accumulation_dir = "/dev";
   EXPECT_EQ(Mail("null", "NEW"), kScanAccumulationError);  // never "stored"
-  EXPECT_EQ(Mail("zero"), kScanIndexError);  // not read without end
+  EXPECT_EQ(Mail("zero"), kScanAccumulationError);  // not read without end
 
   ws.setup.accumulation_dir = ws.dir.File("acc");
   ws.WriteAcc("M.ADD", "#0\r\n");

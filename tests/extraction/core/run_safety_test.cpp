@@ -16,7 +16,6 @@
 #include "extraction/core/capture_log_selection.h"
 #include "extraction/core/extraction_run.h"
 #include "foundation/core/clock.h"
-#include "foundation/core/dos_text.h"
 #include "foundation/core/workspace_lock.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/keyword_sets.h"
@@ -25,12 +24,14 @@
 #include "support/core/child_process.h"
 #include "support/core/recording_ui.h"
 #include "support/core/temp_dir.h"
+#include "support/core/write_budget.h"
 
 namespace zv {
 namespace {
 
 using test::RecordingUi;
 using test::TempDir;
+using test::WriteBudget;
 
 const std::string kPrompt = std::string(sjis::kPromptCommand) + "\r\n";
 
@@ -117,7 +118,10 @@ TEST_F(RunSafety, PlantedLockFileIsReportedAsAWorkFile) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].caption, "抽出エラー");
   EXPECT_EQ(ui.boxes[0].text, "ワークファイルが開けません ");
-  EXPECT_EQ(ui.boxes[0].appended, dir.File("ZVLOCK.LCK"));
+  EXPECT_EQ(ui.boxes[0].appended,
+            dir.File("ZVLOCK.LCK") +
+                " (lock file is a symbolic link: Too many levels of symbolic "
+                "links)");
   EXPECT_EQ(dir.Read("ELSEWHERE"), "x");
 }
 
@@ -133,7 +137,7 @@ TEST_F(RunSafety, FileSizeLimitIsAWriteErrorNotAKill) {
     const rlimit limit{1000, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
     if (Run() != RunOutcome::kStopped) return 2;
-    return ui.boxes.back().text == "累積ファイルに書き込めません" ? 0 : 1;
+    return ui.boxes.back().text == "累積ファイルに書き込めません " ? 0 : 1;
   });
   EXPECT_EQ(status, 0);                     // -1: killed by SIGXFSZ
   EXPECT_EQ(dir.Read("MSG19506.ADD"), "");  // cut back
@@ -223,10 +227,12 @@ struct KillWorkspace {
     s.board_count = "3";
   }
 
-  RunOutcome Run(RecordingUi& ui) const {
+  RunOutcome Run(RecordingUi& ui, WriteFaults* disk = nullptr) const {
     Settings copy = s;
     const FixedClock clock{"06/12/95", "14:30:05"};
-    return RunExtraction(copy, ui, clock);
+    RunHooks hooks;
+    hooks.write_faults = disk;
+    return RunExtraction(copy, ui, clock, hooks);
   }
 
   Settings s;
@@ -262,10 +268,9 @@ TEST(RunKilled, AnyPointPlusOneRerunGivesTheFilesOfOneUninterruptedRun) {
     // together, the last piece cut wherever it falls) and dies at once.
     const pid_t child = ::fork();
     if (child == 0) {
-      DosTextWriter::FailAfterBytesForTest(budget);
-      DosTextWriter::AtBudgetSpentForTest(&KillThisProcess);
+      WriteBudget dying_disk(budget, &KillThisProcess);
       RecordingUi ui;
-      ::_exit(killed.Run(ui) == RunOutcome::kLogHandled ? 0 : 1);
+      ::_exit(killed.Run(ui, &dying_disk) == RunOutcome::kLogHandled ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -67,8 +67,12 @@ TEST_F(ScanErrors, AccumulationFileThatCannotBeOpened) {
   std::filesystem::create_directory(ws.dir.File("acc/D"));
   EXPECT_EQ(Mail("D", "NEW"), kScanAccumulationError);
   // A missing template field names the directory itself, which cannot
-  // be read as an accumulation file.
-  EXPECT_EQ(ExtractMail(ws.setup, ws.Log(), "T," + kSender), kScanIndexError);
+  // be opened as an accumulation file: the box names it and why.
+  ScanReport report;
+  EXPECT_EQ(ExtractMail(ws.setup, ws.Log(), "T," + kSender, &report),
+            kScanAccumulationError);
+  EXPECT_EQ(PathWithReason(report.error_path, report.error),
+            ws.setup.accumulation_dir + "/ (Is a directory)");
 }
 
 TEST_F(ScanErrors, FullDiskIsAWriteError) {

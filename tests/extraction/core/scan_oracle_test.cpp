@@ -9,6 +9,7 @@
 #include "extraction/core/index_cache.h"
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scan_fuzz_case.h"
+#include "support/core/write_budget.h"
 
 namespace zv::test {
 namespace {
@@ -170,10 +171,11 @@ TEST(ScanOracle, TheIndexCacheSeesFilesChangedBetweenScans) {
   EXPECT_EQ(report.skipped, 1u);
   EXPECT_EQ(ws.dir.Read("work/MSG.IDX"), "#1\r\n#3\r\n");
   // A failed scan is cut back and forgotten; the next one reads again.
-  DosTextWriter::FailAfterBytesForTest(20);  // the index, not the header
+  test::WriteBudget budget(20);  // the index, not the header
+  ws.setup.write_faults = &budget;
   ws.WriteLog("#4 K\r\n");
   EXPECT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), entry), kScanWriteError);
-  DosTextWriter::FailAfterBytesForTest(-1);
+  ws.setup.write_faults = nullptr;
   ASSERT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), entry, &report),
             kScanDone);
   EXPECT_EQ(report.stored, 1u);

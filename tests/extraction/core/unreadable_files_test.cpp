@@ -19,7 +19,10 @@ const std::string kLog = kPromptCommand + "\r\n#5/5 mail\r\ndate\r\n" +
                          "\r\n#120 board KEY\r\nbody\r\n" + kPromptCommand +
                          "\r\n";
 
-TEST(UnreadableAccumulationFile, IsAnIndexErrorOfEveryScan) {
+// A file that is there but cannot be read (a directory, a loop of
+// links, no permission) is an accumulation file that cannot be opened,
+// named with the reason; it was reported as a work file's error.
+TEST(UnreadableAccumulationFile, IsAnAccumulationErrorOfEveryScan) {
   for (const UnreadablePath& u : UnreadablePaths()) {
     SCOPED_TRACE(u.name);
     ScanWorkspace ws;
@@ -29,12 +32,14 @@ TEST(UnreadableAccumulationFile, IsAnIndexErrorOfEveryScan) {
     ScanReport report;
     EXPECT_EQ(
         ExtractMail(ws.setup, ws.Log(), "T," + kSender + ",F.ADD,ADD", &report),
-        kScanIndexError);
+        kScanAccumulationError);
     EXPECT_EQ(report.stored, 0u);
+    EXPECT_EQ(report.error_path, acc);
+    EXPECT_NE(report.error, 0);
     EXPECT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), "1,T,KEY,F.ADD,ADD"),
-              kScanIndexError);
+              kScanAccumulationError);
     EXPECT_EQ(ExtractOtherMessages(ws.setup, ws.Log(), "1,T,body,F.ADD,ADD"),
-              kScanIndexError);
+              kScanAccumulationError);
     EXPECT_FALSE(BuildIndexFile(acc, ws.dir.File("work/MAIL.IDX")));
     // Nothing was added to it or written in its place.
     std::error_code ec;

@@ -11,6 +11,7 @@
 
 #include "support/core/file_size_limit.h"
 #include "support/core/temp_dir.h"
+#include "support/core/write_budget.h"
 
 namespace zv {
 namespace {
@@ -483,14 +484,15 @@ TEST(DosTextWriter, AFailedWriteKeepsWhatCameBeforeItAndNothingAfter) {
   DosTextWriter writer;
   // A budget beyond the buffer: the failure comes after some flushes.
   const std::string line(998, 'z');  // 1000 bytes with CR LF
-  DosTextWriter::FailAfterBytesForTest(150 * 1000 + 500);
+  test::WriteBudget budget(150 * 1000 + 500);
+  writer.set_faults(&budget);
   ASSERT_TRUE(writer.Open(dir.File("B.ADD"), WriteMode::kCreate));
   int written = 0;
   while (writer.WriteLine(line)) ++written;
   EXPECT_EQ(150, written);
   EXPECT_FALSE(writer.WriteLine("z"));
   EXPECT_FALSE(writer.Close());
-  DosTextWriter::FailAfterBytesForTest(-1);
+  writer.set_faults(nullptr);
   const std::string bytes = dir.Read("B.ADD");
   EXPECT_EQ(150u * 1000u, bytes.size());
   EXPECT_EQ(line + "\r\n", bytes.substr(0, 1000));
@@ -524,13 +526,14 @@ TEST(DosTextWriter, ReportsFailedOpensWritesAndCloses) {
     EXPECT_FALSE(writer.Close());
   }
 
-  DosTextWriter::FailAfterBytesForTest(5);
+  test::WriteBudget budget(5);
+  writer.set_faults(&budget);
   ASSERT_TRUE(writer.Open(dir.File("B.ADD"), WriteMode::kCreate));
   EXPECT_TRUE(writer.WriteLine("abc"));  // 5 bytes with CR LF
   EXPECT_FALSE(writer.WriteLine("d"));
   EXPECT_FALSE(writer.WriteLine("e"));  // stays failed
   EXPECT_FALSE(writer.Close());
-  DosTextWriter::FailAfterBytesForTest(-1);
+  writer.set_faults(nullptr);
   ASSERT_TRUE(writer.Open(dir.File("B.ADD"), WriteMode::kCreate));
   EXPECT_TRUE(writer.WriteLine("ok"));
   EXPECT_TRUE(writer.Close());

@@ -6,10 +6,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "import/core/import_templates.h"
+#include "import/gui/import_desktop.h"
+#include "import/gui/import_dialog.h"
 #include "resources/core/sjis_texts.h"
 #include "shell/core/commands.h"
 #include "shell/gui/shell_fixture.h"
@@ -125,17 +129,55 @@ TEST_F(ImportDesktop, CancelOrAFolderWithoutLogsImportsNothing) {
   EXPECT_EQ(boxes[0].text, "取り込むログファイルがありません");
 }
 
+// Holds the import's thread at its second scan boundary (the first log
+// scanned, the second not begun) until the test lets it go.
+class HeldBoundary final : public gui::ScanBoundary {
+ public:
+  void Reached() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (++reached_ != 2) return;
+    held_ = true;
+    changed_.wait(lock, [this] { return released_; });
+  }
+  bool held() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return held_;
+  }
+  void Release() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int reached_ = 0;
+  bool held_ = false;
+  bool released_ = false;
+};
+
 TEST_F(ImportDesktop, StopButtonEndsTheImportAtTheNextScanBoundary) {
-  WriteLogs(40, 4000);
+  WriteLogs(3, 2);
+  HeldBoundary boundary;
   bool clicked = false;
   bool disabled = false;
   QTimer::singleShot(0, [&] {
+    // The thread goes on whatever happens here.
+    const struct Release {
+      HeldBoundary& boundary;
+      ~Release() { boundary.Release(); }
+    } release{boundary};
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
     auto* field = qobject_cast<QLabel*>(Control(dialog, kImportLogField));
     ASSERT_NE(field, nullptr);
-    // The first report: the import is under way.
-    (void)QTest::qWaitFor([&] { return !field->text().isEmpty(); }, 10000);
+    // Between the first log and the second, the first one reported.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return boundary.held() && !field->text().isEmpty(); }, 20000));
+    EXPECT_EQ(field->text(), "KZ920301.LOG");
     auto* stop = qobject_cast<QAbstractButton*>(Control(dialog, 2));
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->text(), "中止");
@@ -143,15 +185,19 @@ TEST_F(ImportDesktop, StopButtonEndsTheImportAtTheNextScanBoundary) {
     clicked = true;
     disabled = !stop->isEnabled();
   });
-  MenuAction(kCmdImportLogs)->trigger();
+  gui::ImportLogsFromDesktop(&window(), &boundary);
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled) << "中止 is pressed once";
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[1].text, "ログファイルの取り込みを中止しました");
-  EXPECT_EQ(boxes[2].text.find("40個"), std::string::npos) << boxes[2].text;
-  // Only whole messages: the file ends at the end of one.
+  // The first log whole, nothing of the others.
+  EXPECT_EQ(boxes[2].text,
+            "1個のログファイルを取り込みました\n"
+            "格納 2件　既存 0件　除外ファイル 0個");
   const std::string acc = dir.Read("acc/MSG09203.ADD");
-  EXPECT_TRUE(acc.ends_with("body\r\n")) << acc.substr(acc.size() - 40);
+  EXPECT_NE(acc.find("---<<Message03/01/92>>"), std::string::npos);
+  EXPECT_EQ(acc.find("---<<Message03/02/92>>"), std::string::npos);
+  EXPECT_TRUE(acc.ends_with("body\r\n")) << acc;
 }
 
 TEST_F(ImportDesktop, AFailedScanShowsItsBoxFromTheImportsThread) {

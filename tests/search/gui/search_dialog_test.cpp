@@ -201,7 +201,7 @@ TEST_F(ArchiveGui, MenuCommandsOpenTheDialogs) {
   }
 }
 
-TEST(Gallery, SearchAndExportDialogs) {
+TEST_F(Gallery, SearchAndExportDialogs) {
   test::ArchiveWorkspace w;
   AppSettings() = w.settings;
   w.dir.Write("MAIL9506.ADD", test::StoredMail("06/12/95", "1", "GCA01234 山田",

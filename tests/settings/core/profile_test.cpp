@@ -5,8 +5,9 @@
 
 #include <filesystem>
 
-#include "foundation/core/workspace_lock.h"
 #include "foundation/core/file_replacement.h"
+#include "foundation/core/workspace_lock.h"
+#include "support/core/failing_step.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -189,10 +190,9 @@ TEST(ProfileBatch, AWriteFailingAtAnyStepLeavesTheFileWhole) {
   int step = 0;
   for (;; ++step) {
     SCOPED_TRACE(step);
-    FailReplacementStepForTest(step);
+    test::FailingStep disk(step);
     const bool written = WriteProfileString(dir.File("Z.INI"), "Count", "Msg",
-                                            std::string(20000, '9'));
-    FailReplacementStepForTest(-1);
+                                            std::string(20000, '9'), &disk);
     if (written) break;
     EXPECT_EQ(before, dir.Read("Z.INI"));
     // No temporary file is left beside it (the workspace's lock file

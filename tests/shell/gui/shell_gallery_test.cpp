@@ -11,6 +11,7 @@
 
 #include <QTextBrowser>
 
+#include "extraction/core/run_guard.h"
 #include "extraction/core/scan_journal.h"
 #include "shell/core/commands.h"
 #include "shell/gui/info_panel.h"
@@ -55,6 +56,7 @@ class GalleryShell : public ShellTest {
 };
 
 TEST_F(GalleryShell, MainWindowWithLog) {
+  ZV_GALLERY_ONLY();
   Start(true);
   SaveGalleryShot(&window(), "main-window-log-present");
   SaveGalleryShot(window().toolbar(), "toolbar-log-present");
@@ -67,6 +69,7 @@ TEST_F(GalleryShell, MainWindowWithLog) {
 }
 
 TEST_F(GalleryShell, MainWindowWithoutLog) {
+  ZV_GALLERY_ONLY();
   Start(false);
   SaveGalleryShot(&window(), "main-window-log-absent");
   SaveGalleryShot(window().toolbar(), "toolbar-log-absent");
@@ -75,6 +78,7 @@ TEST_F(GalleryShell, MainWindowWithoutLog) {
 // A path too long for its field, cut in the middle, the tip that shows
 // it whole, and the focus frame on a toolbar and a fish button.
 TEST_F(GalleryShell, CutPathTipsAndFocus) {
+  ZV_GALLERY_ONLY();
   Start(true);
   gui::InfoPanel* panel = window().info_panel();
   panel->SetField(10000, "/home/user/" +
@@ -167,20 +171,24 @@ TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
     SaveModalShot([&] { MenuAction(kCmdExtract)->trigger(); },
                   "box-extraction-busy");
   }
-  dir.Write("MAIL9506.ADD", "stored\r\n#12 cut off");
+  dir.Write("OTH09506.ADD", "stored\r\n#12 cut off");
   {
     ScanJournal killed;  // left behind, as by a killed scan
-    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("MAIL9506.ADD"), 8));
+    ASSERT_TRUE(killed.Begin(dir.path(), dir.File("OTH09506.ADD"), 8,
+                             AppSettings().system_date));
   }
-  SaveModalShot(
-      [&] {
-        RestoreInterruptedScans(AppSettings().work_directory, gui::AppUi());
-      },
-      "box-interrupted-run-restored");
-  EXPECT_EQ(dir.Read("MAIL9506.ADD"), "stored\r\n");
+  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
+                "box-interrupted-run-restored");
+  EXPECT_EQ(dir.Read("OTH09506.ADD"), "stored\r\n");
+  // A journal written by hand: left, with what to do about it.
+  dir.Write("SCAN.JNL", "ZORVIK SCAN JOURNAL 1\n0\n" + dir.File("VICTIM"));
+  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
+                "box-interrupted-run-journal-not-used");
+  EXPECT_TRUE(dir.Exists("SCAN.JNL"));
 }
 
 TEST_F(GalleryShell, HelpWindow) {
+  ZV_GALLERY_ONLY();
   Start(true);
   gui::SetHelpHook({});
   gui::SetHelpDocumentDir(

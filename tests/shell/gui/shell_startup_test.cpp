@@ -2,6 +2,7 @@
 // file cannot be written is told; the work files leave at exit.
 #include <filesystem>
 
+#include "extraction/core/scan_journal.h"
 #include "shell_fixture.h"
 #include "ui-support/gui/help.h"
 
@@ -45,18 +46,20 @@ TEST_F(ShellTest, FirstRunWritesItsSettingsWithoutABox) {
 }
 
 TEST_F(ShellTest, InterruptedRunIsPutBackAtStartUp) {
-  dir.Write("ZVFILE.INI", "[DefLog]\r\nPath=" + dir.path() +
-                              "\r\n[DefWok]\r\nPath=" + dir.path() + "\r\n");
-  dir.Write("MAIL9506.ADD", "whole\r\n#12 cut");
-  dir.Write("SCAN.JNL",
-            "ZORVIK SCAN JOURNAL 1\n7\n" + dir.File("MAIL9506.ADD"));
+  WriteSettings();  // one other entry, OTH0yymm.ADD
+  dir.Write("OTH09506.ADD", "whole\r\n#12 cut");
+  {
+    ScanJournal killed;  // left behind, as by a killed scan
+    ASSERT_TRUE(
+        killed.Begin(dir.path(), dir.File("OTH09506.ADD"), 7, "06/12/95"));
+  }
   const std::vector<MessageBoxRequest> shown =
       LoadStartupSettingsIn(dir, clock);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "中断された抽出処理の書き込みを元に戻しました ");
-  EXPECT_EQ(shown[0].appended, dir.File("MAIL9506.ADD"));
+  EXPECT_EQ(shown[0].appended, dir.File("OTH09506.ADD"));
   EXPECT_EQ(shown[0].icon, MessageIcon::Information);
-  EXPECT_EQ(dir.Read("MAIL9506.ADD"), "whole\r\n");
+  EXPECT_EQ(dir.Read("OTH09506.ADD"), "whole\r\n");
   EXPECT_FALSE(dir.Exists("SCAN.JNL"));
 }
 

@@ -411,7 +411,7 @@ TEST(HelpWindow, WorksWhileADialogIsOpen) {
 
 // Gallery: the help window at the contents, at a window's topic and at
 // the how-to-use-help topic.
-TEST(Gallery, HelpWindow) {
+TEST_F(Gallery, HelpWindow) {
   SetHelpDocumentDir(QStringLiteral(ZORVIK_SOURCE_DIR "/src/resources/help"));
   ShowHelp(nullptr, HelpCommand::Contents);
   SaveGalleryShot(HelpWindow(), "help-contents");

@@ -316,7 +316,7 @@ TEST(Pictures, HelpCursorIsAMonochromeArrowWithItsHotSpotAtTheTip) {
 
 // Gallery: every toolbar picture in every look of the toolbar's 26 x 20
 // buttons and on a 32 x 25 button, and the icons.
-TEST(Gallery, ToolbarButtonsAndIcons) {
+TEST_F(Gallery, ToolbarButtonsAndIcons) {
   InstallOwnerDrawnButtons();
   const char* bitmaps[] = {"TBOPEN",   "TBLOGSEL", "TBALLLOG", "TBLOGDSP",
                            "TBLOGSMY", "TBEXIT",   "TBHELPER"};

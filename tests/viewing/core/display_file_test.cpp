@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/core/dos_text.h"
 #include "support/core/temp_dir.h"
+#include "support/core/write_budget.h"
 
 namespace zv {
 namespace {
@@ -208,10 +208,9 @@ TEST(LogDisplay, FailedWriteIsAFailureWithAnEmptyDisplay) {
   dir.Write("KZ.LOG", "one\r\ntwo\r\nthree\r\n");
   DisplayScroll scroll{4, 10, 16, 20};
   DisplayIndex index{{0, 5, 10}};
-  DosTextWriter::FailAfterBytesForTest(6);
+  test::WriteBudget budget(6);
   const bool ok = BuildLogDisplay(dir.File("KZ.LOG"), dir.File("DISPLAY.TMP"),
-                                  {&scroll, &index});
-  DosTextWriter::FailAfterBytesForTest(-1);
+                                  {&scroll, &index, &budget});
   EXPECT_FALSE(ok);
   EXPECT_EQ(scroll.length, 0);
   EXPECT_EQ(scroll.top, 0);

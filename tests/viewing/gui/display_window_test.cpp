@@ -428,7 +428,7 @@ TEST_F(DisplayWindows, CopyAndFindHaveTheirHelpTopics) {
   EXPECT_EQ(w->findChild<QAction*>("ctl4004")->text(), "検索...");
 }
 
-TEST(Gallery, DisplayWindowComforts) {
+TEST_F(Gallery, DisplayWindowComforts) {
   TempDir dir;
   Settings& s = AppSettings();
   s = Settings{};

@@ -632,10 +632,12 @@ TEST_F(ViewingGui, ScrollingShowsWhatAFullPaintShows) {
 TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
   dir.Write("KZ.LOG", Log(3));
   AppSettings().capture_log = dir.File("KZ.LOG");
-  SetDisplayWindowCreationFailsForTest(true);
-  QWidget* dump = OpenLogDump(nullptr);
-  DisplayWindow* message = OpenMessageDisplay(nullptr);
-  SetDisplayWindowCreationFailsForTest(false);
+  // A platform that cannot make a native window.
+  struct Refusing final : WindowCreation {
+    bool Made(QWidget&) const override { return false; }
+  } refusing;
+  QWidget* dump = OpenLogDump(nullptr, &refusing);
+  DisplayWindow* message = OpenMessageDisplay(nullptr, &refusing);
   EXPECT_EQ(dump, nullptr);
   EXPECT_EQ(message, nullptr);
   EXPECT_TRUE(DisplayWindows().empty());
@@ -648,7 +650,7 @@ TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
             "Cannot create window  メッセージ表示");
 }
 
-TEST(Gallery, ViewingDialogsAndWindows) {
+TEST_F(Gallery, ViewingDialogsAndWindows) {
   TempDir dir;
   SetUpWorkspace(dir);
   InstallOwnerDrawnButtons();

@@ -1,6 +1,7 @@
 // A UserInterface for a thread other than the window thread: every call
 // is passed to the window thread's own interface and waited for, so a
-// box asked for by the import's thread is shown and answered there.
+// box asked for by a worker's thread (an import's, an export's) is shown
+// and answered there.
 #pragma once
 
 #include "ui-support/core/user_interface.h"

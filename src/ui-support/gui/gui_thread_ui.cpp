@@ -1,4 +1,4 @@
-#include "import/gui/gui_thread_ui.h"
+#include "ui-support/gui/gui_thread_ui.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
