@@ -218,6 +218,20 @@ TEST_F(GalleryWorkspace, FolderDialogAndQuestion) {
   EXPECT_EQ(gui::ChooseWorkspace(""), std::nullopt);
   EXPECT_TRUE(saved);
   EXPECT_EQ(asked, 1);
+
+  // The word of a second desktop program in a workspace.
+  WriteSettings();
+  const OtherLockHolder other(dir.path(), kDesktopLockName);
+  ASSERT_TRUE(other.held());
+  saved = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      saved = SaveGalleryShot(modal, "box-workspace-running");
+      modal->close();
+    }
+  });
+  EXPECT_FALSE(gui::LoadStartupSettings(clock, dir.path()));
+  EXPECT_TRUE(saved);
 }
 
 }  // namespace
