@@ -1,6 +1,7 @@
 #include "dialogs/core/set_store.h"
 
 #include "dialogs/core/keyword_list_model.h"
+#include "foundation/core/workspace_lock.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
 
@@ -76,6 +77,20 @@ SetEdit Store(Settings& settings, KeywordSet set, const KeywordListModel& model,
   return edit;
 }
 
+// Runs edit with the workspace lock held from the read to the store, so
+// that two edits of one set never store over each other; waits as a
+// settings write waits for a run, and fails as one when the run goes on.
+template <typename Edit>
+std::optional<SetEdit> Locked(Settings& settings, Edit edit) {
+  WorkspaceLock lock;
+  if (!lock.AcquireWithin(settings.start_directory, kSettingsLockWaitMs)) {
+    SetEdit failed;
+    failed.written = {false, settings.keyword_file};
+    return failed;
+  }
+  return edit();
+}
+
 // Where `line` landed in the model, 1-based.
 int PlaceOf(const KeywordListModel& model) { return model.selected() + 1; }
 
@@ -103,26 +118,32 @@ std::optional<std::string> ListedEntry(Settings& settings, KeywordSet set,
 
 std::optional<SetEdit> AddSetEntry(Settings& settings, KeywordSet set,
                                    const std::string& line) {
-  KeywordListModel model(ListWith(settings, set, 0).lines);
-  if (!model.can_add()) return std::nullopt;
-  model.Commit(line, false);
-  return Store(settings, set, model, PlaceOf(model));
+  return Locked(settings, [&]() -> std::optional<SetEdit> {
+    KeywordListModel model(ListWith(settings, set, 0).lines);
+    if (!model.can_add()) return std::nullopt;
+    model.Commit(line, false);
+    return Store(settings, set, model, PlaceOf(model));
+  });
 }
 
 std::optional<SetEdit> ChangeSetEntry(Settings& settings, KeywordSet set, int n,
                                       const std::string& line) {
-  auto model = ModelAt(settings, set, n);
-  if (!model) return std::nullopt;
-  model->Commit(line, true);
-  return Store(settings, set, *model, PlaceOf(*model));
+  return Locked(settings, [&]() -> std::optional<SetEdit> {
+    auto model = ModelAt(settings, set, n);
+    if (!model) return std::nullopt;
+    model->Commit(line, true);
+    return Store(settings, set, *model, PlaceOf(*model));
+  });
 }
 
 std::optional<SetEdit> RemoveSetEntry(Settings& settings, KeywordSet set,
                                       int n) {
-  auto model = ModelAt(settings, set, n);
-  if (!model) return std::nullopt;
-  model->DeleteSelected();
-  return Store(settings, set, *model, 0);
+  return Locked(settings, [&]() -> std::optional<SetEdit> {
+    auto model = ModelAt(settings, set, n);
+    if (!model) return std::nullopt;
+    model->DeleteSelected();
+    return Store(settings, set, *model, 0);
+  });
 }
 
 }  // namespace zv

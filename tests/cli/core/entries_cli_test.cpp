@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/core/child_process.h"
 #include "support/core/cli_runner.h"
 #include "support/core/temp_dir.h"
 
@@ -130,6 +131,20 @@ TEST_F(EntriesCli, EditsKeepTheSetSortedAndTheCountInStep) {
             std::string::npos);
   r = RunCli(dir, "entries");
   EXPECT_EQ(r.out, "ﾒｰﾙ\t1:\t受信\nﾒｯｾｰｼﾞ\t1:\tT\n");
+}
+
+TEST_F(EntriesCli, AnEditBesideARunStoresNothing) {
+  // The set is read and stored under the workspace lock: beside another
+  // program's run the edit waits as a settings write does, then fails.
+  const std::string before = Files();
+  const test::OtherLockHolder run(dir.path());
+  ASSERT_TRUE(run.held());
+  const CliResult r = RunCli(dir, "entries add board --title U --keyword V");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "zorvik-cli entries: 設定エラー: 設定ファイルに書き込めません " +
+                dir.path() + "/ZVWORD.INI\n");
+  EXPECT_EQ(before, Files());
 }
 
 TEST(EntriesCliWithoutWorkspace, SaysToMakeOneFirst) {
