@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <vector>
 
+#include "dialogs/core/directory_rules.h"
 #include "extraction/core/run_guard.h"
 #include "extraction/core/work_files.h"
+#include "foundation/core/desktop_claims.h"
 #include "foundation/core/file_system.h"
-#include "foundation/core/workspace_lock.h"
 #include "settings/core/settings.h"
 #include "shell/gui/command_dispatcher.h"
 #include "shell/gui/info_panel.h"
@@ -19,27 +19,6 @@
 
 namespace zv::gui {
 
-namespace {
-
-// The desktop locks this program holds until it ends.
-std::vector<WorkspaceLock>& DesktopLocks() {
-  static std::vector<WorkspaceLock> locks;
-  return locks;
-}
-
-// False when another program holds the lock; a lock file that cannot be
-// made (a work directory not there yet) keeps nobody out.
-bool Claim(std::string_view dir) {
-  WorkspaceLock lock;
-  if (lock.TryAcquireFile(WorkspaceLockPath(dir, kDesktopLockName))) {
-    DesktopLocks().push_back(std::move(lock));
-    return true;
-  }
-  return !lock.error().empty();
-}
-
-}  // namespace
-
 MessageBoxRequest AlreadyRunningBox() {
   return MakeMessageBox("", "この作業フォルダーではすでにZORVIKが実行中です",
                         MessageButtons::Ok, MessageIcon::Exclamation);
@@ -47,9 +26,9 @@ MessageBoxRequest AlreadyRunningBox() {
 
 bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
   IgnoreFileSizeSignal();  // a file-size limit is a write error
-  DesktopLocks().clear();
+  ReleaseDesktopClaims();
   Settings& settings = AppSettings();
-  if (!Claim(start_dir)) {
+  if (!ClaimForDesktop(start_dir)) {
     ShowMessageBox(nullptr, AlreadyRunningBox());
     return false;
   }
@@ -58,12 +37,9 @@ bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
     ShowMessageBox(nullptr, SettingsWriteErrorBox(settings.settings_file));
   // Two workspaces may name one work directory: its display file is
   // this program's alone.
-  if (!Claim(settings.work_directory)) {
-    MessageBoxRequest box = AlreadyRunningBox();
-    box.text = "この作業ディレクトリはすでにほかのZORVIKが使用中です ";
-    box.appended = settings.work_directory;
-    ShowMessageBox(nullptr, box);
-    DesktopLocks().clear();
+  if (!ClaimForDesktop(settings.work_directory)) {
+    ShowMessageBox(nullptr, WorkDirectoryInUseBox(settings.work_directory));
+    ReleaseDesktopClaims();
     return false;
   }
   // Before the window: what a killed run wrote is put back first.
@@ -103,7 +79,7 @@ void FindInstalledHelp(const QString& program_dir) {
 
 void RemoveWorkFilesAtExit() {
   RemoveWorkFiles(AppSettings().work_directory);
-  DesktopLocks().clear();
+  ReleaseDesktopClaims();
 }
 
 }  // namespace zv::gui

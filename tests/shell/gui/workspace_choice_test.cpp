@@ -3,8 +3,11 @@
 // one desktop program per workspace.
 #include <filesystem>
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTimer>
 
+#include "dialogs/gui/directory_dialogs.h"
 #include "settings/core/profile.h"
 #include "shell/gui/workspace_choice.h"
 #include "shell_fixture.h"
@@ -175,6 +178,35 @@ TEST_F(WorkspaceChoiceTest, TwoWorkspacesNeverShareADisplayFile) {
   EXPECT_EQ(shown[0].appended, work);
   // It let go of its own workspace again.
   EXPECT_TRUE(DesktopLockFreeElsewhere(dir.path()));
+}
+
+TEST_F(WorkspaceChoiceTest, AWorkDirectoryAnotherDesktopUsesIsRefused) {
+  WriteSettings();  // the work directory is the start-up directory
+  ASSERT_TRUE(gui::LoadStartupSettings(clock, dir.path()));
+  const std::string taken = Sub("taken");
+  const std::string free = Sub("free");
+  const OtherLockHolder other(taken, kDesktopLockName);
+  ASSERT_TRUE(other.held());
+  const std::string before = dir.Read("ZVFILE.INI");
+  gui::DirectoryDialog d(gui::WorkDirKind(), AppSettings(), nullptr);
+  ASSERT_TRUE(d.Prepare());
+  d.show();
+  d.ControlAs<QLineEdit>(10026)->setText(QString::fromStdString(taken));
+  d.ControlAs<QAbstractButton>(1)->click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text,
+            "この作業ディレクトリはすでにほかのZORVIKが使用中です ");
+  EXPECT_EQ(shown[0].appended, taken);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(before, dir.Read("ZVFILE.INI"));
+  // A free one is taken, and claimed; the start-up directory stays so.
+  d.ControlAs<QLineEdit>(10026)->setText(QString::fromStdString(free));
+  d.ControlAs<QAbstractButton>(1)->click();
+  EXPECT_EQ(AppSettings().work_directory, free);
+  EXPECT_FALSE(DesktopLockFreeElsewhere(free));
+  EXPECT_FALSE(DesktopLockFreeElsewhere(dir.path()));
+  gui::RemoveWorkFilesAtExit();
+  EXPECT_TRUE(DesktopLockFreeElsewhere(free));
 }
 
 // Gallery pictures: Qt's folder dialog asking for the workspace, and the
