@@ -69,10 +69,9 @@ int UsageError(const char* command, const std::string& what,
   return kExitUsage;
 }
 
-// Fills options; 0, or the exit status of a usage error. `dated`: the
-// command takes --accumulated, --base-date and --now.
-int ParseOptions(const char* command, const char* usage, bool dated,
-                 const Args& args, BrowseOptions* options) {
+// Fills options; 0, or the exit status of a usage error.
+int ParseOptions(const char* command, const char* usage, const Args& args,
+                 BrowseOptions* options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     if (arg.empty() || arg[0] != '-' || arg == "-") {
@@ -84,9 +83,9 @@ int ParseOptions(const char* command, const char* usage, bool dated,
       options->help = true;
     } else if (arg == "--raw" && !value) {
       options->raw = true;
-    } else if (dated && arg == "--accumulated" && !value) {
+    } else if (arg == "--accumulated" && !value) {
       options->accumulated = true;
-    } else if (dated && (arg == "--now" || arg == "--base-date")) {
+    } else if (arg == "--now" || arg == "--base-date") {
       if (!value) {
         if (i + 1 >= args.size())
           return UsageError(command, arg + " needs a value", usage);
@@ -206,8 +205,7 @@ int Finished(const char* command) {
 
 int RunTitlesCommand(const Args& args) {
   BrowseOptions options;
-  if (const int bad =
-          ParseOptions("titles", kTitlesUsage, true, args, &options))
+  if (const int bad = ParseOptions("titles", kTitlesUsage, args, &options))
     return bad;
   if (options.help) return PrintHelp("titles", kTitlesUsage);
   if (options.operands.size() != 2)
@@ -222,7 +220,7 @@ int RunTitlesCommand(const Args& args) {
 
 int RunShowCommand(const Args& args) {
   BrowseOptions options;
-  if (const int bad = ParseOptions("show", kShowUsage, true, args, &options))
+  if (const int bad = ParseOptions("show", kShowUsage, args, &options))
     return bad;
   if (options.help) return PrintHelp("show", kShowUsage);
   if (options.operands.size() != 3)
