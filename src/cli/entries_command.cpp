@@ -155,11 +155,8 @@ std::optional<std::string> SjisField(const char* option,
 // The entry's fields: the ones given over `base` (the entry as it is,
 // or the defaults), in entry-line order, the store mode last; nullopt
 // (after the message) when one cannot be stored.
-std::optional<std::vector<std::string>> FieldsOf(const EditOptions& options,
-                                                 KeywordSet set,
-                                                 std::vector<std::string> base,
-                                                 int* status) {
-  *status = kExitUsage;
+std::optional<std::vector<std::string>> FieldsOf(
+    const EditOptions& options, KeywordSet set, std::vector<std::string> base) {
   const bool mail = set == KeywordSet::kMail;
   if (mail && options.no) {
     ValueError("the mail entry has no --no");
@@ -351,9 +348,8 @@ int EditEntries(const Args& args) {
       return kExitFailed;
     }
   }
-  int status = kExitUsage;
-  auto fields = FieldsOf(options, *set, std::move(base), &status);
-  if (!fields) return status;
+  auto fields = FieldsOf(options, *set, std::move(base));
+  if (!fields) return kExitUsage;
   const auto line = CheckedLine(std::move(*fields), *set);
   if (!line) return kExitUsage;
   if (action == "add")
