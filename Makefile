@@ -51,6 +51,7 @@ gallery: deps-run configure
 	@sh scripts/gallery.sh $(BUILD)
 
 bench: deps-run
+	@sh scripts/deps.sh bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_GUI=ON -DZORVIK_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@sh scripts/bench.sh build-bench

@@ -1,16 +1,19 @@
 #!/bin/sh
 # Installs the Debian packages a task needs: as root through apt-get
 # (with 'apt-get update' first), otherwise it prints the exact install
-# line and stops.  Usage: scripts/deps.sh core|gui|test|fuzz|display|meta|deb ...
+# line and stops.  Usage: scripts/deps.sh core|gui|test|fuzz|display|bench|meta|deb ...
 set -e
 pkgs=""
 for set in "$@"; do
   case "$set" in
     core) pkgs="$pkgs cmake ninja-build g++ make pkg-config libgtest-dev libgmime-3.0-dev libicu-dev" ;;
     test) pkgs="$pkgs python3" ;;
-    gui)  pkgs="$pkgs qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core" ;;
+    gui)  pkgs="$pkgs qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
     display) pkgs="$pkgs xvfb xauth" ;;
+    # make bench: the start-up benchmark's bare X server, and ripgrep,
+    # which the search benchmark runs beside grep.
+    bench) pkgs="$pkgs xvfb xauth ripgrep" ;;
     # The validators of the installed tree (scripts/check-install.sh).
     meta) pkgs="$pkgs desktop-file-utils appstream groff-base" ;;
     # Building and checking the Debian package (make deb).

@@ -214,7 +214,8 @@ int RunTitlesCommand(const Args& args) {
   const auto list = TitleListFor("titles", kTitlesUsage, options, &status);
   if (!list) return status;
   PrintLine(list->label, options.raw);
-  for (const std::string& line : list->lines) PrintLine(line, options.raw);
+  for (const TitleParts& title : list->titles)
+    PrintLine(TitleListLine(title), options.raw);
   return Finished("titles");
 }
 

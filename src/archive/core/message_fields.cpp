@@ -124,8 +124,7 @@ std::optional<MessageTime> HeaderDateTime(std::string_view date_text) {
 MessageFields DeriveMessageFields(const ArchiveMessage& message) {
   MessageFields fields;
   if (!message.lines.empty()) {
-    std::string_view token = NumberToken(message.lines.front());
-    fields.token = token;
+    fields.token = TitleToken(message.lines.front());
   }
   if (message.kind) {
     const auto found = ScanTitleParts(
@@ -137,8 +136,6 @@ MessageFields DeriveMessageFields(const ArchiveMessage& message) {
       fields.title = found.front().title;
     }
   }
-  if (!fields.token.empty() && fields.token.back() == '\n')
-    fields.token.pop_back();
   if (message.kind == KeywordSet::kMail)
     SplitSender(fields.who, &fields);
   else

@@ -149,7 +149,7 @@ RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
   // A path the record cannot hold is a log that cannot be found.
   const int dos_error = PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
   if (dos_error != 0) {
-    ui.ShowMessage(LogUnreachableBox(dos_error));
+    ui.ShowMessage(LogUnreachableBox(dos_error, log));
     return RunOutcome::kStopped;
   }
   if (IsOwnFile(settings, log)) {  // never renamed or deleted as a log

@@ -33,7 +33,7 @@ MessageBoxRequest KeywordFileUnreadableBox(std::string_view path) {
   return r;
 }
 
-MessageBoxRequest LogUnreachableBox(int dos_error) {
+MessageBoxRequest LogUnreachableBox(int dos_error, std::string_view log) {
   const char* text;
   switch (dos_error) {
     case 2:
@@ -52,7 +52,13 @@ MessageBoxRequest LogUnreachableBox(int dos_error) {
       text = "その他のデバイスエラーです";
       break;
   }
-  return Notice("", text);
+  MessageBoxRequest r = Notice("", text);
+  // Which file: a path given on a command line is nowhere else to see.
+  if (!log.empty()) {
+    r.text += ' ';
+    r.appended = std::string(log);
+  }
+  return r;
 }
 
 MessageBoxRequest StartQuestionBox() {

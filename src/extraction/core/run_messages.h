@@ -16,7 +16,7 @@ MessageBoxRequest RunBusyBox();
 // The keyword file (file-system bytes) is there but cannot be read.
 MessageBoxRequest KeywordFileUnreadableBox(std::string_view path);
 // The capture log's existence test failed with this DOS error code.
-MessageBoxRequest LogUnreachableBox(int dos_error);
+MessageBoxRequest LogUnreachableBox(int dos_error, std::string_view log = {});
 MessageBoxRequest StartQuestionBox();
 // A failed scan: result -1, -2, -3 or -4.
 MessageBoxRequest ScanErrorBox(int result);

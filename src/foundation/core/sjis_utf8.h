@@ -10,8 +10,11 @@
 
 namespace zv {
 
-// Bytes that do not decode become one U+FFFD each; never dropped.
+// Bytes that do not decode become one U+FFFD each; never dropped. The
+// conversion is iconv's (code page 932), taken once into a table of
+// every character.
 std::string SjisToUtf8(std::string_view sjis);
+void AppendSjisAsUtf8(std::string_view sjis, std::string* out);
 
 // nullopt when a character has no Shift-JIS form.
 std::optional<std::string> Utf8ToSjis(std::string_view utf8);
@@ -63,6 +66,9 @@ std::string ReplaceControlCharacters(
 // ReplaceControlCharacters.
 std::string SjisToTerminalText(
     std::string_view sjis, KeptControls kept = KeptControls::kTabAndLineEnds);
+// The same, appended to *out in one pass.
+void AppendTerminalText(std::string_view sjis, KeptControls kept,
+                        std::string* out);
 
 // Stored text as exported and searched: TAB and LF kept, nothing else.
 inline std::string SjisToSafeUtf8(std::string_view sjis) {

@@ -32,7 +32,8 @@ MessageBoxRequest ImportCancelledBox() {
 MessageBoxRequest ImportSummaryBox(const ImportSummary& summary) {
   return MakeMessageBox(
       "実行確認",
-      std::to_string(summary.logs) + "個のログファイルを取り込みました\n格納 " +
+      std::to_string(summary.logs) + "個のログファイルを取り込みました" +
+          (summary.last_log_partly ? "（次の1個は途中まで）" : "") + "\n格納 " +
           std::to_string(summary.stored) + "件　既存 " +
           std::to_string(summary.skipped) + "件　除外ファイル " +
           std::to_string(summary.files_skipped) + "個",

@@ -112,6 +112,7 @@ ImportOutcome RunImport(const Settings& settings,
     dated.system_date = LogDateText(log.date);
     dated.base_date = dated.system_date;
     RunHooks run_hooks;
+    bool scanned_some = false;  // of this log
     run_hooks.stop = hooks.stop;
     run_hooks.index_cache = &index_cache;
     if (hooks.progress) {
@@ -121,6 +122,7 @@ ImportOutcome RunImport(const Settings& settings,
       };
     }
     run_hooks.entry_done = [&](const EntryScan& scan) {
+      if (!scan.absent) scanned_some = true;
       sum.stored += scan.report.stored;
       sum.skipped += scan.report.skipped;
       if (hooks.entry_done) hooks.entry_done(log, scan);
@@ -137,6 +139,7 @@ ImportOutcome RunImport(const Settings& settings,
     const int result =
         ScanCaptureLog(dated, keyword_file, log.path, run_hooks, &failed);
     if (result == kScansStopped) {
+      sum.last_log_partly = scanned_some;
       ui.ShowMessage(ImportCancelledBox());
       return ImportOutcome::kCancelled;
     }

@@ -34,7 +34,10 @@ namespace zv {
 struct Settings;
 
 struct ImportSummary {
-  std::size_t logs = 0;           // logs scanned to their end
+  std::size_t logs = 0;  // logs scanned to their end
+  // A stop between two scans of a log: the log's scans before it have
+  // stored their messages (counted in stored and skipped).
+  bool last_log_partly = false;
   std::uint64_t stored = 0;       // messages appended
   std::uint64_t skipped = 0;      // messages the files held already
   std::size_t files_skipped = 0;  // logs that could not be read

@@ -1,6 +1,7 @@
 #include "search/gui/search_dialog.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 #include "ui-support/gui/sjis_codec.h"
+#include "viewing/core/title_lines.h"
 #include "viewing/gui/list_items.h"
 #include "viewing/gui/stored_message.h"
 
@@ -66,6 +68,9 @@ void SearchDialog::OnInit() {
   SetListTabStops(list, {45, 85});
   connect(list, &QListWidget::itemDoubleClicked, this,
           [this] { Command(1, false); });
+  // Enter runs the search from the fields and shows the chosen message
+  // from the result list: the default button follows the focus.
+  list->installEventFilter(this);
   ControlAs<QPushButton>(1)->setEnabled(false);
   ControlAs<QLineEdit>(kSearchWords)->setFocus();
 }
@@ -87,6 +92,14 @@ bool SearchDialog::OnCommand(int id) {
     default:
       return false;
   }
+}
+
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ControlAs<QListWidget>(kSearchResults) &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    ControlAs<QPushButton>(event->type() == QEvent::FocusIn ? 1 : kSearchRun)
+        ->setDefault(true);
+  return TemplateDialog::eventFilter(watched, event);
 }
 
 void SearchDialog::Search() {
@@ -116,7 +129,8 @@ void SearchDialog::Search() {
   unsetCursor();
   std::vector<std::string> lines;
   for (const SearchResult& r : results_)
-    lines.push_back(r.header_date + "\t" + r.token + "\t" + r.title);
+    lines.push_back(r.header_date + "\t" + BlankTabs(r.token) + "\t" +
+                    BlankTabs(r.title));
   auto* list = ControlAs<QListWidget>(kSearchResults);
   FillList(list, lines);
   if (list->count() > 0) list->setCurrentRow(0);

@@ -1,7 +1,8 @@
 // The message search dialog "MSGSEARCH" (command 10081): every stored
 // message that holds the words, listed as the title list lists its
 // lines; "表示" or a double-click shows the chosen one in a
-// message-display window owned by this dialog.
+// message-display window owned by this dialog. Enter runs "検索" from the
+// fields and "表示" from the result list.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,7 @@ class SearchDialog : public TemplateDialog {
  protected:
   void OnInit() override;
   bool OnCommand(int id) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Search();

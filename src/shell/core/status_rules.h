@@ -60,6 +60,8 @@ class HoverTracker {
   void Forget(WindowId window) {
     if (last_ == window) last_ = 0;
   }
+  // Forget whichever window it was: the next Enter shows its text again.
+  void Reset() { last_ = 0; }
 
  private:
   WindowId last_ = 0;

@@ -16,13 +16,18 @@ void DesktopUi::Attach(ToolbarPanel* toolbar, InfoPanel* panel) {
   panel_ = panel;
 }
 
+QWidget* MessageBoxOwner() {
+  // A window that has just closed (a progress dialog) can still be the
+  // active window until the window manager moves the focus on: a box
+  // owned by it would open without the keyboard.
+  for (QWidget* w :
+       {QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (w != nullptr && w->isVisible()) return w;
+  return MainWindow();
+}
+
 MessageAnswer DesktopUi::ShowMessage(const MessageBoxRequest& request) {
-  // The window whose command asked: a modal dialog if one runs, else the
-  // active window, else the main window.
-  QWidget* owner = QApplication::activeModalWidget();
-  if (!owner) owner = QApplication::activeWindow();
-  if (!owner) owner = MainWindow();
-  return ShowMessageBox(owner, request);
+  return ShowMessageBox(MessageBoxOwner(), request);
 }
 
 void DesktopUi::SetWaitCursor(bool on) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 
 #include "ui-support/core/user_interface.h"
 
@@ -11,6 +12,11 @@ namespace zv::gui {
 
 class InfoPanel;
 class ToolbarPanel;
+
+// The owner of a box: the window whose command asked (a modal dialog if
+// one runs, else the active window) while it is shown, else the main
+// window.
+QWidget* MessageBoxOwner();
 
 class DesktopUi : public UserInterface {
  public:

@@ -37,9 +37,10 @@ int ControlIdOf(const QWidget* w) {
 }  // namespace
 
 ShellWindow::ShellWindow()
-    : QMainWindow(nullptr,
-                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ZORIRURER"));
   setWindowTitle(QStringLiteral("ZORVIK"));
   setWindowIcon(MainWindowIcon());
@@ -53,6 +54,10 @@ ShellWindow::ShellWindow()
   BuildMainMenu(menuBar(), this);
   // Lay the frame out once, so the fit starts from a real client area.
   layout()->activate();
+  // The window has the size of its panels and nothing else: no sizing
+  // border and no maximize, so the panel and the bars always fill it.
+  // Every later fit keeps the frame fixed at the fitted size.
+  setFixedSize(size());
   frame_ = new DockingFrame(this, client, 0);
 
   toolbar_ = OpenToolbar(client);
@@ -74,11 +79,9 @@ void ShellWindow::showEvent(QShowEvent* event) {
   // fit again on the first show.
   if (!fitted_on_show_ && info_panel_) {
     fitted_on_show_ = true;
-    // A window that opens maximized was fitted before it showed; fitting
-    // it now would take its maximized size away.
-    if (!isMaximized()) frame_->FitTo(info_panel_);
+    frame_->FitTo(info_panel_);
   }
-  if (!isMaximized() && !isMinimized()) restored_place_ = pos();
+  if (!isMinimized()) restored_place_ = pos();
 }
 
 void ShellWindow::moveEvent(QMoveEvent* event) {
@@ -97,8 +100,7 @@ void ShellWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  RememberMainWindowPlace(isMaximized() ? restored_place_ : pos(),
-                          isMaximized());
+  RememberMainWindowPlace(isMinimized() ? restored_place_ : pos());
   QuitHelp();
   event->accept();
   // The program ends with its main window, even while display windows
@@ -127,8 +129,23 @@ void ShellWindow::OnHover(QWidget* w) {
   if (const auto update = hover_.Enter(target)) ShowStatus(*update);
 }
 
+void ShellWindow::ShowReady() {
+  pending_hover_ = nullptr;
+  hover_.Reset();
+  ShowStatus(MenuSelectionStatus(0, kMenuClosedFlags, false));
+}
+
 bool ShellWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // The mouse leaving the window, or a box or dialog taking the focus
+  // away, ends the hint of the control that was under the mouse: it
+  // would otherwise stand until the mouse came back over another one.
+  // A menu that opens takes the mouse too; its items give their texts.
+  if (watched == this && !QApplication::activePopupWidget() &&
+      (type == QEvent::Leave || type == QEvent::WindowDeactivate)) {
+    ShowReady();
+    return false;
+  }
   if (type != QEvent::Enter && type != QEvent::Leave) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || w->window() != this) return false;

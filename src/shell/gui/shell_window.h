@@ -35,6 +35,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
 
  private:
   void OnHover(QWidget* w);
+  void ShowReady();
 
   DockingFrame* frame_ = nullptr;
   QPointer<ToolbarPanel> toolbar_;
@@ -43,7 +44,7 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   HoverTracker hover_;
   QPointer<QWidget> pending_hover_;
   bool fitted_on_show_ = false;
-  QPoint restored_place_;  // frame corner while neither maximized nor minimized
+  QPoint restored_place_;  // frame corner while not minimized
 };
 
 }  // namespace zv::gui

@@ -14,7 +14,6 @@ namespace zv::gui {
 namespace {
 
 constexpr char kPlaceKey[] = "MainWindow/Position";
-constexpr char kMaximizedKey[] = "MainWindow/Maximized";
 
 // A corner that lies on some screen, with room for the caption.
 bool OnAScreen(const QPoint& corner) {
@@ -24,8 +23,6 @@ bool OnAScreen(const QPoint& corner) {
 }  // namespace
 
 void ShowMainWindow(ShellWindow& window) {
-  // Fitted before it shows, so that a window that opens maximized
-  // restores to its fitted size.
   window.ensurePolished();
   if (window.layout()) window.layout()->activate();
   if (window.info_panel()) window.frame()->FitTo(window.info_panel());
@@ -33,20 +30,17 @@ void ShowMainWindow(ShellWindow& window) {
   const QPoint place = settings->value(kPlaceKey).toPoint();
   const bool known = settings->contains(kPlaceKey) && OnAScreen(place);
   if (known) window.move(place);
-  if (settings->value(kMaximizedKey, false).toBool()) {
-    window.showMaximized();
-    return;
-  }
   window.show();
   // The fit on the first show keeps the corner of the frame it knew
   // then, before the window had a frame.
   if (known) window.move(place);
 }
 
-void RememberMainWindowPlace(const QPoint& restored_place, bool maximized) {
+void RememberMainWindowPlace(const QPoint& place) {
   const auto settings = OpenUserSettings();
-  settings->setValue(kPlaceKey, restored_place);
-  settings->setValue(kMaximizedKey, maximized);
+  settings->setValue(kPlaceKey, place);
+  // Written by earlier versions, whose window could be maximized.
+  settings->remove(QStringLiteral("MainWindow/Maximized"));
 }
 
 }  // namespace zv::gui

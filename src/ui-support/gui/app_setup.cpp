@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "resources/gui/pictures.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/owned_windows.h"
 
@@ -80,6 +81,9 @@ QPalette ClassicPalette() {
 
 void SetUpApplication(QApplication& app) {
   QApplication::setApplicationName("ZORVIK");
+  // Every window without an icon of its own (the boxes before the main
+  // window exists, the help window, the dialogs) shows the program's.
+  QApplication::setWindowIcon(ProgramIcon());
   if (QStyle* style = QStyleFactory::create("Windows")) app.setStyle(style);
   QApplication::setPalette(ClassicPalette());
   LoadQtJapanese(app);

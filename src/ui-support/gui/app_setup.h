@@ -1,6 +1,7 @@
 // How the program sets up its QApplication, and the fonts it draws with.
 //
-// SetUpApplication: Qt's "Windows" style (the 3-D look), Qt's own texts
+// SetUpApplication: the program icon for every window, Qt's "Windows"
+// style (the 3-D look), Qt's own texts
 // in Japanese (Qt's translation from qt6-translations-l10n, so a box
 // reads "OK" / "キャンセル"), the Japanese UI font at 16 pixels with
 // fallbacks as the application font, and the help processing. The

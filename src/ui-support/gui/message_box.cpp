@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 
 #include "ui-support/gui/owned_windows.h"
 
@@ -51,6 +53,14 @@ MessageAnswer ShowMessageBox(QWidget* parent,
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
   else
     box.setStandardButtons(QMessageBox::Ok);
+  // The box takes the keyboard at once, so that Enter answers it even
+  // where the window that had the focus (a progress dialog) has just
+  // closed and the window manager has not yet moved the focus on.
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+    if (QAbstractButton* button = box.defaultButton()) button->setFocus();
+  });
   return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok
                                        : MessageAnswer::Cancel;
 }

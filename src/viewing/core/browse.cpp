@@ -60,14 +60,10 @@ std::optional<TitleList> BuildTitleList(const Settings& settings,
   // An entry without a template names the directory, which never opens.
   if (!PathFits(list.source) || !reader.Open(list.source)) return list;
   list.source_opened = true;
-  list.lines =
-      ScanTitleLines(ReaderPieces(reader),
+  list.titles =
+      ScanTitleParts(ReaderPieces(reader),
                      HeaderPrefix(chosen->kind, mode, settings.system_date));
   return list;
-}
-
-std::string_view TitleLineKey(std::string_view title_line) {
-  return title_line.substr(0, title_line.find('\t'));
 }
 
 std::string DisplayFilePath(const Settings& settings) {

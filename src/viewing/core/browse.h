@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "viewing/core/list_lines.h"
+#include "viewing/core/title_lines.h"
 
 namespace zv {
 
@@ -25,7 +26,8 @@ struct TitleList {
   std::string label;           // control 10081
   std::string source;          // the accumulation file read
   bool source_opened = false;
-  std::vector<std::string> lines;
+  // One per line of the list, its fields apart (TitleListLine shows it).
+  std::vector<TitleParts> titles;
 };
 
 // The title list for a chosen entry line (kind word, TAB, number, ":",
@@ -38,9 +40,6 @@ std::optional<TitleList> BuildTitleList(const Settings& settings,
 
 // The chosen entry line of entry n of a kind, as the message list has it.
 std::string EntryLineFor(const Settings& settings, KeywordSet kind, int n);
-
-// The key of a title-list line: its text up to the first TAB.
-std::string_view TitleLineKey(std::string_view title_line);
 
 // JoinPath(work directory, "DISPLAY.TMP").
 std::string DisplayFilePath(const Settings& settings);

@@ -9,6 +9,7 @@
 
 #include "resources/core/sjis_texts.h"
 #include "viewing/core/sjis_find.h"
+#include "viewing/core/title_lines.h"
 
 namespace zv {
 
@@ -118,7 +119,7 @@ void SelectMessagePieces(const NextPiece& next, std::string_view key,
   while (have) {
     if (!copying && HoldsMark(piece)) {
       if (!next(piece)) return;
-      copying = piece.starts_with('#') && NumberTokenText(piece) == key;
+      copying = piece.starts_with('#') && TitleToken(piece) == key;
     }
     if (copying) {
       if (HoldsMark(piece)) {

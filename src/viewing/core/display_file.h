@@ -49,7 +49,8 @@ NextPiece ReaderPieces(DosTextReader& reader);
 
 // Selects the pieces of the messages whose number line (the piece after
 // a header line) begins with "#" and has key as its whole number token
-// (NumberTokenText; a line end at the key's end is dropped): from the
+// (TitleToken, which ends at a TAB as well; a line end at the key's end
+// is dropped): from the
 // number line up to the next header line. A header that ends a copy is tested
 // as the start of a further message, so adjacent matches all count.
 // `write` returns false to stop.

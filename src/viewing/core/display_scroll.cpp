@@ -49,6 +49,14 @@ ScrollStep ApplyScroll(const DisplayScroll& s, DisplayKind kind,
     case ScrollInput::KeyPageDown:
       if (BeforeLastPage(s) && scrollable) return Move(s.top + p, -p);
       return none;
+    case ScrollInput::KeyHome:
+      if (s.top > 0 && scrollable) return Move(0, s.top);
+      return none;
+    case ScrollInput::KeyEnd:
+      // The last page full, as the end of the scroll bar shows it.
+      if (p > 0 && s.top != l - p && scrollable)
+        return Move(l - p, s.top - (l - p));
+      return none;
     case ScrollInput::BarThumbReleased:
       if (scrollable) return Move(thumb, s.top - thumb);
       return none;

@@ -25,6 +25,8 @@ enum class ScrollInput {
   KeyDown,
   KeyPageUp,
   KeyPageDown,
+  KeyHome,  // Ctrl+Home: to the first line
+  KeyEnd,   // Ctrl+End: to the last page, top = L - P
   BarLineUp,
   BarLineDown,
   BarThumbReleased,  // with the thumb position

@@ -1,6 +1,5 @@
 #include "viewing/core/title_lines.h"
 
-#include "extraction/core/index_file.h"
 #include "resources/core/sjis_texts.h"
 #include "viewing/core/sjis_find.h"
 
@@ -37,6 +36,28 @@ std::string_view CutSjis(std::string_view text, std::size_t max) {
   return text.substr(0, SjisFitLength(text, max));
 }
 
+std::string_view TitleToken(std::string_view piece) {
+  std::size_t n = 0;
+  while (n < piece.size() && piece[n] != ' ' && piece[n] != '/' &&
+         piece[n] != kTab && piece[n] != '\n')
+    ++n;
+  return piece.substr(0, n);
+}
+
+std::string BlankTabs(std::string_view text) {
+  std::string out(text);
+  // 0x09 is never the second byte of a Shift-JIS character.
+  for (char& c : out)
+    if (c == kTab) c = ' ';
+  return out;
+}
+
+std::string TitleListLine(const TitleParts& parts) {
+  const std::string line = BlankTabs(parts.token) + kTab +
+                           BlankTabs(parts.who) + kTab + BlankTabs(parts.title);
+  return std::string(CutSjis(line, kListLineMax));
+}
+
 std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
                                        std::string_view header_prefix,
                                        std::size_t most) {
@@ -52,16 +73,13 @@ std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
       state = 0;
     if (p.starts_with('#')) {
       parts = TitleParts{};
-      parts.token = NumberToken(p);
-      parts.line = parts.token + kTab;
+      parts.token = TitleToken(p);
     }
     if (p.starts_with(sjis::kTitleMark) && state == 1) {
       parts.who = ParenWord(p);
-      parts.line += parts.who + kTab;
       std::string title;
       if (next(title)) {
         parts.title = UpToLineEnd(title);
-        parts.line += parts.title;
         found.push_back(parts);
       }
       state = 0;
@@ -69,25 +87,15 @@ std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
     }
     if (p.starts_with(sjis::kSenderMark) && state == 1) {
       parts.who = UpToLineEnd(p.substr(sjis::kSenderMark.size()));
-      parts.line += parts.who + kTab;
       state = 2;
     }
     if (p.starts_with(sjis::kDocumentNameMark) && state == 2) {
       parts.title = UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
-      parts.line += parts.title;
       found.push_back(parts);
       state = 0;
     }
   }
   return found;
-}
-
-std::vector<std::string> ScanTitleLines(const NextPiece& next,
-                                        std::string_view header_prefix) {
-  std::vector<std::string> lines;
-  for (const TitleParts& parts : ScanTitleParts(next, header_prefix))
-    lines.emplace_back(CutSjis(parts.line, kListLineMax));
-  return lines;
 }
 
 }  // namespace zv

@@ -20,30 +20,40 @@ inline constexpr std::size_t kListLineMax = 127;
 // the end of the file.
 using NextPiece = std::function<bool(std::string& piece)>;
 
-// The three parts of a title-list line, uncut: the number token, the
+// The three fields of a title-list line, uncut and kept apart (a TAB in
+// a sender or title stays inside its field): the number token, the
 // sender (mail) or the "(" word (board, other), and the document name
-// (mail) or the title line (board, other); and the list line they make
-// (uncut), which is what the list shows even where a "#" line in a
-// message body started it anew.
+// (mail) or the title line (board, other).
 struct TitleParts {
   std::string token;
   std::string who;
   std::string title;
-  std::string line;
 };
 
-// The parts of every line the title list would show, in file order; at
-// most `most` of them (the reading stops there).
+// The number token of a number line as the title list keys a message:
+// its text up to the first blank, "/", TAB or line end. A TAB never
+// joins the token, so that the key found in the list selects the
+// message again (SelectMessagePieces compares the same token).
+std::string_view TitleToken(std::string_view piece);
+
+// The fields of every line the title list shows, in file order; at most
+// `most` of them (the reading stops there). header_prefix: "---<<Mail"
+// (or Message, Other), followed by the system date for the extracted
+// list. A header line holding the separator mark but not the prefix
+// sets the state back to 0, so a message under another date or kind is
+// never listed.
 std::vector<TitleParts> ScanTitleParts(
     const NextPiece& next, std::string_view header_prefix,
     std::size_t most = static_cast<std::size_t>(-1));
 
-// header_prefix: "---<<Mail" (or Message, Other), followed by the
-// system date for the extracted list. A header line holding the
-// separator mark but not the prefix sets the state back to 0, so a
-// message under another date or kind is never listed.
-std::vector<std::string> ScanTitleLines(const NextPiece& next,
-                                        std::string_view header_prefix);
+// The text with every TAB shown as a blank: a field of a line whose
+// fields TABs divide.
+std::string BlankTabs(std::string_view text);
+
+// The line the list shows and zorvik-cli titles prints: the three
+// fields, TABs inside them blanked, joined by TABs and cut to
+// kListLineMax bytes.
+std::string TitleListLine(const TitleParts& parts);
 
 // The text cut to at most max bytes, never inside a double-byte
 // character.

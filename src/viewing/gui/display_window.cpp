@@ -246,6 +246,14 @@ void DisplayWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
       ApplyInput(ScrollInput::KeyPageDown);
       break;
+    // Ctrl+Home and Ctrl+End, and the keys alone: the text has no cursor
+    // that they would move instead.
+    case Qt::Key_Home:
+      ApplyInput(ScrollInput::KeyHome);
+      break;
+    case Qt::Key_End:
+      ApplyInput(ScrollInput::KeyEnd);
+      break;
     case Qt::Key_Escape:
       close();
       break;

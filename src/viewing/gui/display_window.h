@@ -8,7 +8,9 @@
 // Rules beyond the scroll rules:
 // - a window opens at the point (10, 10) of its owner's client area,
 //   300 × 230 pixels at 96 dpi (scaled as the dialog unit is), kept on
-//   the screen, and is then maximized; restoring it gives that place;
+//   the screen, and is then maximized (without a window manager that
+//   maximizes, it takes the screen's free area itself); restoring it
+//   gives that place;
 // - one wheel step over the window or its bar runs the Down or Up rule
 //   three times; the thumb always stands at top;
 // - lines are selected with the mouse, Shift+Up/Down and Ctrl+A, and
@@ -25,6 +27,7 @@
 #include "viewing/core/display_scroll.h"
 
 class QAction;
+class QRect;
 class QScrollBar;
 
 namespace zv::gui {
@@ -101,6 +104,12 @@ class WindowCreation {
 // platform).
 DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
                                  const WindowCreation* creation = nullptr);
+
+// Where a display window owned by `top` stands when it is not maximized:
+// its frame's corner at the point (10, 10) of the owner's client area
+// (below a menu bar), 300 × 230 pixels at 96 dpi, moved into the
+// screen's free area `available` so that its caption can be reached.
+QRect DisplayWindowNormalPlace(const QWidget* top, const QRect& available);
 
 // The message-display window on the display file (built just before);
 // null when it cannot be created.

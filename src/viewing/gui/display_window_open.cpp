@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWindow>
 
@@ -14,20 +15,28 @@
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/sjis_codec.h"
 #include "ui-support/gui/string_message.h"
+#include "ui-support/gui/window_manager.h"
 #include "viewing/core/browse.h"
 
 namespace zv::gui {
 
 namespace {
 
-// Where a display window stands when it is not maximized: at the point
-// (10, 10) of the owner's client area with 300 × 230 pixels at 96 dpi,
-// moved into the screen's free area so that its caption can be reached.
-QRect NormalPlace(const QWidget* top, const QRect& available) {
+// The client area of a top-level window: below the menu bar of a main
+// window, the whole of a dialog.
+const QWidget* ClientArea(const QWidget* top) {
+  if (const auto* main = qobject_cast<const QMainWindow*>(top))
+    if (main->centralWidget() != nullptr) return main->centralWidget();
+  return top;
+}
+
+}  // namespace
+
+QRect DisplayWindowNormalPlace(const QWidget* top, const QRect& available) {
   const double scale = DialogUnitPixels(top) / 2.0;
   const QSize size(static_cast<int>(std::lround(300 * scale)),
                    static_cast<int>(std::lround(230 * scale)));
-  const QPoint corner = top ? top->mapToGlobal(QPoint(10, 10))
+  const QPoint corner = top ? ClientArea(top)->mapToGlobal(QPoint(10, 10))
                             : available.topLeft() + QPoint(10, 10);
   const int x = std::max(
       available.left(),
@@ -37,7 +46,6 @@ QRect NormalPlace(const QWidget* top, const QRect& available) {
       std::min(corner.y(), available.y() + available.height() - size.height()));
   return QRect(QPoint(x, y), size);
 }
-}  // namespace
 
 bool WindowCreation::Made(QWidget& window) const {
   (void)window.winId();
@@ -56,7 +64,7 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
       screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
   // The normal place first, then maximized: restoring gives that place
   // with the caption on the screen.
-  const QRect place = NormalPlace(top, available);
+  const QRect place = DisplayWindowNormalPlace(top, available);
   window->resize(place.size());
   window->move(place.topLeft());
   // The platform window is made here, so that a failure is reported
@@ -67,7 +75,7 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
     ReportCannotCreateWindow(caption.toStdString());
     return nullptr;
   }
-  window->showMaximized();
+  ShowMaximizedWindow(window, WindowManagerMaximizes());
   window->activateWindow();
   // Paint at once: the first paint sets H and P for the scroll rules.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

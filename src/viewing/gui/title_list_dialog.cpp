@@ -37,7 +37,9 @@ void TitleListDialog::OnInit() {
   if (titles) {
     ControlAs<QLabel>(kTitleListLabel)->setText(SjisToQString(titles->label));
     values.title_source = titles->source;
-    lines = titles->lines;
+    titles_ = titles->titles;
+    for (const TitleParts& title : titles_)
+      lines.push_back(TitleListLine(title));
   }
   FillList(list, lines);
   if (list->count() > 0) list->setCurrentRow(0);
@@ -68,11 +70,14 @@ bool TitleListDialog::OnCommand(int id) {
 
 void TitleListDialog::ShowChosen() {
   auto* list = ControlAs<QListWidget>(kTitleListBox);
-  if (list->count() == 0) return;  // "表示" is disabled: nothing to show
+  const int row = list->currentRow();
+  // "表示" is disabled on an empty list: nothing to show.
+  if (row < 0 || row >= static_cast<int>(titles_.size())) return;
   ViewingValues& values = SharedViewingValues();
   values.chosen_title_line = SelectedLine(list);
+  // The key is the token itself, not the shown line up to its first TAB.
   ShowStoredMessage(this, values.title_source,
-                    TitleLineKey(values.chosen_title_line));
+                    titles_[static_cast<std::size_t>(row)].token);
 }
 
 int OpenTitleList(QWidget* owner) {

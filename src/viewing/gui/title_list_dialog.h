@@ -4,7 +4,10 @@
 // them all when it ends.
 #pragma once
 
+#include <vector>
+
 #include "ui-support/gui/dialog_builder.h"
+#include "viewing/core/title_lines.h"
 
 namespace zv::gui {
 
@@ -19,6 +22,8 @@ class TitleListDialog : public TemplateDialog {
 
  private:
   void ShowChosen();
+
+  std::vector<TitleParts> titles_;  // one per line of the list
 };
 
 // Runs the dialog by the modal convention: 2, or -1 after message 4001.

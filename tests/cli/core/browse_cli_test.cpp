@@ -119,22 +119,29 @@ TEST_F(BrowseCli, ShowPrintsTheDisplayAndWritesNoFile) {
   EXPECT_NE(none.err.find("no message #123"), std::string::npos) << none.err;
 }
 
-TEST_F(BrowseCli, NumberTokenWithItsLineEndStaysOnOneLine) {
-  // "#7" has neither blank nor "/": its token keeps the line end.
-  dir.Write("OTH9506.ADD",
-            Dos(Header("Other", "06/12/95") + "#7\n" + Sjis("★タイトル") +
-                "(W)\n" + Sjis("件名") + "\n"));
+TEST_F(BrowseCli, TitleFieldsKeepTheirColumnsAndTheirKeys) {
+  // "#7" has neither blank nor "/": its token ends at the line end. "#8"
+  // is followed by a TAB, which never joins the token; a TAB inside the
+  // "(" word or the title is shown as a blank.
+  dir.Write(
+      "OTH9506.ADD",
+      Dos(Header("Other", "06/12/95") + "#7\n" + Sjis("★タイトル") + "(W)\n" +
+          Sjis("件名") + "\n" + Header("Other", "06/12/95") + "#8\tHGB01234\n" +
+          Sjis("★タイトル") + "(X\tY)\n" + "a\tb\n" + "body\n"));
   const CliResult r = RunCli(dir, std::string("titles ") + kNow + " other 1");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "任意指定：お知らせ　【抽出】\n#7\tW\t件名\n");
-  // The bytes stay as the list holds them.
+  EXPECT_EQ(r.out, "任意指定：お知らせ　【抽出】\n#7\tW\t件名\n#8\tX Y\ta b\n");
   const CliResult raw =
       RunCli(dir, std::string("titles --raw ") + kNow + " other 1");
-  EXPECT_EQ(raw.out, Sjis("任意指定：お知らせ　【抽出】\n#7\n\tW\t件名\n"));
-  // The token, line end and all, is the key that "表示" uses.
+  EXPECT_EQ(raw.out,
+            Sjis("任意指定：お知らせ　【抽出】\n#7\tW\t件名\n#8\tX Y\ta b\n"));
+  // The first column is the key that "表示" and show use.
   const CliResult show =
       RunCli(dir, std::string("show ") + kNow + " other 1 7");
   EXPECT_EQ(show.out, "#7\n★タイトル(W)\n件名\n");
+  const CliResult tab = RunCli(dir, std::string("show ") + kNow + " other 1 8");
+  EXPECT_EQ(tab.status, 0) << tab.err;
+  EXPECT_EQ(tab.out, "#8\tHGB01234\n★タイトル(X\tY)\na\tb\nbody\n");
 }
 
 // A look at a directory without settings wrote ZVFILE.INI and

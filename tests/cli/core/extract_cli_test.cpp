@@ -144,7 +144,8 @@ TEST_F(ExtractCli, ChecksStopTheRunWithExitOne) {
   std::filesystem::remove(dir.File("KZ950612.LOG"));
   CliResult r = RunExtract(dir, std::string(kNow) + " --yes");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ZORVIK: ファイルが見つかりません\n");
+  EXPECT_EQ(r.err, "ZORVIK: ファイルが見つかりません " +
+                       dir.File("KZ950612.LOG") + "\n");
 
   // A --log path longer than the system takes is refused before
   // anything runs.

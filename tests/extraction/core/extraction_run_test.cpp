@@ -286,8 +286,9 @@ TEST_F(RunTest, UnreachableLogIsReportedBeforeTheQuestion) {
     s.capture_log = c.path;
     EXPECT_EQ(Run(), RunOutcome::kStopped);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    ExpectBox(ui.boxes[0], "", c.text, MessageButtons::Ok,
+    ExpectBox(ui.boxes[0], "", std::string(c.text) + " ", MessageButtons::Ok,
               MessageIcon::Exclamation);
+    EXPECT_EQ(ui.boxes[0].appended, c.path) << "the box names the file";
   }
   EXPECT_TRUE(entries.empty());
 }
@@ -473,6 +474,7 @@ TEST(RunMessages, DosErrorTexts) {
   for (const auto& c : cases) {
     const MessageBoxRequest box = LogUnreachableBox(c.code);
     EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.appended, "");
     EXPECT_EQ(box.caption, "") << "the program's own caption";
   }
 }

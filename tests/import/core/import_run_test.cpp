@@ -88,12 +88,49 @@ TEST_F(ImportRunTest, AStopAskedForActsBetweenTwoScans) {
   EXPECT_EQ(done, (std::vector<std::string>{"KZ920301.LOG 1", "KZ920301.LOG 2",
                                             "KZ920302.LOG 1"}));
   EXPECT_EQ(summary.logs, 1u);
+  EXPECT_TRUE(summary.last_log_partly) << "KZ920302.LOG 1 was stored";
   EXPECT_EQ(summary.stored, 2u + 2u + 2u);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, ImportCancelledBox().text);
   // The second board entry never read the second log.
   EXPECT_EQ(dir.Read("MSG29203.ADD").find("#201"), std::string::npos);
   EXPECT_NE(dir.Read("MSG19203.ADD").find("#201"), std::string::npos);
+}
+
+TEST_F(ImportRunTest, TheSummaryTellsALogStoppedInItsMiddle) {
+  const FoundLogs found = Find();
+  struct Case {
+    int scans_before_stop;
+    std::size_t logs;
+    bool partly;
+    std::uint64_t stored;
+  };
+  // Two scans a log: a stop after 2 falls between two logs, after 3 in
+  // the middle of the second.
+  for (const Case c :
+       {Case{2, 1, false, 4}, Case{3, 1, true, 6}, Case{4, 2, false, 8}}) {
+    SCOPED_TRACE(c.scans_before_stop);
+    for (const char* name : {"MSG19203.ADD", "MSG29203.ADD"})
+      std::filesystem::remove(dir.File(name));
+    int scans = 0;
+    ImportHooks hooks;
+    hooks.stop = [&] { return ++scans > c.scans_before_stop; };
+    ImportSummary summary;
+    EXPECT_EQ(RunImport(s, found.logs, ui, hooks, &summary),
+              ImportOutcome::kCancelled);
+    EXPECT_EQ(summary.logs, c.logs);
+    EXPECT_EQ(summary.last_log_partly, c.partly);
+    EXPECT_EQ(summary.stored, c.stored);
+    // What the files hold, message for message.
+    std::uint64_t in_files = 0;
+    for (const char* name : {"MSG19203.ADD", "MSG29203.ADD"}) {
+      const std::string text = dir.Read(name);
+      for (std::size_t at = text.find("\n#"); at != std::string::npos;
+           at = text.find("\n#", at + 1))
+        ++in_files;
+    }
+    EXPECT_EQ(in_files, summary.stored);
+  }
 }
 
 TEST_F(ImportRunTest, ProgressRisesToTheWholeAndNamesEachLog) {
@@ -171,6 +208,11 @@ TEST(ImportMessages, QuestionAndSummaryTexts) {
   summary.files_skipped = 2;
   EXPECT_EQ(ImportSummaryBox(summary).text,
             "3個のログファイルを取り込みました\n"
+            "格納 40件　既存 5件　除外ファイル 2個");
+  // Stopped in the middle of the fourth log, whose first scans stored.
+  summary.last_log_partly = true;
+  EXPECT_EQ(ImportSummaryBox(summary).text,
+            "3個のログファイルを取り込みました（次の1個は途中まで）\n"
             "格納 40件　既存 5件　除外ファイル 2個");
 }
 

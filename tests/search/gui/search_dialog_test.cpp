@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -116,6 +117,38 @@ TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
   dialog.Command(kSearchRun);
   EXPECT_EQ(Items(list), QStringList{"07/01/95\t#1201\tｵﾌ会の案内"});
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
+  SearchDialog dialog(nullptr);
+  ASSERT_TRUE(dialog.Prepare());
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* words = dialog.ControlAs<QLineEdit>(kSearchWords);
+  words->setFocus();
+  words->setText("公民館");
+  QTest::keyClick(words, Qt::Key_Return);  // from the field: the search
+  auto* list = dialog.ControlAs<QListWidget>(kSearchResults);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_TRUE(dialog.ControlAs<QPushButton>(kSearchRun)->isDefault());
+
+  list->setFocus();
+  list->setCurrentRow(1);
+  EXPECT_TRUE(dialog.ControlAs<QPushButton>(1)->isDefault());
+  QTest::keyClick(list, Qt::Key_Return);
+  std::vector<DisplayWindow*> shown;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<DisplayWindow*>(top); d && d->isVisible())
+      shown.push_back(d);
+  ASSERT_EQ(shown.size(), 1u) << "Enter shows the chosen message";
+  EXPECT_NE(w.dir.Read("DISPLAY.TMP").find(test::Sjis("公民館で")),
+            std::string::npos);
+  // Not searched again: the choice stands.
+  EXPECT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentRow(), 1);
+  words->setFocus();
+  EXPECT_TRUE(dialog.ControlAs<QPushButton>(kSearchRun)->isDefault());
 }
 
 TEST_F(ArchiveGui, SearchRefusesWhatItCannotSearch) {

@@ -1,4 +1,4 @@
-// The main window on a current desktop: never smaller than its fit,
+// The main window on a current desktop: always its fitted size,
 // tips on the toolbar, long paths cut in the middle, focus on the
 // owner-drawn buttons, and the place it was closed at.
 #include <QAbstractButton>
@@ -13,9 +13,13 @@
 #include "shell/gui/window_placement.h"
 #include "shell_fixture.h"
 #include "support/gui/user_settings_dir.h"
+#include "ui-support/gui/dialog_builder.h"
+#include "ui-support/gui/user_settings.h"
 
 namespace zv::test {
 namespace {
+
+using gui::DuToPx;
 
 class ShellDesktopTest : public ShellTest {
  protected:
@@ -36,19 +40,29 @@ class ShellDesktopTest : public ShellTest {
   ScopedUserSettingsDir user_config;  // the window places land here
 };
 
-TEST_F(ShellDesktopTest, CannotBeMadeSmallerThanItsFitButMaximizes) {
+TEST_F(ShellDesktopTest, KeepsItsFittedSizeWhateverIsAsked) {
   Start(true);
   const QSize fitted = window().size();
+  const QSize client = window().centralWidget()->size();
+  // No sizing border: the frame's smallest and largest size are the fit.
   EXPECT_EQ(window().minimumSize(), fitted);
-  window().resize(402, 177);
-  QApplication::processEvents();
-  EXPECT_EQ(window().size(), fitted);
-  window().resize(fitted + QSize(100, 60));  // larger stays allowed
-  QApplication::processEvents();
-  EXPECT_EQ(window().size(), fitted + QSize(100, 60));
-  window().showMaximized();
-  QApplication::processEvents();
-  EXPECT_TRUE(window().isMaximized());
+  EXPECT_EQ(window().maximumSize(), fitted);
+  EXPECT_FALSE(window().windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window().windowFlags() & Qt::WindowMinimizeButtonHint);
+  for (const QSize asked : {QSize(402, 177), QSize(900, 600)}) {
+    window().resize(asked);
+    QApplication::processEvents();
+    EXPECT_EQ(window().size(), fitted) << asked.width();
+  }
+  // The panel and the bars fill the client area; the help button stays
+  // at the right end of the toolbar.
+  EXPECT_EQ(window().centralWidget()->size(), client);
+  EXPECT_EQ(window().toolbar()->width(), client.width());
+  EXPECT_EQ(window().info_panel()->geometry().bottom() + 1,
+            window().status_line()->y());
+  EXPECT_EQ(window().status_line()->geometry().bottom() + 1, client.height());
+  const QWidget* help = Control(window().toolbar(), kCmdHelpContents);
+  EXPECT_LT(client.width() - help->geometry().right(), DuToPx(6));
 }
 
 TEST_F(ShellDesktopTest, ToolbarButtonsTipTheirStatusTexts) {
@@ -124,14 +138,14 @@ TEST_F(ShellDesktopTest, OpensWhereItWasLastClosedNeverInTheSettingsFile) {
   EXPECT_EQ(window().pos(), QPoint(120, 90));
   EXPECT_FALSE(window().isMaximized());
 
-  // Closed maximized: opens maximized, and restores to its place.
-  window().showMaximized();
-  QApplication::processEvents();
-  CloseWindow();
+  // A window closed maximized by an earlier version opens at its place,
+  // fitted.
+  {
+    const auto settings = gui::OpenUserSettings();
+    settings->setValue("MainWindow/Maximized", true);
+  }
   Restart();
-  EXPECT_TRUE(window().isMaximized());
-  window().showNormal();
-  QApplication::processEvents();
+  EXPECT_FALSE(window().isMaximized());
   EXPECT_EQ(window().pos(), QPoint(120, 90));
   EXPECT_EQ(window().size(), window().minimumSize());
   EXPECT_EQ(dir.Read("ZVFILE.INI"), ini);

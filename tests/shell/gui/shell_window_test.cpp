@@ -48,33 +48,6 @@ TEST_F(ShellTest, OpensFittedRoundItsPanels) {
   // The help button ends the toolbar at the right.
   EXPECT_EQ(Control(window().toolbar(), kCmdHelpContents)->geometry(),
             Du(283, 2, 13, 10));
-  EXPECT_TRUE(window().windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(window().windowFlags() & Qt::WindowMinimizeButtonHint);
-}
-
-TEST_F(ShellTest, MaximizeStretchesTheBarsAndRestoreReturnsToTheFit) {
-  Start(true);
-  const QSize fitted = window().centralWidget()->size();
-  window().showMaximized();
-  QApplication::processEvents();
-  const QSize big = window().centralWidget()->size();
-  ASSERT_GT(big.width(), fitted.width());
-  ASSERT_GT(big.height(), fitted.height());
-  const int bar_h = DuToPx(14), status_h = DuToPx(12);
-  EXPECT_EQ(window().toolbar()->geometry(), QRect(0, 0, big.width(), bar_h));
-  EXPECT_EQ(window().status_line()->geometry(),
-            QRect(0, big.height() - status_h, big.width(), status_h));
-  EXPECT_EQ(window().info_panel()->geometry(),
-            QRect(0, bar_h, big.width(), big.height() - bar_h - status_h));
-  // Buttons and fields keep their dialog-unit places.
-  EXPECT_EQ(Control(window().toolbar(), kCmdHelpContents)->x(), DuToPx(283));
-  EXPECT_EQ(Control(window().info_panel(), 10000)->geometry(),
-            Du(30, 21, 240, 8));
-
-  window().showNormal();
-  QApplication::processEvents();
-  EXPECT_EQ(window().centralWidget()->size(), fitted);
-  EXPECT_EQ(window().toolbar()->width(), fitted.width());
 }
 
 TEST_F(ShellTest, EveryWayToCloseAsksAndCancelKeepsRunning) {
@@ -315,6 +288,20 @@ TEST_F(ShellTest, HoverShowsTheButtonsTextAndReadyElsewhere) {
   // Statics of the panel count as the panel: "Ready".
   enter(Control(window().info_panel(), 103));
   EXPECT_EQ(StatusText(), "Ready");
+
+  // The mouse leaving the main window, or a box taking the focus, ends
+  // a button's text; back over the button, it shows again.
+  for (const QEvent::Type away : {QEvent::Leave, QEvent::WindowDeactivate}) {
+    SCOPED_TRACE(away);
+    enter(exit_button);
+    ASSERT_EQ(StatusText(), "プログラムの終了");
+    QEvent e(away);
+    QApplication::sendEvent(&window(), &e);
+    EXPECT_EQ(StatusText(), "Ready");
+    enter(exit_button);
+    EXPECT_EQ(StatusText(), "プログラムの終了");
+    leave(exit_button);
+  }
 }
 
 TEST_F(ShellTest, HelpModeSwallowsAMenuCommandAndAToolbarClick) {

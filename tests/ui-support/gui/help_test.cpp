@@ -265,6 +265,9 @@ TEST(HelpWindow, OpensAtTheTopicAndClosesWithQuit) {
   QTextBrowser* browser = HelpBrowser();
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->isVisible());
+  // The program's icon, as on every window of the program.
+  EXPECT_EQ(HelpWindow()->windowIcon().pixmap(32).toImage(),
+            ProgramIcon().pixmap(32).toImage());
   EXPECT_TRUE(browser->source().toLocalFile().endsWith("/20017.html"));
   EXPECT_TRUE(browser->toPlainText().contains("メインウィンドウ"));
   ShowHelp(nullptr, HelpCommand::HelpOnHelp);

@@ -7,9 +7,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QImage>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
+#include "resources/gui/pictures.h"
 #include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/message_box.h"
 
@@ -95,6 +99,36 @@ TEST(MessageBox, RealBoxReadsOkAndCancelInJapanese) {
   EXPECT_EQ(text, "Cannot create dialog box  <b>NAME</b>");
   buttons.sort();
   EXPECT_EQ(buttons, (QStringList{"OK", "キャンセル"}));
+}
+
+// A box that opens as the window that had the keyboard closes (the
+// import's summary after its progress dialog) takes the keyboard: Enter
+// answers it. Before the main window exists it shows the program icon.
+TEST(MessageBox, RealBoxTakesTheKeyboardAndShowsTheProgramIcon) {
+  QDialog closing;
+  closing.show();
+  closing.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&closing));
+  bool focused = false;
+  QImage icon;
+  QTimer::singleShot(0, [&] {
+    closing.hide();
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    icon = box->windowIcon().pixmap(32).toImage();
+    focused = QTest::qWaitFor([box] {
+      return QApplication::focusWidget() == box->button(QMessageBox::Ok);
+    });
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = box;
+    QTest::keyClick(target, Qt::Key_Return);
+  });
+  MessageBoxRequest r;
+  r.text = "3個のログファイルを取り込みました";
+  r.buttons = MessageButtons::OkCancel;
+  EXPECT_EQ(ShowMessageBox(nullptr, r), MessageAnswer::Ok);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(icon, ProgramIcon().pixmap(32).toImage());
 }
 
 }  // namespace

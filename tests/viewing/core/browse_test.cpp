@@ -35,6 +35,13 @@ struct Workspace {
   Settings settings;
 };
 
+std::vector<std::string> Lines(const TitleList& list) {
+  std::vector<std::string> lines;
+  for (const TitleParts& parts : list.titles)
+    lines.push_back(TitleListLine(parts));
+  return lines;
+}
+
 TEST(TitleList, SourceByModeAndDate) {
   Workspace w("MAILyymm.ADD");
   w.dir.Write("MAIL9506.ADD",
@@ -47,13 +54,13 @@ TEST(TitleList, SourceByModeAndDate) {
   EXPECT_TRUE(extracted->entry_present);
   EXPECT_EQ(extracted->source, w.dir.File("MAIL9506.ADD"));
   // Only the messages extracted under the system date.
-  EXPECT_EQ(extracted->lines, std::vector<std::string>{"#2\tS2\tD2"});
+  EXPECT_EQ(Lines(*extracted), std::vector<std::string>{"#2\tS2\tD2"});
 
   const auto accumulated =
       BuildTitleList(w.settings, line, ListMode::Accumulated);
   ASSERT_TRUE(accumulated.has_value());
   EXPECT_EQ(accumulated->source, w.dir.File("MAIL9507.ADD"));
-  EXPECT_EQ(accumulated->lines, std::vector<std::string>{"#3\tS3\tD3"});
+  EXPECT_EQ(Lines(*accumulated), std::vector<std::string>{"#3\tS3\tD3"});
 }
 
 TEST(TitleList, LongPathsAreOpened) {
@@ -66,7 +73,7 @@ TEST(TitleList, LongPathsAreOpened) {
       BuildTitleList(w.settings, kMailWord + "\t1:\tM", ListMode::Extracted);
   ASSERT_TRUE(list.has_value());
   EXPECT_TRUE(list->source_opened);
-  EXPECT_EQ(list->lines, std::vector<std::string>{"#1\tS1\tD1"});
+  EXPECT_EQ(Lines(*list), std::vector<std::string>{"#1\tS1\tD1"});
 }
 
 TEST(TitleList, UnopenableSourcesGiveTheLabelAndNoLines) {
@@ -88,7 +95,7 @@ TEST(TitleList, UnopenableSourcesGiveTheLabelAndNoLines) {
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->entry_present, c.present);
     EXPECT_FALSE(list->source_opened);
-    EXPECT_TRUE(list->lines.empty());
+    EXPECT_TRUE(list->titles.empty());
     EXPECT_FALSE(list->label.empty());
   }
   EXPECT_FALSE(BuildTitleList(w.settings, "junk\t1:\tM", ListMode::Extracted));

@@ -54,6 +54,15 @@ const ScrollCase kCases[] = {
     // Before the first paint P is 0: what divides by P does nothing.
     {"NoPaintDown", kMsg, 0, 45, 0, In::KeyDown, 0, false, 0, 0},
     {"NoPaintPageDown", kMsg, 0, 45, 0, In::KeyPageDown, 0, false, 0, 0},
+    // Ctrl+Home and Ctrl+End: the first line, the last full page.
+    {"HomeFrom30", kMsg, 30, 45, 20, In::KeyHome, 0, true, 0, 30},
+    {"HomeAt0", kMsg, 0, 45, 20, In::KeyHome, 0, false, 0, 0},
+    {"EndFrom0", kLog, 0, 45, 20, In::KeyEnd, 0, true, 25, -25},
+    {"EndAtTheEnd", kLog, 25, 45, 20, In::KeyEnd, 0, false, 25, 0},
+    {"EndFromPastTheRange", kMsg, 40, 45, 20, In::KeyEnd, 0, true, 25, 15},
+    {"ShortEnd", kMsg, 0, 5, 20, In::KeyEnd, 0, false, 0, 0},
+    {"NoPaintEnd", kLog, 0, 45, 0, In::KeyEnd, 0, false, 0, 0},
+    {"DeepEnd", kLog, 0, 2000000, 20, In::KeyEnd, 0, true, 1999980, -1999980},
     {"NoPaintUp", kMsg, 3, 45, 0, In::KeyUp, 0, true, 2, 1},
     {"OtherInput", kMsg, 5, 45, 20, In::Other, 0, false, 5, 0},
     // Wider than 16 bits.

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "viewing/core/display_file.h"
+
 namespace zv {
 namespace {
 
@@ -27,7 +29,10 @@ std::vector<std::string> ScanText(const std::string& text,
     if (!in.eof()) piece += '\n';
     return true;
   };
-  return ScanTitleLines(next, prefix);
+  std::vector<std::string> lines;
+  for (const TitleParts& parts : ScanTitleParts(next, prefix))
+    lines.push_back(TitleListLine(parts));
+  return lines;
 }
 
 TEST(TitleLines, MailLinesInFileOrder) {
@@ -65,9 +70,15 @@ TEST(TitleLines, MailRulesOfTheState) {
        Header("Mail", "06/12/95") + "#1 x\n" + "#99 quoted\n" + kSender +
            "A\n" + kDocName + "B\n",
        {"#99\tA\tB"}},
-      {"TokenWithoutBlankKeepsLineEnd",
+      {"TokenWithoutBlankEndsAtTheLineEnd",
        Header("Mail", "06/12/95") + "#7\n" + kSender + "A\n" + kDocName + "B\n",
-       {"#7\n\tA\tB"}},
+       {"#7\tA\tB"}},
+      // A "#" line after the sender starts the line anew: its title
+      // stays in the title column.
+      {"HashLineAfterSenderLeavesTheSenderEmpty",
+       Header("Mail", "06/12/95") + "#1 x\n" + kSender + "A\n" + "#98 q\n" +
+           kDocName + "B\n",
+       {"#98\t\tB"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +121,43 @@ TEST(TitleLines, TitleLineAtEndOfFileAddsNothingAndResetsState) {
                             "T2\n";
   EXPECT_EQ(ScanText(text2, "---<<Other"),
             (std::vector<std::string>{"#5\tA\tT1"}));
+}
+
+// A TAB inside a field stays in its field (shown as a blank), and a TAB
+// after the number never joins the token: the key found in the list
+// selects the message again.
+TEST(TitleLines, TabsStayInsideTheirFields) {
+  const std::string message = "#8\tHGB01234 95/06/12\n" + kSender +
+                              "TARO\tYAMADA\n" + kDocName + "a\tb\n" + "body\n";
+  const std::string text = Header("Mail", "06/12/95") + message;
+  std::istringstream in(text);
+  const auto parts = ScanTitleParts(
+      [&in](std::string& piece) {
+        if (!std::getline(in, piece)) return false;
+        piece += '\n';
+        return true;
+      },
+      "---<<Mail");
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].token, "#8");
+  EXPECT_EQ(parts[0].who, "TARO\tYAMADA");
+  EXPECT_EQ(parts[0].title, "a\tb");
+  EXPECT_EQ(TitleListLine(parts[0]), "#8\tTARO YAMADA\ta b");
+
+  std::istringstream again(text);
+  std::string shown;
+  SelectMessagePieces(
+      [&again](std::string& piece) {
+        if (!std::getline(again, piece)) return false;
+        piece += '\n';
+        return true;
+      },
+      parts[0].token,
+      [&shown](std::string_view piece) {
+        shown += piece;
+        return true;
+      });
+  EXPECT_EQ(shown, message);
 }
 
 TEST(TitleLines, LongLineCutAt127BytesOnACharacterBoundary) {

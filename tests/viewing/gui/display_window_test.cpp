@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
+#include "ui-support/gui/window_manager.h"
 #include "viewing/core/display_file.h"
 #include "viewing/gui/display_view.h"
 #include "viewing/gui/display_window.h"
@@ -138,6 +141,45 @@ TEST_F(DisplayWindows, RestoreGivesTheOwnersClientCornerAndTheSmallSize) {
     EXPECT_EQ(window->frameGeometry().topLeft(), corner);
     EXPECT_TRUE(screen.contains(window->frameGeometry().topLeft()));
     delete window;
+  }
+}
+
+TEST_F(DisplayWindows, AMainWindowsClientAreaStartsBelowItsMenuBar) {
+  dir.Write("KZ.LOG", Log(100));
+  QMainWindow owner;
+  owner.menuBar()->addAction(QStringLiteral("ﾌｧｲﾙ"));
+  owner.setCentralWidget(new QWidget);
+  owner.setGeometry(QRect(QPoint(80, 60), QSize(500, 300)));
+  owner.show();
+  QApplication::processEvents();
+  const int menu_bottom =
+      owner.menuBar()->mapToGlobal(QPoint(0, owner.menuBar()->height())).y();
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(&owner));
+  ASSERT_NE(window, nullptr);
+  window->showNormal();
+  QApplication::processEvents();
+  const QPoint corner = window->frameGeometry().topLeft();
+  EXPECT_EQ(corner, owner.centralWidget()->mapToGlobal(QPoint(10, 10)));
+  EXPECT_GE(corner.y(), menu_bottom + 10) << "over the owner's menu bar";
+  delete window;
+}
+
+TEST_F(DisplayWindows, WithoutAManagerThatMaximizesTheWindowTakesTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool manager : {true, false}) {
+    SCOPED_TRACE(manager);
+    QWidget window;
+    window.setGeometry(QRect(QPoint(40, 30), QSize(300, 230)));
+    ShowMaximizedWindow(&window, manager);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    // Without a manager the window has no frame: its own area is as
+    // large as the screen's free area.
+    if (manager)
+      EXPECT_EQ(window.frameGeometry(), screen);
+    else
+      EXPECT_EQ(window.size(), screen.size());
+    EXPECT_EQ(window.isMaximized(), manager);
   }
 }
 

@@ -46,8 +46,8 @@ const std::string kTitle = "\x81\x9a\x83\x5e\x83\x43\x83\x67\x83\x8b";
 const std::string kMailTitle = "\x8e\xf3\x90\x4d\x83\x81\x81\x5b\x83\x8b";
 const std::string kToday = "\x8d\xa1\x93\xfa";  // 今日
 
-void Key(QWidget* w, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
   QApplication::sendEvent(w, &press);
 }
 
@@ -208,6 +208,30 @@ TEST_F(ViewingGui, TitleListShowsAndDisplaysTheChosenMessage) {
   EXPECT_TRUE(DisplayWindows().empty());
 }
 
+// A mail whose number, sender and title hold TABs: one line of three
+// columns, the TABs inside shown as blanks, and "表示" finds the message.
+std::string MailWithTabs() {
+  return Header("Mail", "06/12/95") + "#4\tHGB01234 95/06/12\r\n" + kSender +
+         "TARO\tYAMADA\r\n" + kDocName + "a\tb\r\nbody 4\r\n";
+}
+
+TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
+  dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
+  SharedViewingValues().mode = ListMode::Extracted;
+  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+  TitleListDialog dialog(nullptr);
+  ASSERT_TRUE(dialog.Prepare());
+  auto* list = dialog.ControlAs<QListWidget>(10080);
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_EQ(list->item(3)->text(), "#4\tTARO YAMADA\ta b");
+  list->setCurrentRow(3);
+  dialog.Command(1);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(DisplayWindows().size(), 1u);
+  EXPECT_EQ(dir.Read("DISPLAY.TMP"),
+            MailWithTabs().substr(MailWithTabs().find("#4")));
+}
+
 TEST_F(ViewingGui, EmptyTitleListDisablesShow) {
   SharedViewingValues().mode = ListMode::Accumulated;
   SharedViewingValues().chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
@@ -249,6 +273,17 @@ TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
   Key(window, Qt::Key_PageUp);
   Key(window, Qt::Key_PageUp);
   EXPECT_EQ(s.top, 0);
+  // Ctrl+End shows the last page, Ctrl+Home the first line; the keys
+  // alone do the same.
+  for (const auto mods : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                          Qt::KeyboardModifiers(Qt::NoModifier)}) {
+    Key(window, Qt::Key_End, mods);
+    EXPECT_EQ(s.top, 2000 - p);
+    EXPECT_EQ(window->scrollBar()->value(), window->scrollBar()->maximum());
+    Key(window, Qt::Key_Home, mods);
+    EXPECT_EQ(s.top, 0);
+    EXPECT_EQ(window->scrollBar()->value(), 0);
+  }
   // The scroll-bar arrow stops at the end of the range, L - P.
   s.top = 2000 - p - 1;
   window->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -662,6 +697,8 @@ TEST_F(Gallery, ViewingDialogsAndWindows) {
     ASSERT_TRUE(accumulated.Prepare());
     SaveGalleryShot(&accumulated, "SMRYLIST");
   }
+  // A sender and a title with TABs inside keep the columns.
+  dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
   SharedViewingValues().mode = ListMode::Accumulated;
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
   TitleListDialog titles(nullptr);
