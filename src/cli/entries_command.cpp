@@ -78,6 +78,14 @@ int UsageError(const std::string& what) {
   return kExitUsage;
 }
 
+// 0, or 1 after a line on standard error when the output did not get
+// through (a full disk, a closed pipe).
+int OutputDone() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitDone;
+  std::fputs("zorvik-cli entries: cannot write the standard output\n", stderr);
+  return kExitFailed;
+}
+
 int ValueError(const std::string& what) {
   std::fprintf(stderr, "zorvik-cli entries: %s\n", what.c_str());
   return kExitUsage;
@@ -245,12 +253,7 @@ int Written(const std::optional<SetEdit>& edit, const EditOptions& options,
   else
     out += std::to_string(edit->placed) + "\t" + TitleShown(line, set);
   PrintLine(out);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fputs("zorvik-cli entries: cannot write the standard output\n",
-               stderr);
-    return kExitFailed;
-  }
-  return kExitDone;
+  return OutputDone();
 }
 
 int ListEntries(const Args& args) {
@@ -281,12 +284,7 @@ int ListEntries(const Args& args) {
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fputs("zorvik-cli entries: cannot write the standard output\n",
-               stderr);
-    return kExitFailed;
-  }
-  return kExitDone;
+  return OutputDone();
 }
 
 int EditEntries(const Args& args) {

@@ -41,9 +41,9 @@ constexpr const char* kInitUsage =
     "and last the command to run next:\n"
     "  next  command\n"
     "\n"
-    "Exit status: 0 made; 1 DIR is a workspace already, or a folder or\n"
-    "file could not be made (its path and the reason on standard error);\n"
-    "2 bad usage.\n";
+    "Exit status: 0 made; 1 DIR is a workspace already, a folder or file\n"
+    "could not be made (its path and the reason on standard error), or\n"
+    "the output cannot be written; 2 bad usage.\n";
 
 struct InitOptions {
   NewWorkspace request;
