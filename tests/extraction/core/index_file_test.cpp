@@ -1,6 +1,7 @@
 // The index file: its format, and the duplicate test read from the file
 // against the same test on the tokens held in memory.
 #include "extraction/core/index_file.h"
+#include "settings/core/date_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,8 @@ TEST(IndexFile, FailsWhenTheIndexCannotBeWritten) {
   dir.Write("ACC", "#1\r\n");
   EXPECT_FALSE(BuildIndexFile(dir.File("ACC"), dir.File("no/IDX")));
   EXPECT_FALSE(BuildIndexFile(dir.File("ACC"), "/dev/full"));
-  EXPECT_FALSE(BuildIndexFile(dir.File("ACC"), dir.File(std::string(60, 'i'))));
+  EXPECT_FALSE(
+      BuildIndexFile(dir.File("ACC"), dir.File(std::string(kMaxPath, 'i'))));
   EXPECT_FALSE(IsAlreadyStored("#1\n", dir.File("missing")));
 }
 
