@@ -306,4 +306,108 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// The UTF-8 forms of input methods with their code page 932 twins.
+constexpr struct {
+  std::string_view from, to;
+} kCp932Forms[] = {
+    {"\xE3\x80\x9C", "\xEF\xBD\x9E"},  // U+301C -> U+FF5E
+    {"\xE2\x88\x92", "\xEF\xBC\x8D"},  // U+2212 -> U+FF0D
+    {"\xE2\x80\x94", "\xE2\x80\x95"},  // U+2014 -> U+2015
+    {"\xE2\x80\x96", "\xE2\x88\xA5"},  // U+2016 -> U+2225
+    {"\xC2\xA2", "\xEF\xBF\xA0"},      // U+00A2 -> U+FFE0
+    {"\xC2\xA3", "\xEF\xBF\xA1"},      // U+00A3 -> U+FFE1
+    {"\xC2\xAC", "\xEF\xBF\xA2"},      // U+00AC -> U+FFE2
+};
+
+std::string ToCp932Forms(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    bool mapped = false;
+    for (const auto& form : kCp932Forms) {
+      if (utf8.substr(i).starts_with(form.from)) {
+        out += form.to;
+        i += form.from.size();
+        mapped = true;
+        break;
+      }
+    }
+    if (!mapped) out += utf8[i++];
+  }
+  return out;
+}
+
+// The UTF-8 character at the start of text (its lead byte alone when the
+// sequence is cut or is no UTF-8).
+std::string FirstCharacter(std::string_view text) {
+  if (text.empty()) return {};
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t len = lead < 0x80    ? 1
+                    : lead >= 0xF0 ? 4
+                    : lead >= 0xE0 ? 3
+                    : lead >= 0xC0 ? 2
+                                   : 1;
+  if (len > text.size()) len = 1;
+  for (std::size_t i = 1; i < len; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) len = 1;
+  return std::string(text.substr(0, len));
+}
+
+}  // namespace
+
+UserTextSjis UserTextToSjis(std::string_view utf8) {
+  const std::string mapped = ToCp932Forms(utf8);
+  Converter conv("CP932", "UTF-8");
+  UserTextSjis result;
+  std::string out;
+  std::string_view in = mapped;
+  if (!conv.ok()) {
+    result.unencodable = FirstCharacter(in);
+    return result;
+  }
+  if (!conv.Run(in, out)) {
+    result.unencodable = FirstCharacter(in);
+    return result;
+  }
+  result.bytes = std::move(out);
+  return result;
+}
+
+namespace {
+
+// The Shift-JIS length of one UTF-8 character.
+std::size_t CharacterSjisLength(std::string_view character) {
+  if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80)
+    return 1;
+  const UserTextSjis sjis = UserTextToSjis(character);
+  return sjis.bytes ? sjis.bytes->size() : 2;
+}
+
+}  // namespace
+
+std::size_t NameSjisLength(std::string_view name) {
+  std::size_t n = 0;
+  while (!name.empty()) {
+    const std::string c = FirstCharacter(name);
+    n += CharacterSjisLength(c);
+    name.remove_prefix(c.size());
+  }
+  return n;
+}
+
+std::string CutNameToSjisLength(std::string_view name, std::size_t limit) {
+  std::string out;
+  std::size_t n = 0;
+  while (!name.empty()) {
+    const std::string c = FirstCharacter(name);
+    n += CharacterSjisLength(c);
+    if (n > limit) break;
+    out += c;
+    name.remove_prefix(c.size());
+  }
+  return out;
+}
+
 }  // namespace zv

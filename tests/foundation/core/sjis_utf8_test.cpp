@@ -87,6 +87,40 @@ TEST(SjisUtf8, EncodesOrRefuses) {
   EXPECT_FALSE(Utf8ToSjis("😀").has_value());
 }
 
+TEST(SjisUtf8, UserTextMapsInputFormsAndNamesWhatItCannotWrite) {
+  EXPECT_EQ(UserTextToSjis("〜").bytes, std::string("\x81\x60"));
+  EXPECT_EQ(UserTextToSjis("−").bytes, std::string("\x81\x7C"));
+  const UserTextSjis emoji = UserTextToSjis("ab😀c");
+  EXPECT_FALSE(emoji.bytes);
+  EXPECT_EQ(emoji.unencodable, "😀");
+  const UserTextSjis broken = UserTextToSjis(
+      "a\xFF"
+      "b");
+  EXPECT_FALSE(broken.bytes);
+  EXPECT_EQ(broken.unencodable, std::string(1, '\xFF'));
+}
+
+TEST(SjisUtf8, NamesCountTheirShiftJisBytes) {
+  struct Case {
+    std::string name;
+    std::size_t length;
+    std::string cut_to_5;
+  };
+  const Case cases[] = {
+      {"MAIL.ADD", 8, "MAIL."},
+      {"ログ.ADD", 8, "ログ."},  // 2 bytes a character, not 3
+      {"ﾛｸﾞ.ADD", 7, "ﾛｸﾞ.A"},   // half-width: 1 byte
+      {"メールyy", 8, "メー"},   // never half a character
+      {"😀x", 3, "😀x"},           // no Shift-JIS form: counts 2
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NameSjisLength(c.name), c.length);
+    EXPECT_EQ(CutNameToSjisLength(c.name, 5), c.cut_to_5);
+  }
+}
+
 TEST(SjisUtf8, ControlsOfStoredTextBecomeReplacementMarks) {
   // ESC, BEL, a lone CR, DEL and the C1 control that 0x80 decodes to;
   // TAB, LF and everything printable stay.
