@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 namespace zv::cli {
 
@@ -38,7 +38,7 @@ class TerminalUi : public UserInterface {
   MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
   void SetWaitCursor(bool) override {}
   void EnableLogCommands(bool) override {}
-  void SetInfoField(int, std::string_view) override {}
+  void SetInfoField(InfoField, std::string_view) override {}
 
   // "label NN%" on the terminal, redrawn when the share changes.
   void ShowProgress(std::string_view label, int percent);

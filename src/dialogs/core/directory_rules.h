@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 namespace zv {
 

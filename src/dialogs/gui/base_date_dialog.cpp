@@ -60,7 +60,7 @@ bool BaseDateDialog::Change() {
     return false;
   }
   settings_.base_date = *date;
-  AppUi().SetInfoField(kInfoBaseDate, *date);
+  AppUi().SetInfoField(InfoField::BaseDate, *date);
   return true;
 }
 

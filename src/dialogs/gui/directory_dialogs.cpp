@@ -55,7 +55,7 @@ const DirectoryDialogKind& DefaultLogKind() {
                                      kHelpSetDefLogDlg,
                                      &kLogDirectoryKey,
                                      &Settings::log_directory,
-                                     0};
+                                     std::nullopt};
   return k;
 }
 
@@ -72,7 +72,7 @@ const DirectoryDialogKind& AccumulationDirKind() {
                                      kHelpSetDefSmryDlg,
                                      &kAccumulationDirectoryKey,
                                      &Settings::accumulation_directory,
-                                     kInfoAccumulationDir};
+                                     InfoField::AccumulationDir};
   return k;
 }
 
@@ -89,7 +89,7 @@ const DirectoryDialogKind& WorkDirKind() {
                                      kHelpSetDefWorkDlg,
                                      &kWorkDirectoryKey,
                                      &Settings::work_directory,
-                                     0};
+                                     std::nullopt};
   return k;
 }
 
@@ -181,7 +181,7 @@ bool DirectoryDialog::Store(const std::string& directory) {
     return false;
   }
   settings_.*kind_.directory = directory;
-  if (kind_.info_field != 0) AppUi().SetInfoField(kind_.info_field, directory);
+  if (kind_.info_field) AppUi().SetInfoField(*kind_.info_field, directory);
   return true;
 }
 
@@ -238,7 +238,7 @@ bool DefaultLogDialog::Store(const std::string& directory) {
   // The default log of the base date becomes the selected capture log,
   // tested again so the log commands follow it.
   DeriveCaptureLog(s);
-  AppUi().SetInfoField(kInfoCaptureLog, s.capture_log);
+  AppUi().SetInfoField(InfoField::CaptureLog, s.capture_log);
   AppUi().EnableLogCommands(s.capture_log_present);
   return true;
 }

@@ -7,9 +7,11 @@
 // the settings record and the information panel; "取消" changes nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dialogs/gui/info_dialogs.h"
+#include "foundation/core/user_interface.h"
 #include "ui-support/gui/dialog_builder.h"
 
 class QWidget;
@@ -37,7 +39,7 @@ struct DirectoryDialogKind {
   int help_context;
   const SettingsKey* key;
   std::string Settings::*directory;
-  int info_field;  // 0: none
+  std::optional<InfoField> info_field;  // none: no field shows it
 };
 
 const DirectoryDialogKind& DefaultLogKind();

@@ -33,7 +33,7 @@ class StartUi : public UserInterface {
   }
   void SetWaitCursor(bool) override {}
   void EnableLogCommands(bool) override {}
-  void SetInfoField(int, std::string_view) override {}
+  void SetInfoField(InfoField, std::string_view) override {}
 
  private:
   UserInterface* ui_;

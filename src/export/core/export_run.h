@@ -22,7 +22,7 @@
 
 #include "archive/core/archive_files.h"
 #include "export/core/mail_targets.h"
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 namespace zv {
 

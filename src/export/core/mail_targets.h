@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "export/core/mail_message.h"
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 namespace zv {
 

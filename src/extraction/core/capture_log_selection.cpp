@@ -21,7 +21,7 @@ bool SelectCaptureLog(Settings& settings, UserInterface& ui,
     return false;
   }
   settings.capture_log = std::string(chosen);
-  ui.SetInfoField(kInfoCaptureLog, settings.capture_log);
+  ui.SetInfoField(InfoField::CaptureLog, settings.capture_log);
   settings.capture_log_present = true;
   ui.EnableLogCommands(true);
   return true;

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "foundation/core/user_interface.h"
 #include "settings/core/date_templates.h"
-#include "ui-support/core/user_interface.h"
 
 namespace zv {
 

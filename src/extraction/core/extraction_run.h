@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "extraction/core/scanners.h"
+#include "foundation/core/user_interface.h"
 #include "settings/core/keyword_sets.h"
-#include "ui-support/core/user_interface.h"
 
 namespace zv {
 

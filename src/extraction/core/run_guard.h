@@ -6,8 +6,8 @@
 // put back.
 #pragma once
 
+#include "foundation/core/user_interface.h"
 #include "foundation/core/workspace_lock.h"
-#include "ui-support/core/user_interface.h"
 
 namespace zv {
 

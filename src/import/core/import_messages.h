@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "foundation/core/user_interface.h"
 #include "import/core/import_run.h"
-#include "ui-support/core/user_interface.h"
 
 namespace zv {
 

@@ -26,8 +26,8 @@
 #include <span>
 
 #include "extraction/core/extraction_run.h"
+#include "foundation/core/user_interface.h"
 #include "import/core/log_discovery.h"
-#include "ui-support/core/user_interface.h"
 
 namespace zv {
 

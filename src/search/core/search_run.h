@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "archive/core/archive_files.h"
+#include "foundation/core/user_interface.h"
 #include "search/core/word_match.h"
-#include "ui-support/core/user_interface.h"
 
 namespace zv {
 

@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "foundation/core/sjis_utf8.h"
+#include "foundation/core/user_interface.h"
 #include "settings/core/date_templates.h"
-#include "ui-support/core/user_interface.h"
 
 namespace zv {
 

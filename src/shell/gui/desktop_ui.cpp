@@ -44,8 +44,8 @@ void DesktopUi::EnableLogCommands(bool enabled) {
   if (toolbar_) toolbar_->SetLogButtonsEnabled(enabled);
 }
 
-void DesktopUi::SetInfoField(int field, std::string_view text) {
-  if (panel_) panel_->SetField(field, FsToQString(text));
+void DesktopUi::SetInfoField(InfoField field, std::string_view text) {
+  if (panel_) panel_->SetField(InfoFieldControl(field), FsToQString(text));
 }
 
 }  // namespace zv::gui

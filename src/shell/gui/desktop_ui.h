@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 namespace zv::gui {
 
@@ -25,7 +25,7 @@ class DesktopUi : public UserInterface {
   MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
   void SetWaitCursor(bool on) override;
   void EnableLogCommands(bool enabled) override;
-  void SetInfoField(int field, std::string_view text) override;
+  void SetInfoField(InfoField field, std::string_view text) override;
 
  private:
   QPointer<ToolbarPanel> toolbar_;

@@ -6,10 +6,10 @@
 #include <QTextDocument>
 
 #include "dialogs/gui/info_dialogs.h"
+#include "foundation/core/user_interface.h"
 #include "shell/core/shell_templates.h"
 #include "shell/gui/shell_pictures.h"
 #include "shell/gui/shell_state.h"
-#include "ui-support/core/user_interface.h"
 #include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/help.h"
 
@@ -44,9 +44,10 @@ void InfoPanel::OnInit() {
     SetControlColors(this, id, QColor(128, 0, 0), kLightGrey);
     SetControlFont(this, id, label_font);
   }
-  for (int id :
-       {kInfoCaptureLog, kInfoAccumulationDir, kInfoSystemDate, kInfoBaseDate})
-    SetControlColors(this, id, QColor(0, 0, 128), kLightGrey);
+  for (InfoField field : {InfoField::CaptureLog, InfoField::AccumulationDir,
+                          InfoField::SystemDate, InfoField::BaseDate})
+    SetControlColors(this, InfoFieldControl(field), QColor(0, 0, 128),
+                     kLightGrey);
   SetControlColors(this, 118, QColor(0, 128, 128), kLightGrey);
   SetControlFont(this, 118, SerifFont({"Book Antiqua"}, 16, 700, true));
 
@@ -55,17 +56,19 @@ void InfoPanel::OnInit() {
   }
 
   const InfoFacts facts = CurrentInfoFacts();
-  SetField(kInfoCaptureLog, facts.capture_log);
-  SetField(kInfoAccumulationDir, facts.accumulation_dir);
-  SetField(kInfoSystemDate, facts.system_date);
-  SetField(kInfoBaseDate, facts.base_date);
+  SetField(InfoFieldControl(InfoField::CaptureLog), facts.capture_log);
+  SetField(InfoFieldControl(InfoField::AccumulationDir),
+           facts.accumulation_dir);
+  SetField(InfoFieldControl(InfoField::SystemDate), facts.system_date);
+  SetField(InfoFieldControl(InfoField::BaseDate), facts.base_date);
 }
 
 void InfoPanel::SetField(int id, const QString& text) {
   auto* label = ControlAs<QLabel>(id);
   if (label == nullptr) return;
   label->setProperty(kFullTextProperty, text);
-  if (id != kInfoCaptureLog && id != kInfoAccumulationDir) {
+  if (id != InfoFieldControl(InfoField::CaptureLog) &&
+      id != InfoFieldControl(InfoField::AccumulationDir)) {
     label->setText(text);
     return;
   }

@@ -5,9 +5,25 @@
 
 #include <string_view>
 
+#include "foundation/core/user_interface.h"
 #include "ui-support/gui/panels.h"
 
 namespace zv::gui {
+
+// The panel's control that shows each information field.
+constexpr int InfoFieldControl(InfoField field) {
+  switch (field) {
+    case InfoField::CaptureLog:
+      return 10000;
+    case InfoField::AccumulationDir:
+      return 10001;
+    case InfoField::SystemDate:
+      return 10002;
+    case InfoField::BaseDate:
+      return 10003;
+  }
+  return 0;
+}
 
 class InfoPanel : public DialogPanel {
   Q_OBJECT

@@ -21,7 +21,7 @@ class PlainUi : public UserInterface {
       QApplication::restoreOverrideCursor();
   }
   void EnableLogCommands(bool) override {}
-  void SetInfoField(int, std::string_view) override {}
+  void SetInfoField(InfoField, std::string_view) override {}
 };
 
 UserInterface* g_ui = nullptr;

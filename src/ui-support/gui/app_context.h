@@ -2,7 +2,7 @@
 // the core talks through, and the main window that owns the dialogs.
 #pragma once
 
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 class QWidget;
 

@@ -38,7 +38,7 @@ void GuiThreadUi::EnableLogCommands(bool enabled) {
   OnWindowThread([&] { target_.EnableLogCommands(enabled); });
 }
 
-void GuiThreadUi::SetInfoField(int field, std::string_view text) {
+void GuiThreadUi::SetInfoField(InfoField field, std::string_view text) {
   const std::string copy(text);
   OnWindowThread([&] { target_.SetInfoField(field, copy); });
 }

@@ -4,7 +4,7 @@
 // and answered there.
 #pragma once
 
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 namespace zv::gui {
 
@@ -15,7 +15,7 @@ class GuiThreadUi : public UserInterface {
   MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
   void SetWaitCursor(bool on) override;
   void EnableLogCommands(bool enabled) override;
-  void SetInfoField(int field, std::string_view text) override;
+  void SetInfoField(InfoField field, std::string_view text) override;
 
  private:
   UserInterface& target_;

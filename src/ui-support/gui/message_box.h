@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 class QWidget;
 

@@ -28,10 +28,10 @@ TEST_F(BaseDateDialogTest, ChangeSetsTheBaseDateAndItsFieldOnly) {
   EXPECT_EQ(1, d.result());
   EXPECT_EQ("05/01/95", settings.base_date);
   EXPECT_EQ("06/12/95", settings.system_date);
-  EXPECT_EQ("05/01/95", ui.fields[kInfoBaseDate]);
+  EXPECT_EQ("05/01/95", ui.fields[InfoField::BaseDate]);
   // The selected capture log and its field stay.
   EXPECT_EQ(capture_log, settings.capture_log);
-  EXPECT_EQ(0u, ui.fields.count(kInfoCaptureLog));
+  EXPECT_EQ(0u, ui.fields.count(InfoField::CaptureLog));
   EXPECT_TRUE(boxes.empty());
 }
 

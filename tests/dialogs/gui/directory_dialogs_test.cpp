@@ -65,7 +65,7 @@ TEST_F(DirectoryDialogsTest, DefaultLogSetWritesTheKeysAndSelectsTheLog) {
   EXPECT_EQ("3", settings.after_run);
   EXPECT_EQ(logs + "/LG950612.TXT", settings.capture_log);
   EXPECT_TRUE(settings.capture_log_present);
-  EXPECT_EQ(settings.capture_log, ui.fields[kInfoCaptureLog]);
+  EXPECT_EQ(settings.capture_log, ui.fields[InfoField::CaptureLog]);
   ASSERT_FALSE(ui.log_commands.empty());
   EXPECT_TRUE(ui.log_commands.back());
 }
@@ -205,7 +205,7 @@ TEST_F(DirectoryDialogsTest, AccumulationAndWorkDirectoriesAndTheirFields) {
   Click(acc, 1);
   EXPECT_EQ("/srv/acc", settings.accumulation_directory);
   EXPECT_EQ("/srv/acc", Key("DefOld", "Path"));
-  EXPECT_EQ("/srv/acc", ui.fields[kInfoAccumulationDir]);
+  EXPECT_EQ("/srv/acc", ui.fields[InfoField::AccumulationDir]);
 
   DirectoryDialog work(gui::WorkDirKind(), settings, nullptr);
   ASSERT_TRUE(work.Prepare());

@@ -487,7 +487,7 @@ TEST(SelectCaptureLog, TakesThePathAndEnablesTheLogCommands) {
   EXPECT_TRUE(SelectCaptureLog(s, ui, fits));
   EXPECT_EQ(s.capture_log, fits);
   EXPECT_TRUE(s.capture_log_present);
-  EXPECT_EQ(ui.fields[kInfoCaptureLog], fits);
+  EXPECT_EQ(ui.fields[InfoField::CaptureLog], fits);
   EXPECT_EQ(ui.log_commands, (std::vector<bool>{true}));
   EXPECT_TRUE(ui.boxes.empty());
 }

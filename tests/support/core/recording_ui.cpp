@@ -16,7 +16,7 @@ void RecordingUi::EnableLogCommands(bool enabled) {
   log_commands.push_back(enabled);
 }
 
-void RecordingUi::SetInfoField(int field, std::string_view text) {
+void RecordingUi::SetInfoField(InfoField field, std::string_view text) {
   fields[field] = std::string(text);
 }
 

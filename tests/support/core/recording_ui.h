@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui-support/core/user_interface.h"
+#include "foundation/core/user_interface.h"
 
 namespace zv::test {
 
@@ -16,16 +16,16 @@ class RecordingUi : public UserInterface {
   MessageAnswer ShowMessage(const MessageBoxRequest& request) override;
   void SetWaitCursor(bool on) override;
   void EnableLogCommands(bool enabled) override;
-  void SetInfoField(int field, std::string_view text) override;
+  void SetInfoField(InfoField field, std::string_view text) override;
 
   // Answers for the next boxes, in order.
   std::deque<MessageAnswer> answers;
   MessageAnswer default_answer = MessageAnswer::Ok;
 
   std::vector<MessageBoxRequest> boxes;
-  std::vector<bool> wait_cursor;      // every SetWaitCursor call
-  std::vector<bool> log_commands;     // every EnableLogCommands call
-  std::map<int, std::string> fields;  // last text of each field
+  std::vector<bool> wait_cursor;            // every SetWaitCursor call
+  std::vector<bool> log_commands;           // every EnableLogCommands call
+  std::map<InfoField, std::string> fields;  // last text of each field
 };
 
 }  // namespace zv::test

@@ -43,12 +43,13 @@ inline MessageBoxRequest MakeMessageBox(std::string caption, std::string text,
   return box;
 }
 
-// Ids of the information panel's value fields.
-enum InfoField : int {
-  kInfoCaptureLog = 10000,       // selected capture log (file-system bytes)
-  kInfoAccumulationDir = 10001,  // accumulation directory (file-system bytes)
-  kInfoSystemDate = 10002,       // MM/DD/YY
-  kInfoBaseDate = 10003,         // MM/DD/YY
+// The information fields the user sees; the desktop maps each to a
+// control of its information panel.
+enum class InfoField {
+  CaptureLog,       // selected capture log (file-system bytes)
+  AccumulationDir,  // accumulation directory (file-system bytes)
+  SystemDate,       // MM/DD/YY
+  BaseDate,         // MM/DD/YY
 };
 
 class UserInterface {
@@ -58,7 +59,7 @@ class UserInterface {
   virtual void SetWaitCursor(bool on) = 0;
   // Log dump (10058) and extraction (10062), in menu and toolbar.
   virtual void EnableLogCommands(bool enabled) = 0;
-  virtual void SetInfoField(int field, std::string_view text) = 0;
+  virtual void SetInfoField(InfoField field, std::string_view text) = 0;
 };
 
 }  // namespace zv
