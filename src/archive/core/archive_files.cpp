@@ -9,7 +9,6 @@
 #include "settings/core/date_templates.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
-#include "viewing/core/list_lines.h"
 
 namespace zv {
 
@@ -146,6 +145,12 @@ bool HeaderDateInRange(const ArchiveQuery& query, std::string_view date_text) {
   const int yy = TwoDigitsAt(date_text, 6);
   if (month < 1 || month > 12 || yy < 0) return true;
   return InRange(query, FullYear(yy) * 12 + month - 1);
+}
+
+bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
+                   const ArchiveMessage& message) {
+  if (query.kind && message.kind != query.kind) return false;
+  return file.month || HeaderDateInRange(query, message.header_date);
 }
 
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "settings/core/keyword_sets.h"
+#include "store/core/archive_messages.h"
 
 #include "foundation/core/clock.h"
 
@@ -62,5 +63,11 @@ std::vector<ArchiveFile> FindArchiveFiles(const Settings& settings,
 // True when a message whose header carries date_text (MM/DD/YY) lies in
 // the query's months; a date that does not read as one is kept.
 bool HeaderDateInRange(const ArchiveQuery& query, std::string_view date_text);
+
+// True when a message of the file is one the query asks for: of its set
+// (when it names one) and, where the file's name tells no month, of its
+// months by the header's date.
+bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
+                   const ArchiveMessage& message);
 
 }  // namespace zv

@@ -4,11 +4,11 @@
 
 #include "dialogs/core/date_fields.h"
 #include "dialogs/core/settings_templates.h"
-#include "dialogs/gui/info_dialogs.h"
 #include "dialogs/gui/limited_edit.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/app_context.h"
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/info_dialogs.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 
 namespace zv::gui {

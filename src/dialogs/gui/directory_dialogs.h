@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "dialogs/gui/info_dialogs.h"
 #include "foundation/core/user_interface.h"
 #include "ui-support/gui/dialog_builder.h"
+#include "ui-support/gui/info_dialogs.h"
 
 class QWidget;
 

@@ -4,10 +4,10 @@
 #include "dialogs/core/set_store.h"
 #include "dialogs/core/settings_templates.h"
 #include "dialogs/gui/entry_form.h"
-#include "dialogs/gui/info_dialogs.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/info_dialogs.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 

@@ -11,9 +11,9 @@
 
 #include "dialogs/core/keyword_list_model.h"
 #include "dialogs/gui/entry_form.h"
-#include "dialogs/gui/info_dialogs.h"
 #include "settings/core/keyword_sets.h"
 #include "ui-support/gui/dialog_builder.h"
+#include "ui-support/gui/info_dialogs.h"
 
 class QListWidget;
 class QWidget;

@@ -5,14 +5,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "archive/core/archive_messages.h"
-#include "archive/core/message_fields.h"
 #include "export/core/export_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_threads.h"
 #include "extraction/core/run_guard.h"
 #include "foundation/core/file_system.h"
 #include "foundation/core/workspace_lock.h"
+#include "store/core/archive_messages.h"
+#include "store/core/message_fields.h"
 
 namespace zv {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "export/core/header_words.h"
-#include "extraction/core/message_identity.h"
 #include "foundation/core/sjis_utf8.h"
+#include "store/core/message_identity.h"
 
 namespace zv {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "archive/core/archive_files.h"
-#include "archive/core/archive_messages.h"
-#include "archive/core/message_fields.h"
 #include "export/core/mail_threads.h"
+#include "store/core/archive_messages.h"
+#include "store/core/message_fields.h"
 
 namespace zv {
 

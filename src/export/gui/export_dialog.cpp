@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "dialogs/gui/info_dialogs.h"
 #include "export/core/export_messages.h"
 #include "export/core/export_run.h"
 #include "export/core/export_templates.h"
@@ -16,6 +15,7 @@
 #include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/info_dialogs.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 #include "ui-support/gui/sjis_codec.h"

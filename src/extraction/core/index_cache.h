@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "extraction/core/index_file.h"
+#include "store/core/index_file.h"
 
 namespace zv {
 

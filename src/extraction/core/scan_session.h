@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "extraction/core/index_file.h"
 #include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/ascii.h"
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
+#include "store/core/index_file.h"
 
 namespace zv {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "extraction/core/index_file.h"
+#include "store/core/index_file.h"
 
 namespace zv {
 

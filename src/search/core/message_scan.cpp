@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "archive/core/archive_messages.h"
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
 #include "search/core/byte_finder.h"
 #include "search/core/sjis_fold.h"
+#include "store/core/archive_messages.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 // The fast pass of a search over one accumulation file: it reads the
 // file in large blocks of whole lines, finds the header lines (a line
-// holding the mark as archive/core/archive_messages.h tells it, and only
+// holding the mark as store/core/archive_messages.h tells it, and only
 // where the line after it is a number line, one that begins with "#": a
 // header-shaped line inside a message is its text), looks
 // for each word's anchors with a plain byte search, and tests only the

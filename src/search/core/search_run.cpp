@@ -11,10 +11,10 @@
 #include <mutex>
 #include <thread>
 
-#include "archive/core/archive_messages.h"
-#include "archive/core/message_fields.h"
 #include "foundation/core/file_system.h"
 #include "search/core/message_scan.h"
+#include "store/core/archive_messages.h"
+#include "store/core/message_fields.h"
 
 namespace zv {
 

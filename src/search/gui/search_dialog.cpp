@@ -7,14 +7,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "dialogs/gui/info_dialogs.h"
 #include "search/core/search_templates.h"
 #include "settings/core/settings.h"
+#include "store/core/title_lines.h"
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/info_dialogs.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 #include "ui-support/gui/sjis_codec.h"
-#include "viewing/core/title_lines.h"
 #include "viewing/gui/list_items.h"
 #include "viewing/gui/stored_message.h"
 

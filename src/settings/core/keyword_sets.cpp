@@ -217,4 +217,11 @@ KeywordWrite StoreKeywordSet(std::string_view settings_file,
                          static_cast<int>(entry_lines.size()));
 }
 
+EntryFields EntryFieldsOf(KeywordSet kind, std::string_view entry_line) {
+  // Board and other entries begin with SEQ, which is skipped.
+  const std::size_t first = kind == KeywordSet::kMail ? 0 : 1;
+  const std::vector<std::string> fields = SplitEntryLine(entry_line, first + 3);
+  return EntryFields{fields[first], fields[first + 2]};
+}
+
 }  // namespace zv

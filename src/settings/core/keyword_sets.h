@@ -50,6 +50,15 @@ std::vector<std::string> SplitEntryLine(std::string_view entry_line,
 // Every field the splitting rule finds.
 std::vector<std::string> SplitEntryFields(std::string_view entry_line);
 
+// The display title (TTL) and the accumulation file template (FIL) of an
+// entry line as the keyword readers give it: mail TTL, KEY, FIL, FLG;
+// board and other SEQ, TTL, KEY, FIL, FLG. Empty fields when absent.
+struct EntryFields {
+  std::string title;
+  std::string file_template;
+};
+EntryFields EntryFieldsOf(KeywordSet kind, std::string_view entry_line);
+
 std::optional<std::string> ReadEntry(std::string_view keyword_file,
                                      KeywordSet set, int n);
 // The same on a keyword file loaded once, for callers that read a whole

@@ -5,13 +5,13 @@
 #include <QLabel>
 #include <QTextDocument>
 
-#include "dialogs/gui/info_dialogs.h"
 #include "foundation/core/user_interface.h"
 #include "shell/core/shell_templates.h"
 #include "shell/gui/shell_pictures.h"
 #include "shell/gui/shell_state.h"
 #include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/info_dialogs.h"
 
 namespace zv::gui {
 

@@ -5,8 +5,8 @@
 #include "settings/core/keyword_sets.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
+#include "store/core/title_lines.h"
 #include "viewing/core/display_file.h"
-#include "viewing/core/title_lines.h"
 
 namespace zv {
 

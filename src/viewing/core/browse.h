@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/core/title_lines.h"
 #include "viewing/core/list_lines.h"
-#include "viewing/core/title_lines.h"
 
 namespace zv {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <fstream>
 
-#include "extraction/core/index_file.h"
 #include "foundation/core/dos_text.h"
 #include "settings/core/date_templates.h"
+#include "store/core/index_file.h"
 
+#include "foundation/core/sjis_find.h"
 #include "resources/core/sjis_texts.h"
-#include "viewing/core/sjis_find.h"
-#include "viewing/core/title_lines.h"
+#include "store/core/title_lines.h"
 
 namespace zv {
 

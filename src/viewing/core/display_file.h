@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "foundation/core/write_faults.h"
+#include "store/core/title_lines.h"
 #include "viewing/core/display_scroll.h"
-#include "viewing/core/title_lines.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "viewing/core/sjis_find.h"
+#include "foundation/core/sjis_find.h"
 
 namespace zv {
 

@@ -2,7 +2,8 @@
 
 #include "resources/core/sjis_texts.h"
 #include "settings/core/keyword_sets.h"
-#include "viewing/core/title_lines.h"
+#include "store/core/archive_messages.h"
+#include "store/core/title_lines.h"
 
 namespace zv {
 
@@ -59,13 +60,6 @@ std::optional<ChosenEntry> ParseEntryLine(std::string_view entry_line) {
   return entry;
 }
 
-EntryFields EntryFieldsOf(KeywordSet kind, std::string_view entry_line) {
-  // Board and other entries begin with SEQ, which is skipped.
-  const std::size_t first = kind == KeywordSet::kMail ? 0 : 1;
-  const std::vector<std::string> fields = SplitEntryLine(entry_line, first + 3);
-  return EntryFields{fields[first], fields[first + 2]};
-}
-
 std::string TitleListLabel(KeywordSet kind, ListMode mode,
                            std::string_view title) {
   std::string label;
@@ -79,9 +73,7 @@ std::string TitleListLabel(KeywordSet kind, ListMode mode,
 
 std::string HeaderPrefix(KeywordSet kind, ListMode mode,
                          std::string_view system_date) {
-  std::string prefix(kind == KeywordSet::kMail    ? sjis::kMailHeaderPrefix
-                     : kind == KeywordSet::kBoard ? sjis::kBoardHeaderPrefix
-                                                  : sjis::kOtherHeaderPrefix);
+  std::string prefix(HeaderPrefixOf(kind));
   if (mode == ListMode::Extracted) prefix += system_date;
   return prefix;
 }

@@ -40,15 +40,6 @@ struct ChosenEntry {
 // ":". nullopt for a line that names no kind.
 std::optional<ChosenEntry> ParseEntryLine(std::string_view entry_line);
 
-// The display title (TTL) and the accumulation file template (FIL) of an
-// entry line as the keyword readers give it: mail TTL, KEY, FIL, FLG;
-// board and other SEQ, TTL, KEY, FIL, FLG. Empty fields when absent.
-struct EntryFields {
-  std::string title;
-  std::string file_template;
-};
-EntryFields EntryFieldsOf(KeywordSet kind, std::string_view entry_line);
-
 // The label of the title list (cut at 127 bytes on a character
 // boundary): title, or "メッセージ：" / "任意指定：" + title, then
 // "　【抽出】" or "　【累積】".

@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "dialogs/gui/info_dialogs.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/help.h"
+#include "ui-support/gui/info_dialogs.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 #include "viewing/core/browse.h"
 #include "viewing/core/viewing_templates.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "store/core/title_lines.h"
 #include "ui-support/gui/dialog_builder.h"
-#include "viewing/core/title_lines.h"
 
 namespace zv::gui {
 

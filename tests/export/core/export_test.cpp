@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "archive/core/archive_fixture.h"
-#include "archive/core/archive_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_reader.h"
 #include "extraction/core/truth_logs.h"
+#include "store/core/archive_messages.h"
 
 namespace zv {
 namespace {

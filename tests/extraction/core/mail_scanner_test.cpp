@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "extraction/core/message_identity.h"
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scan_session.h"
 #include "extraction/core/scanners.h"
+#include "store/core/message_identity.h"
 
 namespace zv::test {
 namespace {

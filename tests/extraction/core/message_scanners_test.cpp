@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "extraction/core/message_identity.h"
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scanners.h"
+#include "store/core/message_identity.h"
 
 namespace zv::test {
 namespace {

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "extraction/core/index_cache.h"
-#include "extraction/core/index_file.h"
-#include "extraction/core/message_identity.h"
 #include "extraction/core/scanners.h"
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
+#include "store/core/index_file.h"
+#include "store/core/message_identity.h"
 
 namespace zv::test {
 

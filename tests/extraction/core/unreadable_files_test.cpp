@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "extraction/core/index_file.h"
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scanners.h"
+#include "store/core/index_file.h"
 #include "support/core/unreadable_paths.h"
 
 namespace zv::test {

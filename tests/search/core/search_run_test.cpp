@@ -5,8 +5,8 @@
 #include <random>
 
 #include "archive/core/archive_fixture.h"
-#include "archive/core/archive_messages.h"
 #include "search/core/message_scan.h"
+#include "store/core/archive_messages.h"
 
 namespace zv {
 namespace {

@@ -15,9 +15,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "extraction/gui/log_commands.h"
 #include "foundation/core/clock.h"
 #include "settings/core/settings.h"
-#include "shell/gui/log_commands.h"
 #include "shell/gui/shell_startup.h"
 #include "support/core/temp_dir.h"
 #include "ui-support/gui/app_setup.h"

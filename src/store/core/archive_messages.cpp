@@ -1,8 +1,14 @@
-#include "archive/core/archive_messages.h"
+#include "store/core/archive_messages.h"
 
 #include "resources/core/sjis_texts.h"
 
 namespace zv {
+
+std::string_view HeaderPrefixOf(KeywordSet kind) {
+  return kind == KeywordSet::kMail    ? sjis::kMailHeaderPrefix
+         : kind == KeywordSet::kBoard ? sjis::kBoardHeaderPrefix
+                                      : sjis::kOtherHeaderPrefix;
+}
 
 std::optional<KeywordSet> HeaderKind(std::string_view header,
                                      std::string* date) {
@@ -30,12 +36,6 @@ bool IsHeaderLine(std::string_view line) {
       return true;
   }
   return false;
-}
-
-bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
-                   const ArchiveMessage& message) {
-  if (query.kind && message.kind != query.kind) return false;
-  return file.month || HeaderDateInRange(query, message.header_date);
 }
 
 ArchiveMessage MessageFromBytes(std::string_view bytes, std::uint64_t offset) {

@@ -1,4 +1,4 @@
-#include "extraction/core/index_file.h"
+#include "store/core/index_file.h"
 
 #include <cstring>
 

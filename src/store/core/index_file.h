@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "extraction/core/message_identity.h"
 #include "foundation/core/dos_text.h"
+#include "store/core/message_identity.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
-#include "viewing/core/title_lines.h"
+#include "store/core/title_lines.h"
 
-#include "extraction/core/index_file.h"
+#include "foundation/core/sjis_find.h"
 #include "resources/core/sjis_texts.h"
-#include "viewing/core/sjis_find.h"
+#include "store/core/index_file.h"
 
 namespace zv {
 

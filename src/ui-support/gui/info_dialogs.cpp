@@ -1,9 +1,9 @@
-#include "dialogs/gui/info_dialogs.h"
+#include "ui-support/gui/info_dialogs.h"
 
 #include <QColor>
 #include <QStringList>
 
-#include "dialogs/core/info_templates.h"
+#include "ui-support/core/info_templates.h"
 #include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/help.h"

@@ -1,4 +1,4 @@
-#include "shell/gui/log_commands.h"
+#include "extraction/gui/log_commands.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "viewing/core/sjis_find.h"
+#include "foundation/core/sjis_find.h"
 
 namespace zv {
 

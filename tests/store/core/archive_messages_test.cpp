@@ -1,9 +1,9 @@
-#include "archive/core/archive_messages.h"
+#include "store/core/archive_messages.h"
 
 #include <gtest/gtest.h>
 
 #include "archive/core/archive_fixture.h"
-#include "archive/core/message_fields.h"
+#include "store/core/message_fields.h"
 
 namespace zv {
 namespace {

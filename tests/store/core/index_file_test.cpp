@@ -1,7 +1,7 @@
 // The identities of stored messages and the index file of a scan: which
 // messages a file holds, what makes two of them the same, the index
 // file read back against the identities held in memory.
-#include "extraction/core/index_file.h"
+#include "store/core/index_file.h"
 #include "settings/core/date_templates.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "dialogs/core/info_templates.h"
+#include "ui-support/core/info_templates.h"
 
 #include <array>
 

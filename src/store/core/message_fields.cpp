@@ -1,15 +1,13 @@
-#include "archive/core/message_fields.h"
+#include "store/core/message_fields.h"
 
 #include <algorithm>
 
-#include "archive/core/archive_files.h"
-#include "extraction/core/index_file.h"
 #include "foundation/core/ascii.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/sjis_bytes.h"
 #include "resources/core/sjis_texts.h"
-#include "viewing/core/list_lines.h"
-#include "viewing/core/title_lines.h"
+#include "store/core/index_file.h"
+#include "store/core/title_lines.h"
 
 namespace zv {
 
@@ -162,8 +160,7 @@ MessageFields DeriveMessageFields(const ArchiveMessage& message) {
   }
   if (message.kind) {
     const auto found = ScanTitleParts(
-        MessageLines(message),
-        HeaderPrefix(*message.kind, ListMode::Accumulated, {}), 1);
+        MessageLines(message), std::string(HeaderPrefixOf(*message.kind)), 1);
     if (!found.empty()) {
       fields.token = found.front().token;
       fields.who = found.front().who;

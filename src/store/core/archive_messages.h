@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/core/archive_files.h"
 #include "foundation/core/dos_text.h"
 #include "settings/core/keyword_sets.h"
 
@@ -37,11 +36,8 @@ std::optional<KeywordSet> HeaderKind(std::string_view header,
 // True when a line holds the mark within one of its 127-byte pieces.
 bool IsHeaderLine(std::string_view line);
 
-// True when a message of the file is one the query asks for: of its set
-// (when it names one) and, where the file's name tells no month, of its
-// months by the header's date.
-bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
-                   const ArchiveMessage& message);
+// The header prefix of a set: "---<<Mail", "---<<Message", "---<<Other".
+std::string_view HeaderPrefixOf(KeywordSet kind);
 
 // The message whose header line starts `bytes` (at file offset
 // `offset`), up to the end of `bytes`, which hold whole lines: every

@@ -1,4 +1,4 @@
-#include "dialogs/gui/info_dialogs.h"
+#include "ui-support/gui/info_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "dialogs/core/info_templates.h"
 #include "support/gui/gallery.h"
+#include "ui-support/core/info_templates.h"
 #include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/help.h"

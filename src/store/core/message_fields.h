@@ -1,5 +1,5 @@
 // What a stored message says about itself, derived as the title list
-// derives its lines (viewing/core/title_lines.h) but from whole lines,
+// derives its lines (store/core/title_lines.h) but from whole lines,
 // never cut: the number token, the sender or the "(" word, the document
 // name or the title; and the time it was written, the first
 // "yy/mm/dd hh:mm" (any run of blanks between date and time) of its
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "archive/core/archive_messages.h"
+#include "store/core/archive_messages.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "viewing/core/title_lines.h"
+#include "store/core/title_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "extraction/core/message_identity.h"
+#include "store/core/message_identity.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
