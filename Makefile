@@ -7,12 +7,12 @@ JOBS    ?= $(shell nproc)
 BUILD   ?= build
 WERROR  ?= $(if $(CI),ON,OFF)
 
-.PHONY: run test deps-run deps-test configure build test-main test-sanitize gallery bench fuzz install deb clean
+.PHONY: run test deps-run deps-test configure build test-main test-sanitize test-release gallery bench fuzz install deb clean
 
 run: deps-run build
 	@sh scripts/run-demo.sh $(BUILD)
 
-test: deps-test test-main test-sanitize
+test: deps-test test-main test-sanitize test-release
 
 deps-run:
 	@sh scripts/deps.sh core gui
@@ -39,6 +39,13 @@ test-sanitize:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 300
 
+# The programs alone in Release: the optimiser's own warnings (which a
+# Debug build never sees) fail CI too, at the cost of one build of the
+# programs, no tests.
+test-release:
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_TESTS=OFF -DZORVIK_WERROR=$(WERROR)
+	cmake --build build-release -j $(JOBS) --target zorvik zorvik-cli
+
 gallery: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target zorvik_gui_tests
 	@sh scripts/gallery.sh $(BUILD)
@@ -53,16 +60,17 @@ fuzz:
 	@sh scripts/deps.sh core fuzz
 	@sh scripts/fuzz.sh
 
+# Only what is installed is built: no test, no benchmark.
 install: deps-run configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target zorvik zorvik-cli zorvik_help zorvik_icons
 	cmake --install $(BUILD)
 
-# The Debian package, built as Debian builds it (debian/), into build-deb/.
-# dpkg-buildpackage writes beside the source folder; the results are
-# moved from there, and lintian checks the package.
+# The Debian source and binary packages, built as Debian builds them
+# (debian/), into build-deb/. dpkg-buildpackage writes beside the source
+# folder; lintian checks both packages and fails the target on an error.
 deb:
 	@sh scripts/deps.sh core gui test meta deb
 	@sh scripts/build-deb.sh $(JOBS)
 
 clean:
-	rm -rf build build-test build-asan build-bench build-fuzz build-deb
+	rm -rf build build-test build-asan build-release build-bench build-fuzz build-deb

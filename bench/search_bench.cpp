@@ -1,16 +1,19 @@
 // Measures zorvik-cli search on synthetic accumulation files beside
-// grep -F for the same word's Shift-JIS bytes: 1 GB in ten monthly
-// files of board messages and mail (Japanese text with half-width kana,
-// full-width letters and ASCII), the results written to a file by both;
-// and the peak memory of a search of one file and of all ten.
+// grep -F (and rg, where installed) for the same word's Shift-JIS
+// bytes: 1 GB in ten monthly files of board messages (Japanese text with
+// half-width kana, full-width letters and ASCII; 釣果 in half the
+// messages), the results written to a file by each. Every row gives the
+// whole process's CPU time (user and system), the wall time and the
+// peak memory, and ZORVIK's over the peer's.
 //
 // Usage: search_bench [DIR] [--quick] [--keep]   (DIR: a short directory,
-// default a new one under /tmp; --quick uses a tenth of every size;
-// --keep leaves the files there)
+// made when missing, default a new one under /tmp; --quick uses a tenth
+// of every size; --keep leaves the files there)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +32,6 @@ namespace {
 
 using zv::bench::kMB;
 using zv::bench::Random;
-using zv::bench::Seconds;
 
 std::string Sjis(const char* utf8) { return *zv::Utf8ToSjis(utf8); }
 
@@ -68,6 +70,13 @@ std::string Line(Random& r) {
   return line + "\r\n";
 }
 
+// A line that holds 釣果, for half the messages.
+std::string CatchLine(Random& r) {
+  std::string line = Line(r);
+  line.insert(0, Sjis("今日の釣果は"));
+  return line;
+}
+
 // Stored messages under their headers until the file has size bytes.
 void WriteAccumulation(const std::string& path, std::uint64_t size,
                        std::uint64_t seed) {
@@ -83,14 +92,24 @@ void WriteAccumulation(const std::string& path, std::uint64_t size,
   while (written < size) {
     block = header + "#" + std::to_string(++number) +
             " HGB01234 95/06/12 20:41 x\r\n" + title + Line(r);
-    for (std::uint32_t i = 2 + r.Next(14); i > 0; --i) block += Line(r);
+    const std::uint32_t lines = 2 + r.Next(14);
+    const std::uint32_t catch_at = r.Next(2) == 0 ? r.Next(lines) : lines;
+    for (std::uint32_t i = 0; i < lines; ++i)
+      block += i == catch_at ? CatchLine(r) : Line(r);
     out << block;
     written += block.size();
   }
 }
 
-// Runs a shell command; its peak resident memory in MiB.
-double Run(const std::string& command) {
+struct Cost {
+  double cpu = 1e30;   // s, user and system of the whole process
+  double wall = 1e30;  // s
+  double memory = 0;   // MiB, peak resident
+};
+
+// Runs a shell command (its cost kept where it is the least so far).
+void Run(const std::string& command, Cost* cost) {
+  const auto start = zv::bench::Clock::now();
   const pid_t child = fork();
   if (child == 0) {
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -99,11 +118,32 @@ double Run(const std::string& command) {
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  const std::chrono::duration<double> wall = zv::bench::Clock::now() - start;
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  cost->cpu =
+      std::min(cost->cpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
+  cost->wall = std::min(cost->wall, wall.count());
+  cost->memory =
+      std::max(cost->memory, static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
-void Row(const std::string& what, double value, const char* unit) {
-  std::printf("  %-56s %10.3f %s\n", what.c_str(), value, unit);
+bool Installed(const char* program) {
+  return std::system(
+             (std::string("command -v ") + program + " > /dev/null 2>&1")
+                 .c_str()) == 0;
+}
+
+// The pattern as rg takes arbitrary bytes: hex escapes, Unicode off.
+std::string RgPattern(const std::string& bytes) {
+  std::string out = "(?-u:";
+  for (const char c : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+    out += hex;
+  }
+  return out + ")";
 }
 
 }  // namespace
@@ -125,6 +165,13 @@ int main(int argc, char** argv) {
     char name[] = "/tmp/zvsearchXXXXXX";
     if (!mkdtemp(name)) return 1;
     dir = name;
+  } else {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+      std::fprintf(stderr, "search_bench: cannot make %s\n", dir.c_str());
+      return 1;
+    }
   }
   const std::uint64_t scale = quick ? 10 : 1;
   const std::string cli = ZORVIK_CLI_PATH;
@@ -146,43 +193,79 @@ int main(int argc, char** argv) {
       << "[Message]\r\nSEQ1=1\r\nTTL1=B\r\nKEY1=K\r\nFIL1=MSG1yymm.ADD\r\nFLG1="
          "ADD\r\n";
 
+  const bool rg = Installed("rg");
   std::printf("search_bench: %llu MB in 10 files under %s\n",
               static_cast<unsigned long long>(1000 / scale), dir.c_str());
+  std::printf(
+      "  best of 3 side by side; ratio: zorvik-cli search (all "
+      "processors) over the peer\n");
+  std::printf("  %-34s %8s %8s %9s %9s %9s\n", "", "CPU s", "wall s",
+              "peak MiB", "CPU ratio", "wall ratio");
   struct Case {
     const char* label;
     const char* word;  // UTF-8
     const char* options;
+    const char* goal;  // of the CPU ratio over grep -F
   };
   const Case cases[] = {
-      {"kanji word 公民館", "公民館", ""},
-      {"katakana word モデム (finds ﾓﾃﾞﾑ too)", "モデム", ""},
-      {"ASCII word modem (finds MODEM too)", "modem", ""},
-      {"モデム --exact", "モデム", "--exact "},
-      {"kanji word 亀甲, which stands nowhere", "亀甲", ""},
+      {"kanji 釣果, in half the messages", "釣果", "", "<= 2"},
+      {"kanji 公民館, in few", "公民館", "", "<= 2"},
+      {"katakana モデム, folded (ﾓﾃﾞﾑ too)", "モデム", "", "<= 2"},
+      {"ASCII modem, folded (MODEM too)", "modem", "", "<= 2"},
+      {"モデム --exact", "モデム", "--exact ", "<= 2"},
+      {"kanji 亀甲, found nowhere", "亀甲", "", "<= 1"},
   };
   for (const Case& c : cases) {
     const std::string word = Sjis(c.word);
     std::ofstream(dir + "/PATTERN", std::ios::binary) << word << "\n";
-    const std::string grep = "LC_ALL=C grep -a -F -f " + dir + "/PATTERN" +
-                             files + " > " + dir + "/GREP.OUT";
+    std::ofstream(dir + "/RGPATTERN", std::ios::binary)
+        << RgPattern(word) << "\n";
     const std::string search = "cd " + dir + " && " + cli + " search " +
                                c.options + "'" + c.word + "' > " + dir +
                                "/SEARCH.OUT";
-    // Side by side in one run, each warm from the other.
-    Run(search);
-    const double t_grep = Seconds([&] { Run(grep); });
-    const double t_search = Seconds([&] { Run(search); });
-    std::printf("  %s\n", c.label);
-    Row("    grep -F, writing its matching lines", t_grep, "s");
-    Row("    zorvik-cli search, writing its matching messages", t_search, "s");
-    Row("    search / grep (target <= 2)", t_search / t_grep, "");
+    const std::string search_one = "cd " + dir + " && " + cli +
+                                   " search --jobs 1 " + c.options + "'" +
+                                   c.word + "' > " + dir + "/SEARCH.OUT";
+    const std::string grep = "LC_ALL=C grep -a -F -f " + dir + "/PATTERN" +
+                             files + " > " + dir + "/GREP.OUT";
+    const std::string ripgrep = "rg --no-config -a -f " + dir + "/RGPATTERN" +
+                                files + " > " + dir + "/RG.OUT";
+    struct Tool {
+      const char* name;
+      const std::string* command;
+      Cost cost;
+    };
+    std::vector<Tool> tools = {{"zorvik-cli search", &search, {}},
+                               {"zorvik-cli search --jobs 1", &search_one, {}},
+                               {"grep -F", &grep, {}}};
+    if (rg) tools.push_back({"rg", &ripgrep, {}});
+    // Warm, then in turns, so that each runs beside the same load.
+    for (Tool& t : tools) {
+      Cost warm;
+      Run(*t.command, &warm);
+    }
+    for (int round = 0; round < 3; ++round)
+      for (Tool& t : tools) Run(*t.command, &t.cost);
+    std::printf("  %s (CPU goal over grep -F %s)\n", c.label, c.goal);
+    const Cost& ours = tools[0].cost;
+    for (const Tool& t : tools) {
+      std::printf("    %-32s %8.3f %8.3f %9.1f", t.name, t.cost.cpu,
+                  t.cost.wall, t.cost.memory);
+      if (&t.cost != &ours && t.command != &search_one)
+        std::printf(" %9.2f %9.2f", ours.cpu / t.cost.cpu,
+                    ours.wall / t.cost.wall);
+      std::printf("\n");
+    }
   }
-  const std::string one = "cd " + dir + " && " + cli +
-                          " search --from 9501 --to 9501 modem > /dev/null";
-  const std::string all =
-      "cd " + dir + " && " + cli + " search modem > /dev/null";
-  Row("peak memory, search of one file (100 MB)", Run(one), "MiB");
-  Row("peak memory, search of ten files (1 GB)", Run(all), "MiB");
+  Cost one, all;
+  Run("cd " + dir + " && " + cli +
+          " search --from 9501 --to 9501 modem > /dev/null",
+      &one);
+  Run("cd " + dir + " && " + cli + " search modem > /dev/null", &all);
+  std::printf("  peak memory, search of one file (100 MB) %9.1f MiB\n",
+              one.memory);
+  std::printf("  peak memory, search of ten files (1 GB)  %9.1f MiB\n",
+              all.memory);
   if (!keep) std::filesystem::remove_all(dir);
   return 0;
 }

@@ -4,6 +4,13 @@ add_library(zorvik_options INTERFACE)
 target_compile_features(zorvik_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(zorvik_options INTERFACE -Wall -Wextra)
+# GCC 12 warns -Wrestrict inside libstdc++'s own std::string code where
+# optimising inlines operator+ (GCC bug 105651, mended in GCC 13): every
+# Release build warned at lines of <bits/char_traits.h>, none of ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND
+   CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zorvik_options INTERFACE -Wno-restrict)
+endif()
 if(ZORVIK_WERROR)
   target_compile_options(zorvik_options INTERFACE -Werror)
 endif()

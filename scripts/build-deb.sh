@@ -1,9 +1,9 @@
 #!/bin/sh
-# make deb: builds the Debian package from a copy of this source tree
-# under build-deb/, so that dpkg-buildpackage, which writes its results
-# beside the source folder, writes them into build-deb/ and nowhere
-# else, and the tree itself gets no build files. Then lintian checks
-# the package; an error of lintian fails the build.
+# make deb: builds the Debian source package and the binary package from
+# a copy of this source tree under build-deb/, so that dpkg-buildpackage,
+# which writes its results beside the source folder, writes them into
+# build-deb/ and nowhere else, and the tree itself gets no build files.
+# Then lintian checks both; an error of lintian fails the build.
 #   scripts/build-deb.sh [JOBS]
 set -e
 jobs=${1:-$(nproc)}
@@ -28,16 +28,17 @@ fi
 
 cd "$src"
 DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" \
-  dpkg-buildpackage -b -us -uc
+  dpkg-buildpackage -us -uc
 cd "$out"
 rm -rf "$src"
 
-lintian --no-tag-display-limit zorvik_"$version"_*.changes >lintian.txt 2>&1 || true
+lintian --tag-display-limit 0 zorvik_"$version"_*.changes >lintian.txt 2>&1 || true
 cat lintian.txt
 if grep -q '^E: ' lintian.txt; then
   echo "build-deb: lintian reports errors (build-deb/lintian.txt)" >&2
   exit 1
 fi
 echo
+echo "Source: $(ls "$out"/zorvik_"$version".dsc)"
 echo "Package: $(ls "$out"/zorvik_"$version"_*.deb)"
 echo "Install it with: apt install ./build-deb/$(cd "$out" && ls zorvik_"$version"_*.deb)"

@@ -11,8 +11,9 @@ for set in "$@"; do
     gui)  pkgs="$pkgs qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;
     display) pkgs="$pkgs xvfb xauth" ;;
-    # make bench: the start-up benchmark's bare X server.
-    bench) pkgs="$pkgs xvfb xauth" ;;
+    # make bench: the start-up benchmark's bare X server, and ripgrep,
+    # which the search benchmark runs beside grep.
+    bench) pkgs="$pkgs xvfb xauth ripgrep" ;;
     # The validators of the installed tree (scripts/check-install.sh).
     meta) pkgs="$pkgs desktop-file-utils appstream groff-base" ;;
     # Building and checking the Debian package (make deb).

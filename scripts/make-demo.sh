@@ -2,13 +2,19 @@
 # Makes a fresh demo workspace for ZORVIK and prints its path: a short
 # new directory under /tmp holding today's sample capture log (Shift-JIS,
 # CR LF, named by the log name template), ZVFILE.INI and ZVWORD.INI.
-# Nothing outside that new directory is written.
+# Nothing outside that new directory is written. With --today, an
+# existing demo workspace only gets today's sample log where it has none.
 #   usage: scripts/make-demo.sh [NEW-DIRECTORY]
+#          scripts/make-demo.sh --today DEMO-DIRECTORY
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 samples="$here/samples/demo"
 
-if [ -n "$1" ]; then
+today_only=
+if [ "$1" = --today ]; then
+  today_only=1
+  dir=$(cd "$2" && pwd)
+elif [ -n "$1" ]; then
   dir=$1
   if [ -e "$dir" ]; then
     echo "make-demo.sh: $dir exists already; give a new directory" >&2
@@ -19,12 +25,6 @@ if [ -n "$1" ]; then
 else
   dir=$(mktemp -d /tmp/zvdemo.XXXXXX)
 fi
-# Directories of the settings hold at most 47 bytes.
-if [ "$(printf %s "$dir" | wc -c)" -gt 47 ]; then
-  echo "make-demo.sh: $dir is longer than 47 bytes" >&2
-  rmdir "$dir"
-  exit 1
-fi
 
 yy=$(date +%y); mm=$(date +%m); dd=$(date +%d)
 
@@ -33,8 +33,15 @@ to_dos() {
   iconv -f UTF-8 -t CP932 | sed 's/$/\r/'
 }
 
+log="$dir/KZ$yy$mm$dd.LOG"
+if [ -n "$today_only" ]; then
+  [ -e "$log" ] || sed -e "s|@YY@|$yy|g" -e "s|@MM@|$mm|g" -e "s|@DD@|$dd|g" \
+    "$samples/capture-log.txt" | to_dos >"$log"
+  echo "$dir"
+  exit 0
+fi
 sed -e "s|@YY@|$yy|g" -e "s|@MM@|$mm|g" -e "s|@DD@|$dd|g" \
-  "$samples/capture-log.txt" | to_dos >"$dir/KZ$yy$mm$dd.LOG"
+  "$samples/capture-log.txt" | to_dos >"$log"
 to_dos <"$samples/ZVWORD.txt" >"$dir/ZVWORD.INI"
 # Paths are file-system bytes, stored unconverted. The log is kept after
 # a run, so the demo can be run again and browsed.

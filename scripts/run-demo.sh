@@ -1,17 +1,32 @@
 #!/bin/sh
-# make run: starts ZORVIK on a fresh demo workspace (never your own
-# files). Without the desktop program or a display, runs
-# 'zorvik-cli extract --yes' there and shows what was stored.
+# make run: starts ZORVIK on the demo workspace of this user (never your
+# own files): /tmp/zvdemo-UID, made the first time and used again by
+# every later run, today's sample log added where it is missing. Where
+# that name is taken by something else (another user's, a link), a
+# fresh one is made and removed at exit. Without the desktop program or
+# a display, runs 'zorvik-cli extract --yes' there and shows what was
+# stored.
 set -e
 BUILD=${1:-build}
 build=$(cd "$BUILD" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
-demo=$(sh "$here/scripts/make-demo.sh")
+demo="${TMPDIR:-/tmp}/zvdemo-$(id -u)"
+if [ -d "$demo" ] && [ ! -L "$demo" ] && [ -O "$demo" ] &&
+  [ -f "$demo/ZVFILE.INI" ]; then
+  sh "$here/scripts/make-demo.sh" --today "$demo" >/dev/null
+elif [ ! -e "$demo" ] && [ ! -L "$demo" ]; then
+  sh "$here/scripts/make-demo.sh" "$demo" >/dev/null
+else
+  demo=$(sh "$here/scripts/make-demo.sh")
+  trap 'rm -rf "$demo"' EXIT INT TERM
+fi
 echo "Demo workspace: $demo"
 cd "$demo"
 
 if [ -x "$build/zorvik" ] && { [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; }; then
-  exec "$build/zorvik"
+  status=0
+  "$build/zorvik" "$demo" || status=$?
+  exit $status
 fi
 
 if [ ! -x "$build/zorvik" ]; then

@@ -30,6 +30,7 @@
 
 #include "../bench_support.h"
 #include "foundation/core/clock.h"
+#include "settings/core/settings.h"
 #include "shell/gui/shell_startup.h"
 #include "shell/gui/window_placement.h"
 #include "ui-support/gui/app_setup.h"
@@ -74,7 +75,9 @@ int RunChild(int argc, char** argv, int fd) {
   zv::gui::SetUpApplication(app);
   zv::gui::FindInstalledHelp(QCoreApplication::applicationDirPath());
   const zv::SystemClock clock;
-  zv::gui::LoadStartupSettings(clock);
+  // The workspace is the current directory, as "zorvik" started there.
+  const auto start = zv::FindStartDirectory();
+  if (!start || !zv::gui::LoadStartupSettings(clock, *start)) return 1;
   zv::gui::Shell shell;
   DrawnSignal drawn(&shell.window(), fd);
   zv::gui::ShowMainWindow(shell.window());

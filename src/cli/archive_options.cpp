@@ -84,12 +84,13 @@ OptionTaken TakeArchiveOption(const ArchiveUsage& usage, const Args& args,
 }
 
 Settings* LoadArchiveSettings(const ArchiveUsage& usage) {
-  if (!CheckStartDirectory(usage.command)) return nullptr;
+  const auto start = CheckStartDirectory(usage.command);
+  if (!start) return nullptr;
   const SystemClock clock;
   Settings& settings = AppSettings();
   // They only read, as the browsing commands do: a directory with no
   // settings gets none written, only the defaults in memory.
-  if (LoadSettings(settings, clock, FirstRunValues::kInMemory) ==
+  if (LoadSettingsIn(settings, clock, *start, FirstRunValues::kInMemory) ==
       LoadStatus::kFirstRunInMemory)
     std::fprintf(
         stderr, "zorvik-cli %s: no settings in %s: nothing is set up here\n",

@@ -1,4 +1,4 @@
-// zorvik-cli entries, titles and show: the message lists, the title list
+// zorvik-cli titles and show: the title list
 // and the message display of the desktop program, on the same core, in
 // the current directory. They read only: no display file is written, no
 // work file removed (a desktop program may be showing them) and no
@@ -10,6 +10,7 @@
 
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
+#include "cli/entry_operands.h"
 #include "cli/sjis_text.h"
 #include "cli/start_directory.h"
 #include "foundation/core/clock.h"
@@ -25,17 +26,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kEntriesUsage =
-    "usage: zorvik-cli entries [--raw]\n"
-    "\n"
-    "Prints the keyword entries as the message lists show them, one per\n"
-    "line: kind word, TAB, number \":\", TAB, title. Output is UTF-8,\n"
-    "control characters of the texts shown as U+FFFD.\n"
-    "  --raw  print the Shift-JIS bytes unchanged\n"
-    "Exit status: 0 listed; 1 the current directory cannot be the\n"
-    "workspace (longer than 47 bytes) or the output cannot be written;\n"
-    "2 bad usage.\n";
-
 constexpr const char* kTitlesUsage =
     "usage: zorvik-cli titles [--accumulated] [--base-date MM/DD/YY]\n"
     "                         [--now \"MM/DD/YY HH:MM:SS\"] [--raw] KIND N\n"
@@ -49,8 +39,7 @@ constexpr const char* kTitlesUsage =
     "  --raw          print the Shift-JIS bytes unchanged\n"
     "Exit status: 0 listed (an accumulation file that is not there lists\n"
     "nothing); 1 the entry does not exist, the current directory cannot\n"
-    "be the workspace (longer than 47 bytes) or the output cannot be\n"
-    "written; 2 bad usage.\n";
+    "be read or the output cannot be written; 2 bad usage.\n";
 
 constexpr const char* kShowUsage =
     "usage: zorvik-cli show [--accumulated] [--base-date MM/DD/YY]\n"
@@ -62,9 +51,8 @@ constexpr const char* kShowUsage =
     "in UTF-8 with the control characters of the texts shown as U+FFFD.\n"
     "  --raw  print the display's Shift-JIS bytes with CR LF line ends\n"
     "Exit status: 0 shown; 1 the entry does not exist, no stored message\n"
-    "has KEY, its file cannot be read, the current directory cannot be the "
-    "workspace (longer\n"
-    "than 47 bytes) or the output cannot be written; 2 bad usage.\n";
+    "has KEY, its file cannot be read, the current directory cannot be\n"
+    "read or the output cannot be written; 2 bad usage.\n";
 
 struct BrowseOptions {
   bool raw = false;
@@ -81,10 +69,9 @@ int UsageError(const char* command, const std::string& what,
   return kExitUsage;
 }
 
-// Fills options; 0, or the exit status of a usage error. `dated`: the
-// command takes --accumulated, --base-date and --now.
-int ParseOptions(const char* command, const char* usage, bool dated,
-                 const Args& args, BrowseOptions* options) {
+// Fills options; 0, or the exit status of a usage error.
+int ParseOptions(const char* command, const char* usage, const Args& args,
+                 BrowseOptions* options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     if (arg.empty() || arg[0] != '-' || arg == "-") {
@@ -96,9 +83,9 @@ int ParseOptions(const char* command, const char* usage, bool dated,
       options->help = true;
     } else if (arg == "--raw" && !value) {
       options->raw = true;
-    } else if (dated && arg == "--accumulated" && !value) {
+    } else if (arg == "--accumulated" && !value) {
       options->accumulated = true;
-    } else if (dated && (arg == "--now" || arg == "--base-date")) {
+    } else if (arg == "--now" || arg == "--base-date") {
       if (!value) {
         if (i + 1 >= args.size())
           return UsageError(command, arg + " needs a value", usage);
@@ -132,14 +119,15 @@ int ParseOptions(const char* command, const char* usage, bool dated,
 // Loads the settings of the current directory with the command's clock.
 // A directory without settings is not made a workspace by a look at it:
 // the first-run values are used, and nothing is written.
-Settings& LoadForBrowse(const char* command, const BrowseOptions& options) {
+Settings& LoadForBrowse(const char* command, const BrowseOptions& options,
+                        const std::string& start) {
   std::unique_ptr<Clock> clock;
   if (options.now)
     clock = std::make_unique<FixedClock>(options.now->date, options.now->time);
   else
     clock = std::make_unique<SystemClock>();
   Settings& settings = AppSettings();
-  if (LoadSettings(settings, *clock, FirstRunValues::kInMemory) ==
+  if (LoadSettingsIn(settings, *clock, start, FirstRunValues::kInMemory) ==
       LoadStatus::kFirstRunInMemory) {
     std::fprintf(
         stderr, "zorvik-cli %s: no settings in %s: nothing is set up here\n",
@@ -164,31 +152,12 @@ void PrintLine(const std::string& line, bool raw) {
   std::fputc('\n', stdout);
 }
 
-std::optional<KeywordSet> KindOf(const std::string& word) {
-  if (word == "mail") return KeywordSet::kMail;
-  if (word == "board") return KeywordSet::kBoard;
-  if (word == "other") return KeywordSet::kOther;
-  return std::nullopt;
-}
-
-// An entry number of 1 to 999.
-std::optional<int> NumberOf(const std::string& text) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1) return std::nullopt;
-  return n;
-}
-
 // The title list of KIND N, or the exit status of an error.
 std::optional<TitleList> TitleListFor(const char* command, const char* usage,
                                       const BrowseOptions& options,
                                       int* exit_status) {
   const auto kind = KindOf(options.operands[0]);
-  const auto n = NumberOf(options.operands[1]);
+  const auto n = EntryNumberOf(options.operands[1]);
   if (!kind) {
     *exit_status = UsageError(
         command,
@@ -203,7 +172,12 @@ std::optional<TitleList> TitleListFor(const char* command, const char* usage,
         usage);
     return std::nullopt;
   }
-  const Settings& settings = LoadForBrowse(command, options);
+  const auto start = CheckStartDirectory(command);
+  if (!start) {
+    *exit_status = kExitFailed;
+    return std::nullopt;
+  }
+  const Settings& settings = LoadForBrowse(command, options, *start);
   const ListMode mode =
       options.accumulated ? ListMode::Accumulated : ListMode::Extracted;
   auto list = BuildTitleList(settings, EntryLineFor(settings, *kind, *n), mode);
@@ -229,31 +203,13 @@ int Finished(const char* command) {
 
 }  // namespace
 
-int RunEntriesCommand(const Args& args) {
-  BrowseOptions options;
-  if (const int bad =
-          ParseOptions("entries", kEntriesUsage, false, args, &options))
-    return bad;
-  if (options.help) return PrintHelp("entries", kEntriesUsage);
-  if (!options.operands.empty())
-    return UsageError("entries", "unexpected '" + options.operands[0] + "'",
-                      kEntriesUsage);
-  if (!CheckStartDirectory("entries")) return kExitFailed;
-  for (const std::string& line :
-       BuildMessageListLines(LoadForBrowse("entries", options)))
-    PrintLine(line, options.raw);
-  return Finished("entries");
-}
-
 int RunTitlesCommand(const Args& args) {
   BrowseOptions options;
-  if (const int bad =
-          ParseOptions("titles", kTitlesUsage, true, args, &options))
+  if (const int bad = ParseOptions("titles", kTitlesUsage, args, &options))
     return bad;
   if (options.help) return PrintHelp("titles", kTitlesUsage);
   if (options.operands.size() != 2)
     return UsageError("titles", "give KIND and N", kTitlesUsage);
-  if (!CheckStartDirectory("titles")) return kExitFailed;
   int status = kExitOk;
   const auto list = TitleListFor("titles", kTitlesUsage, options, &status);
   if (!list) return status;
@@ -265,14 +221,13 @@ int RunTitlesCommand(const Args& args) {
 
 int RunShowCommand(const Args& args) {
   BrowseOptions options;
-  if (const int bad = ParseOptions("show", kShowUsage, true, args, &options))
+  if (const int bad = ParseOptions("show", kShowUsage, args, &options))
     return bad;
   if (options.help) return PrintHelp("show", kShowUsage);
   if (options.operands.size() != 3)
     return UsageError("show", "give KIND, N and KEY", kShowUsage);
   std::string key = options.operands[2];
   if (key.empty()) return UsageError("show", "KEY is empty", kShowUsage);
-  if (!CheckStartDirectory("show")) return kExitFailed;
   // An unquoted "#" starts a shell comment: 123 means #123.
   if (key[0] != '#') key.insert(0, 1, '#');
   int status = kExitOk;

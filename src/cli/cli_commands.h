@@ -33,7 +33,8 @@ inline int PrintHelp(const char* command, const char* text) {
 
 int RunExtractCommand(const Args& args);  // extract_command.cpp
 int RunImportCommand(const Args& args);   // import_command.cpp
-int RunEntriesCommand(const Args& args);  // browse_commands.cpp
+int RunInitCommand(const Args& args);     // init_command.cpp
+int RunEntriesCommand(const Args& args);  // entries_command.cpp
 int RunTitlesCommand(const Args& args);   // browse_commands.cpp
 int RunShowCommand(const Args& args);     // browse_commands.cpp
 int RunExportCommand(const Args& args);   // export_command.cpp

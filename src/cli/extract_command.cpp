@@ -30,8 +30,7 @@ constexpr const char* kExtractUsage =
     "Extracts the mail, board and other messages of the keyword entries\n"
     "(ZVWORD.INI) from the selected capture log, or from PATH, into their\n"
     "accumulation files, then renames, keeps or deletes the log as\n"
-    "ZVFILE.INI says. Runs in the current directory, which must be at\n"
-    "most 47 bytes long.\n"
+    "ZVFILE.INI says. Runs in the current directory.\n"
     "\n"
     "  --now T    take T as the computer clock for the whole run\n"
     "  --log PATH extract from PATH (relative to the current directory)\n"
@@ -114,7 +113,8 @@ int RunExtractCommand(const Args& args) {
     return status;
   }
   if (options.help) return PrintHelp("extract", kExtractUsage);
-  if (!CheckStartDirectory("extract")) return kExitStopped;
+  const auto start = CheckStartDirectory("extract");
+  if (!start) return kExitStopped;
 
   std::unique_ptr<Clock> clock;
   if (options.now) {
@@ -125,7 +125,8 @@ int RunExtractCommand(const Args& args) {
   TerminalUi ui(options.yes, ProcessStreams());
 
   Settings& settings = AppSettings();
-  if (LoadSettings(settings, *clock) == LoadStatus::kFirstRunNotWritten) {
+  if (LoadSettingsIn(settings, *clock, *start) ==
+      LoadStatus::kFirstRunNotWritten) {
     ui.ShowMessage(SettingsWriteErrorBox(settings.settings_file));
   }
   if (options.log &&

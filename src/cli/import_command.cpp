@@ -10,6 +10,7 @@
 #include "cli/cli_commands.h"
 #include "cli/scan_lines.h"
 #include "cli/sjis_text.h"
+#include "cli/start_directory.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_ui.h"
 #include "extraction/core/extraction_run.h"
@@ -258,7 +259,11 @@ int RunImportCommand(const Args& args) {
   TerminalUi ui(false, ProcessStreams());
   const SystemClock clock;
   Settings& settings = AppSettings();
-  const std::string start = FindStartDirectory();
+  // The workspace is the current directory, as for every other command:
+  // never another one in its place.
+  const auto start_directory = CheckStartDirectory("import");
+  if (!start_directory) return kExitStopped;
+  const std::string& start = *start_directory;
   if (options.dry_run && NeedsFirstRun(start)) {
     // A first run would write the settings file; a dry run writes
     // nothing, and a first run has no keyword entries.

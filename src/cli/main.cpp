@@ -15,12 +15,20 @@ constexpr const char* kUsage =
     "usage: zorvik-cli COMMAND [OPTIONS]\n"
     "\n"
     "commands:\n"
+    "  init [--logs DIR] [--archive DIR] [--work DIR]\n"
+    "       [--after keep|rename|delete] [DIR]\n"
+    "      make DIR (default: here) a workspace with the mail entry\n"
     "  extract [--now \"MM/DD/YY HH:MM:SS\"] [--log PATH] [--yes]\n"
     "      extract mail, board and other messages from the capture log\n"
     "  import [--dry-run] [--from YYMMDD] [--to YYMMDD] PATH...\n"
     "      import a folder of capture logs, each dated by its name\n"
     "  entries [--raw]\n"
     "      list the keyword entries as the message lists show them\n"
+    "  entries add board|other --title T --keyword K [--file NAME] "
+    "[--mode M]\n"
+    "  entries set mail|board N|other N [--title T] [--keyword K] ...\n"
+    "  entries remove KIND N\n"
+    "      add, change or remove a keyword entry\n"
     "  titles [--accumulated] [--base-date MM/DD/YY] [--now ...] [--raw] KIND "
     "N\n"
     "      list the titles stored for entry N of KIND (mail, board, other)\n"
@@ -55,6 +63,7 @@ int main(int argc, char** argv) {
                 version.data());
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
+  if (command == "init") return zv::cli::RunInitCommand(args);
   if (command == "extract") return zv::cli::RunExtractCommand(args);
   if (command == "import") return zv::cli::RunImportCommand(args);
   if (command == "entries") return zv::cli::RunEntriesCommand(args);

@@ -3,7 +3,10 @@
 // lead byte), with full- and half-width forms and letter case folded.
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli/archive_options.h"
@@ -22,8 +25,8 @@ constexpr int kExitNone = 1;
 constexpr int kExitTrouble = 2;
 
 constexpr const char* kSearchUsageHead =
-    "usage: zorvik-cli search [--exact] [--raw] [--file PATH] [--kind KIND]\n"
-    "                         [--from YYMM] [--to YYMM] WORD...\n"
+    "usage: zorvik-cli search [--exact] [--raw] [--jobs N] [--file PATH]\n"
+    "                         [--kind KIND] [--from YYMM] [--to YYMM] WORD...\n"
     "\n"
     "Lists the stored messages of the keyword entries' accumulation files\n"
     "(every month present) that hold every WORD. Words match on whole\n"
@@ -31,7 +34,9 @@ constexpr const char* kSearchUsageHead =
     "(Ａ = A = a, ｶﾅ = カナ).\n"
     "\n"
     "  --exact       match the bytes of each word, nothing folded\n"
-    "  --raw         print the Shift-JIS bytes unchanged\n";
+    "  --raw         print the Shift-JIS bytes unchanged\n"
+    "  --jobs N      search N files at once (default: one per processor);\n"
+    "                the output stays in file order\n";
 
 constexpr const char* kSearchUsageTail =
     "\n"
@@ -50,8 +55,20 @@ struct SearchOptions {
   bool exact = false;
   bool raw = false;
   bool help = false;
+  int jobs = DefaultSearchJobs();
   std::vector<std::string> words;
 };
+
+// A count of 1 to 1024, digits only.
+std::optional<int> ParseJobs(std::string_view text) {
+  int n = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < 1 ||
+      n > 1024 || text.starts_with('+'))
+    return std::nullopt;
+  return n;
+}
 
 int ParseOptions(const Args& args, SearchOptions* options) {
   bool only_words = false;
@@ -75,7 +92,20 @@ int ParseOptions(const Args& args, SearchOptions* options) {
       options->exact = true;
     else if (arg == "--raw")
       options->raw = true;
-    else
+    else if (arg == "--jobs" || arg.starts_with("--jobs=")) {
+      std::string value;
+      if (arg != "--jobs")
+        value = arg.substr(7);
+      else if (i + 1 < args.size())
+        value = args[++i];
+      else
+        return ArchiveUsageError(kUsage, "--jobs needs a value");
+      const auto jobs = ParseJobs(value);
+      if (!jobs)
+        return ArchiveUsageError(
+            kUsage, "--jobs takes a count from 1 to 1024, not '" + value + "'");
+      options->jobs = *jobs;
+    } else
       return ArchiveUsageError(kUsage, "unknown argument '" + arg +
                                            "' (give '--' before a "
                                            "WORD that begins with '-')");
@@ -93,32 +123,53 @@ std::string Flat(std::string_view sjis) {
   return text;
 }
 
-// The output line of a result: file-system bytes for the path, then the
-// Shift-JIS fields, each as UTF-8 with control characters replaced (or
-// the bytes with --raw), the words of the last field in colour.
-std::string ResultLine(const SearchResult& r, bool raw, bool colour) {
-  std::string texts =
-      Flat(r.header_date) + "\t" + Flat(r.token) + "\t" + Flat(r.title) + "\t";
-  std::string out =
-      ReplaceControlCharacters(Flat(r.file.path), KeptControls::kNone) + "\t";
-  const auto text = [raw](const std::string& sjis) {
-    return raw ? sjis : SjisToTerminalText(sjis, KeptControls::kTabAndLf);
-  };
-  if (!colour) {
-    // One conversion for the whole line: most of a search's output.
-    out += text(texts + Flat(r.line));
-    return out + "\n";
+// Appends a Shift-JIS field (Flat) as UTF-8 with control characters
+// replaced, or its bytes with --raw.
+void AppendField(std::string_view sjis, bool raw, std::string* out) {
+  std::string flat;
+  if (std::any_of(sjis.begin(), sjis.end(),
+                  [](char c) { return c == '\t' || c == '\n' || c == '\r'; })) {
+    flat = Flat(sjis);
+    sjis = flat;
   }
-  out += text(texts);
+  if (raw)
+    out->append(sjis);
+  else
+    AppendTerminalText(sjis, KeptControls::kTabAndLf, out);
+}
+
+// Appends the output line of a result: file-system bytes for the path,
+// then the Shift-JIS fields, the words of the last one in colour.
+void AppendResultLine(const SearchResult& r, bool raw, bool colour,
+                      std::string* out) {
+  // The path, converted once for all results of its file.
+  thread_local std::string path, path_text;
+  if (path != r.file.path || path_text.empty()) {
+    path = r.file.path;
+    path_text = ReplaceControlCharacters(Flat(path), KeptControls::kNone);
+  }
+  out->append(path_text);
+  for (const std::string* field : {&r.header_date, &r.token, &r.title}) {
+    *out += '\t';
+    AppendField(*field, raw, out);
+  }
+  *out += '\t';
   const std::string_view line = r.line;
+  if (!colour) {
+    AppendField(line, raw, out);
+    *out += '\n';
+    return;
+  }
   std::size_t at = 0;
   for (const MatchRange& m : r.matches) {
-    out += text(Flat(line.substr(at, m.begin - at)));
-    out += "\033[01;31m" + text(Flat(line.substr(m.begin, m.end - m.begin))) +
-           "\033[m";
+    AppendField(line.substr(at, m.begin - at), raw, out);
+    *out += "\033[01;31m";
+    AppendField(line.substr(m.begin, m.end - m.begin), raw, out);
+    *out += "\033[m";
     at = m.end;
   }
-  return out + text(Flat(line.substr(at))) + "\n";
+  AppendField(line.substr(at), raw, out);
+  *out += '\n';
 }
 
 }  // namespace
@@ -142,13 +193,16 @@ int RunSearchCommand(const Args& args) {
   const bool colour = ::isatty(STDOUT_FILENO) == 1;
   const Settings* settings = LoadArchiveSettings(kUsage);
   if (!settings) return kExitTrouble;
+  SearchOutput output;
+  output.format = [&](const SearchResult& r, std::string* out) {
+    AppendResultLine(r, options.raw, colour, out);
+  };
+  output.write = [&ui](std::string_view text) {
+    ui.EndProgress();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  };
   const SearchReport report = RunSearch(
-      *settings, options.query, *words,
-      [&](const SearchResult& r) {
-        ui.EndProgress();
-        const std::string line = ResultLine(r, options.raw, colour);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-      },
+      *settings, options.query, *words, output, options.jobs,
       [&ui](std::uint64_t done, std::uint64_t total) {
         ui.ShowProgress(
             "search", total == 0 ? 100 : static_cast<int>(done * 100 / total));

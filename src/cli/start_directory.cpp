@@ -1,29 +1,23 @@
 #include "cli/start_directory.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
-#include "cli/sjis_text.h"
 #include "settings/core/settings.h"
 
 namespace zv::cli {
 
-bool CheckStartDirectory(const char* command) {
-  const std::string cwd = CurrentDirectory();
-  if (FitsStartDirectory(cwd)) return true;
-  if (cwd.empty()) {
+std::optional<std::string> CheckStartDirectory(const char* command) {
+  errno = 0;
+  auto start = FindStartDirectory();
+  if (!start) {
+    const int error = errno;
     std::fprintf(stderr,
-                 "zorvik-cli %s: the current directory cannot be read\n",
-                 command);
-  } else {
-    std::fprintf(stderr,
-                 "zorvik-cli %s: the current directory is longer than the "
-                 "47 bytes the settings hold, so it cannot be the "
-                 "workspace: %s\n",
-                 command,
-                 ReplaceControlCharacters(cwd, KeptControls::kNone).c_str());
+                 "zorvik-cli %s: the current directory cannot be read%s%s\n",
+                 command, error ? ": " : "", error ? std::strerror(error) : "");
   }
-  return false;
+  return start;
 }
 
 }  // namespace zv::cli

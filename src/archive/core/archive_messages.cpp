@@ -40,7 +40,14 @@ bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
 
 ArchiveMessage MessageFromBytes(std::string_view bytes, std::uint64_t offset) {
   ArchiveMessage message;
-  message.header_offset = offset;
+  MessageFromBytes(bytes, offset, &message);
+  return message;
+}
+
+void MessageFromBytes(std::string_view bytes, std::uint64_t offset,
+                      ArchiveMessage* message) {
+  message->header_offset = offset;
+  std::size_t lines = 0;
   bool first = true;
   while (!bytes.empty()) {
     const std::size_t lf = bytes.find('\n');
@@ -49,15 +56,18 @@ ArchiveMessage MessageFromBytes(std::string_view bytes, std::uint64_t offset) {
     if (lf != std::string_view::npos && line.ends_with('\r'))
       line.remove_suffix(1);
     if (first)
-      message.header = line;
+      message->header = line;
+    else if (lines < message->lines.size())
+      message->lines[lines++] = line;
     else
-      message.lines.emplace_back(line);
+      message->lines.emplace_back(line), ++lines;
     first = false;
     if (lf == std::string_view::npos) break;
     bytes.remove_prefix(lf + 1);
   }
-  message.kind = HeaderKind(message.header, &message.header_date);
-  return message;
+  if (first) message->header.clear();
+  message->lines.resize(lines);
+  message->kind = HeaderKind(message->header, &message->header_date);
 }
 
 bool ArchiveReader::Open(const std::string& path) {

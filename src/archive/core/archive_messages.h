@@ -44,9 +44,12 @@ bool MessageWanted(const ArchiveQuery& query, const ArchiveFile& file,
                    const ArchiveMessage& message);
 
 // The message whose header line starts `bytes` (at file offset
-// `offset`), up to the end of `bytes`, which hold whole lines and no
-// further header line: as ArchiveReader would read it.
+// `offset`), up to the end of `bytes`, which hold whole lines: every
+// line after the first is one of its lines.
 ArchiveMessage MessageFromBytes(std::string_view bytes, std::uint64_t offset);
+// The same into *message, whose strings keep their room.
+void MessageFromBytes(std::string_view bytes, std::uint64_t offset,
+                      ArchiveMessage* message);
 
 class ArchiveReader {
  public:

@@ -30,4 +30,12 @@ int AfterRunRadioIndex(std::string_view handling) {
   }
 }
 
+MessageBoxRequest WorkDirectoryInUseBox(std::string_view dir) {
+  MessageBoxRequest box = MakeMessageBox(
+      "", "この作業ディレクトリはすでにほかのZORVIKが使用中です ",
+      MessageButtons::Ok, MessageIcon::Exclamation);
+  box.appended = std::string(dir);
+  return box;
+}
+
 }  // namespace zv

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui-support/core/user_interface.h"
+
 namespace zv {
 
 // The directory of a chosen file's full path, without the separator
@@ -20,5 +22,10 @@ bool IsStorableDirectory(std::string_view dir);
 int AfterRunRadioIndex(std::string_view handling);
 
 inline constexpr const char* kLeadingStarError = "先頭に＊は使えません";
+
+// The box when another desktop program uses a work directory (its
+// display file would be shared): text, the directory appended, OK,
+// exclamation, the program's caption.
+MessageBoxRequest WorkDirectoryInUseBox(std::string_view dir);
 
 }  // namespace zv

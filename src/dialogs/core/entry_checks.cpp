@@ -1,5 +1,7 @@
 #include "dialogs/core/entry_checks.h"
 
+#include "foundation/core/sjis_utf8.h"
+
 namespace zv {
 
 namespace {
@@ -48,8 +50,19 @@ EntryProblem CheckEntryFields(std::span<const std::string> fields,
     return EntryProblem::kLeadingStar;
   if (!fields.empty() && fields.back().find('/') != std::string::npos)
     return EntryProblem::kSlashInName;
-  if (JoinEntryLine(fields, store_mode).size() > kMaxEntryLine)
-    return EntryProblem::kTooLong;
+  // Lengths in Shift-JIS bytes, the file name (the last field) counted
+  // so too; the No. of a board or other entry (one of four fields) holds
+  // 7 bytes, the others 127.
+  std::size_t line = store_mode.size();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const bool name = i + 1 == fields.size();
+    const std::size_t n = name ? NameSjisLength(fields[i]) : fields[i].size();
+    const bool seq = fields.size() == 4 && i == 0;
+    if (n > (seq ? kMaxShortField : kMaxEntryField))
+      return EntryProblem::kTooLong;
+    line += n + 1;
+  }
+  if (line > kMaxEntryLine) return EntryProblem::kTooLong;
   return EntryProblem::kNone;
 }
 

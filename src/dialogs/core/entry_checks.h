@@ -18,7 +18,8 @@ enum class EntryProblem {
   kLeadingStar,   // the field that marks an entry present begins with "*"
   kSlashInName,   // the file-name template (the last field) holds "/":
                   // it would name a file outside the accumulation directory
-  kTooLong,       // the joined entry line exceeds kMaxEntryLine
+  kTooLong,       // a field over its limit or the joined entry line over
+                  // kMaxEntryLine, in Shift-JIS bytes
 };
 
 // True when the field survives a store and a read unchanged.

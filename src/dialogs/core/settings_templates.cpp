@@ -12,6 +12,9 @@ constexpr ControlKind kRadio = ControlKind::RadioButton;
 constexpr ControlKind kGroup = ControlKind::GroupBox;
 constexpr ControlKind kGraphic = ControlKind::OwnerDrawn;
 constexpr std::uint32_t kField = kBorder | kEditNoHScroll;
+// Directories, names and keyword texts of any length the data takes:
+// the field scrolls under its text.
+constexpr std::uint32_t kScrollField = kBorder;
 
 constexpr ControlTemplate kBaseDateControls[] = {
     {10007, kEdit, "", 20, 15, 12, 11, kField},
@@ -30,11 +33,11 @@ constexpr ControlTemplate kBaseDateControls[] = {
 // The directory dialogs share one button row: 設定, 取消, 参照, 既定値, ﾍﾙﾌﾟ.
 constexpr ControlTemplate kDefaultLogControls[] = {
     {101, kStatic, "ﾛｸﾞﾌｧｲﾙ･ﾃﾞｨﾚｸﾄﾘ", 10, 6, 100, 8},
-    {10018, kEdit, "", 10, 16, 230, 12, kField},
+    {10018, kEdit, "", 10, 16, 230, 12, kScrollField},
     {102, kStatic, "ﾛｸﾞﾌｧｲﾙ", 10, 36, 80, 8},
-    {10019, kEdit, "", 10, 46, 80, 12, kField},
+    {10019, kEdit, "", 10, 46, 80, 12, kScrollField},
     {107, kStatic, "ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙ", 10, 64, 80, 8},
-    {10021, kEdit, "", 10, 74, 80, 12, kField},
+    {10021, kEdit, "", 10, 74, 80, 12, kScrollField},
     {112, kGroup, "抽出後の処理", 110, 34, 90, 54},
     {10082, kRadio, "変名する", 120, 46, 70, 10, kGroupStart},
     {10083, kRadio, "変名しない", 120, 58, 70, 10},
@@ -49,7 +52,7 @@ constexpr ControlTemplate kDefaultLogControls[] = {
 
 constexpr ControlTemplate kAccumulationDirControls[] = {
     {102, kStatic, "累積ﾌｧｲﾙ･ﾃﾞｨﾚｸﾄﾘ", 10, 8, 100, 8},
-    {10025, kEdit, "", 10, 18, 230, 12, kField},
+    {10025, kEdit, "", 10, 18, 230, 12, kScrollField},
     {1, kDefault, "設定", 8, 56, 44, 14},
     {2, kButton, "取消", 58, 56, 44, 14},
     {10022, kButton, "参照", 108, 56, 44, 14},
@@ -60,7 +63,7 @@ constexpr ControlTemplate kAccumulationDirControls[] = {
 
 constexpr ControlTemplate kWorkDirControls[] = {
     {102, kStatic, "作業ﾃﾞｨﾚｸﾄﾘ", 10, 8, 100, 8},
-    {10026, kEdit, "", 10, 18, 230, 12, kField},
+    {10026, kEdit, "", 10, 18, 230, 12, kScrollField},
     {1, kDefault, "設定", 8, 56, 44, 14},
     {2, kButton, "取消", 58, 56, 44, 14},
     {10027, kButton, "参照", 108, 56, 44, 14},
@@ -71,11 +74,11 @@ constexpr ControlTemplate kWorkDirControls[] = {
 
 constexpr ControlTemplate kMailControls[] = {
     {101, kStatic, "表示ﾀｲﾄﾙ", 10, 6, 60, 8},
-    {10031, kEdit, "", 10, 16, 150, 12, kField},
+    {10031, kEdit, "", 10, 16, 150, 12, kScrollField},
     {103, kStatic, "抽出ｷｰﾜｰﾄﾞ", 10, 34, 60, 8},
-    {10036, kEdit, "", 10, 44, 220, 12, kField},
+    {10036, kEdit, "", 10, 44, 220, 12, kScrollField},
     {105, kStatic, "累積ﾌｧｲﾙ", 10, 62, 60, 8},
-    {10037, kEdit, "", 10, 72, 80, 12, kField},
+    {10037, kEdit, "", 10, 72, 80, 12, kScrollField},
     {107, kGroup, "", 100, 64, 100, 22},
     {10038, kRadio, "追加格納", 106, 72, 44, 10, kGroupStart},
     {10039, kRadio, "新規格納", 152, 72, 44, 10},
@@ -116,11 +119,11 @@ constexpr ControlTemplate kBoardDetailControls[] = {
     {100, kStatic, "No.", 10, 6, 20, 8},
     {10077, kEdit, "", 10, 16, 28, 12, kField},
     {101, kStatic, "表示ﾀｲﾄﾙ", 42, 6, 60, 8},
-    {10051, kEdit, "", 42, 16, 150, 12, kField},
+    {10051, kEdit, "", 42, 16, 150, 12, kScrollField},
     {103, kStatic, "抽出ｷｰﾜｰﾄﾞ", 10, 34, 60, 8},
-    {10032, kEdit, "", 10, 44, 220, 12, kField},
+    {10032, kEdit, "", 10, 44, 220, 12, kScrollField},
     {105, kStatic, "累積ﾌｧｲﾙ", 10, 62, 60, 8},
-    {10033, kEdit, "", 10, 72, 80, 12, kField},
+    {10033, kEdit, "", 10, 72, 80, 12, kScrollField},
     {107, kGroup, "", 100, 64, 100, 22},
     {10034, kRadio, "追加格納", 106, 72, 44, 10, kGroupStart},
     {10035, kRadio, "新規格納", 152, 72, 44, 10},
@@ -134,11 +137,11 @@ constexpr ControlTemplate kOtherDetailControls[] = {
     {100, kStatic, "No.", 10, 6, 20, 8},
     {10078, kEdit, "", 10, 16, 28, 12, kField},
     {101, kStatic, "表示ﾀｲﾄﾙ", 42, 6, 60, 8},
-    {10052, kEdit, "", 42, 16, 150, 12, kField},
+    {10052, kEdit, "", 42, 16, 150, 12, kScrollField},
     {103, kStatic, "抽出ｷｰﾜｰﾄﾞ", 10, 34, 60, 8},
-    {10053, kEdit, "", 10, 44, 220, 12, kField},
+    {10053, kEdit, "", 10, 44, 220, 12, kScrollField},
     {105, kStatic, "累積ﾌｧｲﾙ", 10, 62, 60, 8},
-    {10054, kEdit, "", 10, 72, 80, 12, kField},
+    {10054, kEdit, "", 10, 72, 80, 12, kScrollField},
     {107, kGroup, "", 100, 64, 100, 22},
     {10055, kRadio, "追加格納", 106, 72, 44, 10, kGroupStart},
     {10056, kRadio, "新規格納", 152, 72, 44, 10},

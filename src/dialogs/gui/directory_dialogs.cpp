@@ -7,6 +7,7 @@
 #include "dialogs/core/entry_checks.h"
 #include "dialogs/core/settings_templates.h"
 #include "dialogs/gui/limited_edit.h"
+#include "foundation/core/desktop_claims.h"
 #include "settings/core/date_templates.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
@@ -168,7 +169,17 @@ bool DirectoryDialog::Set() {
 }
 
 bool DirectoryDialog::Store(const std::string& directory) {
-  if (!WriteKeys({{kind_.key, directory}})) return false;
+  // The display file lives in the work directory: one another desktop
+  // program uses is refused, and this program's claim moves with it.
+  const bool work = kind_.directory == &Settings::work_directory;
+  if (work && !MoveDesktopClaim(settings_.work_directory, directory)) {
+    ShowMessageBox(this, WorkDirectoryInUseBox(directory));
+    return false;
+  }
+  if (!WriteKeys({{kind_.key, directory}})) {
+    if (work) MoveDesktopClaim(directory, settings_.work_directory);
+    return false;
+  }
   settings_.*kind_.directory = directory;
   if (kind_.info_field != 0) AppUi().SetInfoField(kind_.info_field, directory);
   return true;
@@ -188,10 +199,11 @@ DefaultLogDialog::DefaultLogDialog(Settings& settings, QWidget* owner)
     : DirectoryDialog(DefaultLogKind(), settings, owner) {}
 
 void DefaultLogDialog::FillExtra() {
+  // Names are held to their Shift-JIS length, as the old design counted.
   LimitFieldBytes(Edit(this, kLogTemplateField), kTemplateLimit,
-                  FieldBytes::kFileSystem);
+                  FieldBytes::kShiftJis);
   LimitFieldBytes(Edit(this, kBackupTemplateField), kTemplateLimit,
-                  FieldBytes::kFileSystem);
+                  FieldBytes::kShiftJis);
   const int index = AfterRunRadioIndex(settings().after_run);
   if (index >= 0)
     ControlAs<QAbstractButton>(kAfterRunRadios[index])->setChecked(true);

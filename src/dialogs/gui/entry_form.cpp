@@ -28,8 +28,10 @@ void LimitEntryForm(TemplateDialog* dialog, const EntryFormIds& ids) {
                   FieldBytes::kShiftJis);
   LimitFieldBytes(Edit(dialog, ids.keyword), kEntryFieldLimit,
                   FieldBytes::kShiftJis);
+  // A file name is held to its Shift-JIS length, as the old design
+  // counted it.
   LimitFieldBytes(Edit(dialog, ids.file), kEntryFieldLimit,
-                  FieldBytes::kFileSystem);
+                  FieldBytes::kShiftJis);
 }
 
 void FillEntryForm(TemplateDialog* dialog, const EntryFormIds& ids,

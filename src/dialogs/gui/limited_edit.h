@@ -1,12 +1,15 @@
 // Byte limits on the edit fields of the settings dialogs. The stored
-// fields have fixed lengths in bytes: titles and keywords count
-// Shift-JIS bytes (a full-width character two), directories and file
-// names count file-system bytes. A limited field takes no text beyond
-// its limit, neither typed nor pasted.
+// fields have fixed lengths in bytes: titles, keywords and file names
+// count Shift-JIS bytes (a full-width character two, as the old design
+// counted them), directories count file-system bytes up to what the
+// system takes. A limited field takes no text beyond its limit, neither
+// typed nor pasted.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "settings/core/date_templates.h"
 
 class QLineEdit;
 class QString;
@@ -17,7 +20,7 @@ namespace zv::gui {
 enum class FieldBytes { kShiftJis, kFileSystem };
 
 // Limits of the data model, in bytes.
-inline constexpr int kDirectoryLimit = 47;
+inline constexpr int kDirectoryLimit = static_cast<int>(kMaxDirectory);
 inline constexpr int kTemplateLimit = 15;
 inline constexpr int kSeqLimit = 7;
 inline constexpr int kEntryFieldLimit = 127;

@@ -1,11 +1,10 @@
 #include "dialogs/gui/mail_keyword_dialog.h"
 
-#include "dialogs/core/keyword_list_model.h"
+#include "dialogs/core/entry_defaults.h"
 #include "dialogs/core/set_store.h"
 #include "dialogs/core/settings_templates.h"
 #include "dialogs/gui/entry_form.h"
 #include "dialogs/gui/info_dialogs.h"
-#include "resources/core/sjis_texts.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/help.h"
@@ -19,12 +18,6 @@ namespace {
 constexpr EntryFormIds kMailForm{0, 10031, 10036, 10037, 10038, 10039};
 constexpr int kHelpButton = 10030;
 constexpr int kFishButton = 108;
-
-std::vector<std::string> MailDefaults() {
-  return {std::string(sjis::kDefaultMailTitle),
-          std::string(sjis::kDefaultMailKeyword), "MAILyymm.ADD",
-          std::string(kStoreModeAdd)};
-}
 
 }  // namespace
 
@@ -40,7 +33,7 @@ MailKeywordDialog::MailKeywordDialog(Settings& settings, QWidget* owner)
 void MailKeywordDialog::OnInit() {
   LimitEntryForm(this, kMailForm);
   SetButtonIcon(this, kFishButton, FishIconName(FishKind::Yamame));
-  std::vector<std::string> fields = MailDefaults();
+  std::vector<std::string> fields = DefaultEntryFields(KeywordSet::kMail);
   if (CountValue(settings_.mail_count) >= 1) {
     // A count without its entry 1 shows the defaults.
     if (const auto line = ReadMailEntry(settings_.keyword_file, 1))
@@ -50,7 +43,8 @@ void MailKeywordDialog::OnInit() {
 }
 
 bool MailKeywordDialog::Store() {
-  const auto line = ReadEntryForm(this, kMailForm, 0);
+  const auto line =
+      ReadEntryForm(this, kMailForm, EntryStarField(KeywordSet::kMail));
   if (!line) return false;
   const KeywordWrite written = StoreSetKeepingFilesAgreed(
       settings_.settings_file, settings_.keyword_file, KeywordSet::kMail,

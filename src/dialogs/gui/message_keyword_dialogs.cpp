@@ -3,11 +3,10 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "dialogs/core/entry_defaults.h"
 #include "dialogs/core/set_store.h"
 #include "dialogs/core/settings_templates.h"
 #include "dialogs/gui/limited_edit.h"
-#include "resources/core/sjis_texts.h"
-#include "settings/core/profile.h"
 #include "settings/core/settings.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -18,7 +17,6 @@ namespace zv::gui {
 
 namespace {
 constexpr int kFishButton = 109;
-constexpr std::string_view kDefaultSeq = "0000";
 // The accumulation file is the fourth field of a board or other line.
 constexpr std::size_t kFileField = 3;
 
@@ -56,10 +54,6 @@ const MessageSetKind& BoardSetKind() {
                                 {10077, 10051, 10032, 10033, 10034, 10035},
                                 10040,
                                 FishKind::Iwana,
-                                0,
-                                sjis::kDefaultBoardTitle,
-                                sjis::kDefaultBoardKeyword,
-                                "MSG0yymm.ADD",
                                 kHelpSetMsgKeyDlg,
                                 kHelpSetMsgDtlDlg,
                                 &kBoardCountKey};
@@ -78,10 +72,6 @@ const MessageSetKind& OtherSetKind() {
                                 {10078, 10052, 10053, 10054, 10055, 10056},
                                 10050,
                                 FishKind::Yamame,
-                                1,
-                                sjis::kDefaultOtherTitle,
-                                sjis::kDefaultOtherKeyword,
-                                "OTH0yymm.ADD",
                                 kHelpSetOthKeyDlg,
                                 kHelpSetOthDtlDlg,
                                 &kOtherCountKey};
@@ -115,16 +105,15 @@ void KeywordDetailDialog::OnInit() {
   if (change_mode_) {
     fields = SplitEntryLine(model_.current_line(), SetFieldCount(kind_.set));
   } else {
-    fields = {std::string(kDefaultSeq), std::string(kind_.default_title),
-              std::string(kind_.default_keyword),
-              std::string(kind_.default_file), std::string(kStoreModeAdd)};
+    fields = DefaultEntryFields(kind_.set);
   }
   FillEntryForm(this, kind_.form, fields);
 }
 
 bool KeywordDetailDialog::OnCommand(int id) {
   if (id == 1) {
-    const auto line = ReadEntryForm(this, kind_.form, kind_.star_field);
+    const auto line =
+        ReadEntryForm(this, kind_.form, EntryStarField(kind_.set));
     if (!line) return true;  // stays open
     model_.Commit(*line, change_mode_);
     return false;
@@ -152,15 +141,11 @@ KeywordListDialog::KeywordListDialog(const MessageSetKind& kind,
 KeywordListDialog::~KeywordListDialog() = default;
 
 void KeywordListDialog::OnInit() {
-  std::vector<std::string> lines;
-  const int n = CountValue(CountField(settings_, *kind_.count_key));
   // Entries the file does not hold are not listed; the working count is
-  // the number of lines listed. The file is read once for the whole set.
-  const ProfileBatch keyword_file(settings_.keyword_file);
-  for (int i = 1; i <= n; ++i)
-    if (auto line = ReadEntry(keyword_file, kind_.set, i))
-      lines.push_back(std::move(*line));
-  model_ = std::make_unique<KeywordListModel>(std::move(lines));
+  // the number of lines listed.
+  model_ = std::make_unique<KeywordListModel>(
+      ReadListedSet(settings_.keyword_file, kind_.set,
+                    CountValue(CountField(settings_, *kind_.count_key))));
 
   list_ = ControlAs<QListWidget>(kind_.list);
   // The model keeps the byte order of the Shift-JIS lines; the widget's

@@ -38,11 +38,7 @@ struct MessageSetKind {
   int list, add, change, remove, help;
   EntryFormIds form;
   int detail_help;
-  FishKind fish;                     // graphic button 109 of the detail dialog
-  std::size_t star_field;            // 0: the No. (board), 1: the title
-  std::string_view default_title;    // Shift-JIS
-  std::string_view default_keyword;  // Shift-JIS
-  std::string_view default_file;
+  FishKind fish;  // graphic button 109 of the detail dialog
   int list_help_context, detail_help_context;
   const SettingsKey* count_key;
 };

@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <string_view>
 
+#include "settings/core/date_templates.h"
 #include "ui-support/core/user_interface.h"
 
 namespace zv {
 
 struct Settings;
 
-// The selected capture log holds at most this many bytes.
-inline constexpr std::size_t kCaptureLogPathMax = 63;
+// The selected capture log holds at most this many bytes (file-system
+// bytes: what the system takes).
+inline constexpr std::size_t kCaptureLogPathMax = kMaxPath;
 
 // The dialog's title, filters and options.
 inline constexpr std::string_view kCaptureLogDialogTitle =

@@ -137,8 +137,7 @@ MessageBoxRequest NotALogBox(std::string_view path) {
 }
 
 MessageBoxRequest LogPathTooLongBox(std::string_view path) {
-  MessageBoxRequest r =
-      Notice("", "ログファイルのパス名が６３バイトを超えています\n");
+  MessageBoxRequest r = Notice("", "ログファイルのパス名が長すぎます\n");
   r.appended = std::string(path);
   return r;
 }

@@ -95,8 +95,7 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   header_ += sjis::kSelectingTextMark;
   header_ += '\n';
 
-  // The capture log may lie at any depth (an archive folder); only the
-  // selected capture log of a run is held to the record's 63 bytes.
+  // The capture log may lie at any depth (an archive folder).
   log_path_.assign(capture_log);
   if (!log_.Open(capture_log))
     return Failed(kScanLogError, log_path_, ReadProblem(log_path_));

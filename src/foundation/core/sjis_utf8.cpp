@@ -2,7 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace zv {
 
@@ -19,6 +24,7 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
   void Reset() {
     if (ok()) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
   }
@@ -44,58 +50,363 @@ class Converter {
   iconv_t cd_;
 };
 
+// True when the form holds no byte the control rule may replace.
+bool Plain(std::string_view utf8) {
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == 0xC2) return false;
+  }
+  return true;
+}
+
+// Every character's UTF-8 form, taken once from iconv, so that texts
+// convert by table look-ups alone, byte for byte as iconv converts them.
+// A character is a byte iconv converts alone, or a byte it takes as the
+// lead of two (incomplete alone) with the byte after it.
+class SjisTable {
+ public:
+  static const SjisTable& Instance() {
+    static const SjisTable table;
+    return table;
+  }
+  bool ok() const { return ok_; }
+
+  // The character at the start of `in` (not empty): its UTF-8 form and
+  // its length in bytes, 0 when it does not convert (its first byte is
+  // then one U+FFFD).
+  std::size_t At(std::string_view in, std::string_view* utf8) const {
+    const auto b = static_cast<unsigned char>(in[0]);
+    const Entry& single = singles_[b];
+    if (single.size > 0) {
+      *utf8 = single.View();
+      return 1;
+    }
+    if (lead_index_[b] >= 0 && in.size() >= 2) {
+      const Entry& pair =
+          pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
+                 static_cast<unsigned char>(in[1])];
+      if (pair.size > 0) {
+        *utf8 = pair.View();
+        return 2;
+      }
+    }
+    return 0;
+  }
+
+  // True when the character at p (n bytes) converts to a form without
+  // a byte the control rule may replace.
+  bool plain(const char* p, std::size_t n) const {
+    const auto b = static_cast<unsigned char>(p[0]);
+    return n == 1 ? singles_[b].plain
+                  : pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
+                           static_cast<unsigned char>(p[1])]
+                        .plain;
+  }
+  // True when the printable ASCII bytes are their own forms.
+  bool ascii_as_is() const { return ascii_as_is_; }
+
+ private:
+  struct Entry {
+    char bytes[6] = {};
+    std::uint8_t size = 0;
+    bool plain = false;
+    std::string_view View() const { return {bytes, size}; }
+  };
+
+  SjisTable() {
+    std::fill(std::begin(lead_index_), std::end(lead_index_), -1);
+    Converter conv("UTF-8", "CP932");
+    ok_ = conv.ok();
+    if (!ok_) return;
+    // The bytes iconv takes for a character's whole form; 0 when not.
+    const auto convert = [&conv](std::string_view in, Entry* entry) {
+      conv.Reset();
+      std::string out;
+      std::string_view rest = in;
+      if (!conv.Run(rest, out) || !rest.empty() || out.empty() ||
+          out.size() > sizeof entry->bytes)
+        return false;
+      std::memcpy(entry->bytes, out.data(), out.size());
+      entry->size = static_cast<std::uint8_t>(out.size());
+      entry->plain = Plain(out);
+      return true;
+    };
+    std::vector<unsigned char> leads;
+    for (unsigned b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      if (convert(std::string_view(&c, 1), &singles_[b])) continue;
+      // Incomplete alone: a lead byte.
+      conv.Reset();
+      char* src = const_cast<char*>(&c);
+      std::size_t src_left = 1;
+      char buffer[16];
+      char* dst = buffer;
+      std::size_t dst_left = sizeof buffer;
+      const std::size_t r = iconv(conv.get(), &src, &src_left, &dst, &dst_left);
+      if (r == static_cast<std::size_t>(-1) && errno == EINVAL) {
+        lead_index_[b] = static_cast<std::int16_t>(leads.size());
+        leads.push_back(static_cast<unsigned char>(b));
+      }
+    }
+    ascii_as_is_ = true;
+    for (unsigned b = 0x20; b < 0x7F; ++b) {
+      const char c = static_cast<char>(b);
+      if (singles_[b].View() != std::string_view(&c, 1)) ascii_as_is_ = false;
+    }
+    pairs_.resize(leads.size() * 256);
+    for (std::size_t l = 0; l < leads.size(); ++l) {
+      for (unsigned t = 0; t < 256; ++t) {
+        const char two[2] = {static_cast<char>(leads[l]), static_cast<char>(t)};
+        convert(std::string_view(two, 2), &pairs_[l * 256 + t]);
+      }
+    }
+  }
+
+  bool ok_ = false;
+  bool ascii_as_is_ = false;
+  Entry singles_[256];
+  std::int16_t lead_index_[256];  // -1 for a byte that leads none
+  std::vector<Entry> pairs_;      // 256 per lead byte
+};
+
+// Appends the UTF-8 form of the text, each byte that does not convert
+// as one U+FFFD, writing through a pointer into room made ahead: the
+// forms of the table take at most kRoom bytes a byte. `odd(utf8, rest,
+// out)` appends the forms that hold a control byte, `rest` the text
+// after it; null to take them as they are.
+constexpr std::size_t kRoom = 8;
+
+template <typename Odd>
+void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
+             const Odd* odd) {
+  std::size_t at = out->size();
+  out->resize(at + sjis.size() * kRoom);
+  char* w = out->data() + at;
+  const char* p = sjis.data();
+  const char* const end = p + sjis.size();
+  while (p < end) {
+    const auto b = static_cast<unsigned char>(*p);
+    if (b >= 0x20 && b < 0x7F && table.ascii_as_is()) {
+      *w++ = static_cast<char>(b);
+      ++p;
+      continue;
+    }
+    std::string_view utf8;
+    std::size_t n =
+        table.At(std::string_view(p, static_cast<std::size_t>(end - p)), &utf8);
+    bool plain = n > 0 && table.plain(p, n);
+    if (n == 0) {
+      utf8 = kReplacement;
+      n = 1;  // a lead byte with a bad trail loses only itself
+      plain = true;
+    }
+    p += n;
+    if (plain || !odd) {
+      std::memcpy(w, utf8.data(), utf8.size());
+      w += utf8.size();
+      continue;
+    }
+    // The rare form with a control byte: appended as a string, then the
+    // room made again for the rest.
+    out->resize(static_cast<std::size_t>(w - out->data()));
+    (*odd)(utf8, std::string_view(p, static_cast<std::size_t>(end - p)), out);
+    at = out->size();
+    out->resize(at + static_cast<std::size_t>(end - p) * kRoom);
+    w = out->data() + at;
+  }
+  out->resize(static_cast<std::size_t>(w - out->data()));
+}
+
 }  // namespace
 
-std::string SjisToUtf8(std::string_view sjis) {
-  // Opening a converter costs more than most texts: one per thread,
-  // set back to its first state before each text.
-  thread_local Converter conv("UTF-8", "CP932");
-  conv.Reset();
-  std::string out;
-  if (!conv.ok()) return std::string(sjis);
-  while (!conv.Run(sjis, out)) {
-    out += kReplacement;
-    // A lead byte with a bad trail loses only itself.
-    sjis.remove_prefix(1);
+void AppendSjisAsUtf8(std::string_view sjis, std::string* out) {
+  const SjisTable& table = SjisTable::Instance();
+  if (!table.ok()) {
+    out->append(sjis);
+    return;
   }
+  using Odd = void(std::string_view, std::string_view, std::string*);
+  Convert<Odd>(table, sjis, out, nullptr);
+}
+
+std::string SjisToUtf8(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size() + sjis.size() / 2);
+  AppendSjisAsUtf8(sjis, &out);
   return out;
 }
 
-std::string ReplaceControlCharacters(std::string_view utf8, KeptControls kept) {
+namespace {
+
+// Appends utf8 with the control characters `kept` does not keep as
+// U+FFFD; `lf_after`: a LF follows the text.
+void AppendReplacingControls(std::string_view utf8, KeptControls kept,
+                             bool lf_after, std::string* out) {
   const bool lines = kept != KeptControls::kNone;
   const bool cr_before_lf = kept == KeptControls::kTabAndLineEnds;
-  std::string out;
-  out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
-    const bool next_is_lf = i + 1 < utf8.size() && utf8[i + 1] == '\n';
+    const bool next_is_lf =
+        i + 1 < utf8.size() ? utf8[i + 1] == '\n' : lf_after;
     if (c < 0x20 || c == 0x7F) {
       const bool keep = lines && (c == '\t' || c == '\n' ||
                                   (cr_before_lf && c == '\r' && next_is_lf));
       if (keep)
-        out += static_cast<char>(c);
+        *out += static_cast<char>(c);
       else
-        out += kReplacement;
+        *out += kReplacement;
     } else if (c == 0xC2 && i + 1 < utf8.size() &&
                static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
                static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-      out += kReplacement;  // a C1 character, two bytes in UTF-8
+      *out += kReplacement;  // a C1 character, two bytes in UTF-8
       ++i;
     } else {
-      out += static_cast<char>(c);
+      *out += static_cast<char>(c);
     }
   }
+}
+
+}  // namespace
+
+std::string ReplaceControlCharacters(std::string_view utf8, KeptControls kept) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendReplacingControls(utf8, kept, false, &out);
   return out;
 }
 
+void AppendTerminalText(std::string_view sjis, KeptControls kept,
+                        std::string* out) {
+  const SjisTable& table = SjisTable::Instance();
+  if (!table.ok()) {
+    AppendReplacingControls(sjis, kept, false, out);
+    return;
+  }
+  const auto odd = [&](std::string_view utf8, std::string_view rest,
+                       std::string* to) {
+    std::string_view next;
+    const bool lf_after =
+        !rest.empty() && table.At(rest, &next) > 0 && next.starts_with('\n');
+    AppendReplacingControls(utf8, kept, lf_after, to);
+  };
+  Convert(table, sjis, out, &odd);
+}
+
 std::string SjisToTerminalText(std::string_view sjis, KeptControls kept) {
-  return ReplaceControlCharacters(SjisToUtf8(sjis), kept);
+  std::string out;
+  out.reserve(sjis.size() + sjis.size() / 2);
+  AppendTerminalText(sjis, kept, &out);
+  return out;
 }
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   Converter conv("CP932", "UTF-8");
   std::string out;
   if (!conv.ok() || !conv.Run(utf8, out)) return std::nullopt;
+  return out;
+}
+
+namespace {
+
+// The UTF-8 forms of input methods with their code page 932 twins.
+constexpr struct {
+  std::string_view from, to;
+} kCp932Forms[] = {
+    {"\xE3\x80\x9C", "\xEF\xBD\x9E"},  // U+301C -> U+FF5E
+    {"\xE2\x88\x92", "\xEF\xBC\x8D"},  // U+2212 -> U+FF0D
+    {"\xE2\x80\x94", "\xE2\x80\x95"},  // U+2014 -> U+2015
+    {"\xE2\x80\x96", "\xE2\x88\xA5"},  // U+2016 -> U+2225
+    {"\xC2\xA2", "\xEF\xBF\xA0"},      // U+00A2 -> U+FFE0
+    {"\xC2\xA3", "\xEF\xBF\xA1"},      // U+00A3 -> U+FFE1
+    {"\xC2\xAC", "\xEF\xBF\xA2"},      // U+00AC -> U+FFE2
+};
+
+std::string ToCp932Forms(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    bool mapped = false;
+    for (const auto& form : kCp932Forms) {
+      if (utf8.substr(i).starts_with(form.from)) {
+        out += form.to;
+        i += form.from.size();
+        mapped = true;
+        break;
+      }
+    }
+    if (!mapped) out += utf8[i++];
+  }
+  return out;
+}
+
+// The UTF-8 character at the start of text (its lead byte alone when the
+// sequence is cut or is no UTF-8).
+std::string FirstCharacter(std::string_view text) {
+  if (text.empty()) return {};
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t len = lead < 0x80    ? 1
+                    : lead >= 0xF0 ? 4
+                    : lead >= 0xE0 ? 3
+                    : lead >= 0xC0 ? 2
+                                   : 1;
+  if (len > text.size()) len = 1;
+  for (std::size_t i = 1; i < len; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) len = 1;
+  return std::string(text.substr(0, len));
+}
+
+}  // namespace
+
+UserTextSjis UserTextToSjis(std::string_view utf8) {
+  const std::string mapped = ToCp932Forms(utf8);
+  Converter conv("CP932", "UTF-8");
+  UserTextSjis result;
+  std::string out;
+  std::string_view in = mapped;
+  if (!conv.ok()) {
+    result.unencodable = FirstCharacter(in);
+    return result;
+  }
+  if (!conv.Run(in, out)) {
+    result.unencodable = FirstCharacter(in);
+    return result;
+  }
+  result.bytes = std::move(out);
+  return result;
+}
+
+namespace {
+
+// The Shift-JIS length of one UTF-8 character.
+std::size_t CharacterSjisLength(std::string_view character) {
+  if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80)
+    return 1;
+  const UserTextSjis sjis = UserTextToSjis(character);
+  return sjis.bytes ? sjis.bytes->size() : 2;
+}
+
+}  // namespace
+
+std::size_t NameSjisLength(std::string_view name) {
+  std::size_t n = 0;
+  while (!name.empty()) {
+    const std::string c = FirstCharacter(name);
+    n += CharacterSjisLength(c);
+    name.remove_prefix(c.size());
+  }
+  return n;
+}
+
+std::string CutNameToSjisLength(std::string_view name, std::size_t limit) {
+  std::string out;
+  std::size_t n = 0;
+  while (!name.empty()) {
+    const std::string c = FirstCharacter(name);
+    n += CharacterSjisLength(c);
+    if (n > limit) break;
+    out += c;
+    name.remove_prefix(c.size());
+  }
   return out;
 }
 

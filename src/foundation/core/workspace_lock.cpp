@@ -86,10 +86,11 @@ int OpenLockFile(const std::string& path, std::string* error) {
 
 }  // namespace
 
-std::string WorkspaceLockPath(std::string_view start_dir) {
+std::string WorkspaceLockPath(std::string_view start_dir,
+                              std::string_view name) {
   std::string path(start_dir);
   if (path.empty() || path.back() != '/') path += '/';
-  path += kWorkspaceLockName;
+  path += name;
   return path;
 }
 
@@ -116,10 +117,14 @@ WorkspaceLock& WorkspaceLock::operator=(WorkspaceLock&& other) noexcept {
 }
 
 bool WorkspaceLock::TryAcquire(std::string_view start_dir, LockMode mode) {
+  return TryAcquireFile(WorkspaceLockPath(start_dir), mode);
+}
+
+bool WorkspaceLock::TryAcquireFile(const std::string& path, LockMode mode) {
   error_.clear();
   if (held_) return true;
   WatchForks();
-  const int fd = OpenLockFile(WorkspaceLockPath(start_dir), &error_);
+  const int fd = OpenLockFile(path, &error_);
   if (fd < 0) return false;
   struct stat st {};
   ::fstat(fd, &st);

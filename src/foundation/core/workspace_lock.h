@@ -31,10 +31,15 @@
 namespace zv {
 
 inline constexpr std::string_view kWorkspaceLockName = "ZVLOCK.LCK";
+// The lock the desktop program holds for as long as it runs, in its
+// start-up directory and its work directory: one desktop program per
+// workspace, and never two sharing one display file.
+inline constexpr std::string_view kDesktopLockName = "ZVDESK.LCK";
 
 // The lock file of a start-up directory (no trailing "/"; "" is the
-// root).
-std::string WorkspaceLockPath(std::string_view start_dir);
+// root), or another lock file's name in it.
+std::string WorkspaceLockPath(std::string_view start_dir,
+                              std::string_view name = kWorkspaceLockName);
 
 enum class LockMode { kExclusive, kShared };
 
@@ -54,6 +59,9 @@ class WorkspaceLock {
   // exclusive beside it, the answer is false.
   bool TryAcquire(std::string_view start_dir,
                   LockMode mode = LockMode::kExclusive);
+  // The same on the lock file at path.
+  bool TryAcquireFile(const std::string& path,
+                      LockMode mode = LockMode::kExclusive);
   // Turns this process's exclusive lock, held by this holder alone, into
   // a shared one. False when it is lost on the way (another program took
   // the lock in between: flock converts by letting go first); then

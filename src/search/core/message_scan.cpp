@@ -81,8 +81,13 @@ class Scanner {
         found_(found),
         all_((words.size() >= 64 ? ~0ULL : (1ULL << words.size()) - 1)) {}
 
-  // A block of whole lines starting at file offset base.
-  void Block(const char* block, std::size_t size, std::uint64_t base) {
+  // A block of whole lines starting at file offset base; `last`: the
+  // file ends with it. Returns the bytes taken: all, but for a header-
+  // shaped last line of a block that is not the last, which is given
+  // again at the start of the next block (whether it heads a message
+  // depends on the line after it).
+  std::size_t Block(const char* block, std::size_t size, std::uint64_t base,
+                    bool last) {
     block_ = block;
     base_ = base;
     events_.clear();
@@ -91,8 +96,17 @@ class Scanner {
       MakeFinders(
           std::string_view(block, std::min<std::size_t>(size, 64 << 10)));
     const char* const end = block + size;
+    std::size_t taken = size;
+    // A header line heads a message only when a number line follows it;
+    // else it is a line of the message it stands in.
     EachLineHolding(*mark_, block, end, [&](std::string_view line) {
-      if (IsHeaderLine(line))
+      if (!IsHeaderLine(line)) return;
+      const char* next = line.data() + line.size() + 1;
+      if (next >= end) {
+        if (!last) taken = static_cast<std::size_t>(line.data() - block);
+        return;
+      }
+      if (*next == '#')
         events_.push_back({static_cast<std::size_t>(line.data() - block), -1});
     });
     // The header lines, in order: a word in one of them counts for no
@@ -106,9 +120,10 @@ class Scanner {
           Event{line, -1},
           [](const Event& a, const Event& b) { return a.line < b.line; });
     };
+    const char* const taken_end = block + taken;
     for (const auto& [word, finder] : anchors_) {
       const auto w = word;  // clang 14 cannot capture a structured binding
-      EachLineHolding(finder, block, end, [&](std::string_view line) {
+      EachLineHolding(finder, block, taken_end, [&](std::string_view line) {
         const auto at = static_cast<std::size_t>(line.data() - block);
         if (!is_header(at) && words_.Holds(line, w))
           events_.push_back({at, static_cast<int>(w)});
@@ -132,6 +147,7 @@ class Scanner {
       if (mask_ == 0) first_line_ = base + e.line;
       mask_ |= 1ULL << e.word;
     }
+    return taken;
   }
 
   // The message open ends before file offset `end`, which lies in the
@@ -140,6 +156,7 @@ class Scanner {
     if (open_ && mask_ == all_) {
       FoundMessage message;
       message.header_offset = header_offset_;
+      message.end_offset = end;
       message.first_line = first_line_;
       if (header_offset_ >= base_)
         message.bytes =
@@ -256,11 +273,11 @@ bool ScanFileForWords(const std::string& path, const WordMatcher& words,
                                        buffer.data()) +
               1;
     }
-    scanner.Block(buffer.data(), whole, base);
+    const std::size_t taken = scanner.Block(buffer.data(), whole, base, at_end);
     if (at_end) scanner.Finish(base + whole);
-    std::memmove(buffer.data(), buffer.data() + whole, used - whole);
-    used -= whole;
-    base += whole;
+    std::memmove(buffer.data(), buffer.data() + taken, used - taken);
+    used -= taken;
+    base += taken;
     if (progress) progress(base);
   }
   return true;

@@ -1,6 +1,8 @@
 // The fast pass of a search over one accumulation file: it reads the
-// file in large blocks of whole lines, finds the header lines by the
-// rule of the message display (archive/core/archive_messages.h), looks
+// file in large blocks of whole lines, finds the header lines (a line
+// holding the mark as archive/core/archive_messages.h tells it, and only
+// where the line after it is a number line, one that begins with "#": a
+// header-shaped line inside a message is its text), looks
 // for each word's anchors with a plain byte search, and tests only the
 // lines where one stands. It reports the header offset of every message
 // that holds every word, so that the reader of messages can read just
@@ -20,6 +22,7 @@ namespace zv {
 // A message that holds every word.
 struct FoundMessage {
   std::uint64_t header_offset = 0;
+  std::uint64_t end_offset = 0;  // where the next message or the text ends
   // When the message lay whole in one block, its bytes from the header
   // line on; else empty: read it from the file.
   std::string_view bytes;

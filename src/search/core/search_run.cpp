@@ -1,6 +1,15 @@
 #include "search/core/search_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "archive/core/archive_messages.h"
 #include "archive/core/message_fields.h"
@@ -20,45 +29,208 @@ MessageBoxRequest UnreadableBox(std::string_view path) {
   return r;
 }
 
-// The message the fast pass found, as a result when the query wants it:
-// from its bytes when the fast pass had them (its first line with a word
-// known), else as the reader reads it.
-std::optional<SearchResult> ResultOf(ArchiveReader& reader,
-                                     const ArchiveQuery& query,
-                                     const ArchiveFile& file,
-                                     const WordMatcher& words,
-                                     const FoundMessage& found) {
-  ArchiveMessage message;
-  std::size_t first = 0;  // the line to look at first
-  if (!found.bytes.empty()) {
-    message = MessageFromBytes(found.bytes, found.header_offset);
+MessageBoxRequest SpillFailedBox() {
+  MessageBoxRequest r;
+  r.caption = "検索エラー";
+  r.text = "検索結果を一時ファイルに書けませんでした";
+  r.icon = MessageIcon::Exclamation;
+  return r;
+}
+
+// The bytes [begin, end) of a file; false when they cannot be read.
+bool ReadRange(int fd, std::uint64_t begin, std::uint64_t end,
+               std::string* bytes) {
+  bytes->resize(static_cast<std::size_t>(end - begin));
+  std::size_t done = 0;
+  while (done < bytes->size()) {
+    const ssize_t n = ::pread(fd, bytes->data() + done, bytes->size() - done,
+                              static_cast<off_t>(begin + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The messages of one file that the fast pass finds, as results when the
+// query wants them: read from the block the fast pass had, else from
+// the file, their first line with a word known.
+class FileSearch {
+ public:
+  FileSearch(const ArchiveQuery& query, const ArchiveFile& file,
+             const WordMatcher& words)
+      : query_(query), file_(file), words_(words) {}
+
+  // False when the file cannot be read.
+  bool Run(const SearchFound& found, const BytesRead& progress) {
+    fd_ = ::open(file_.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    bool read_failed = false;
+    const MessageFound take = [&](const FoundMessage& message) {
+      if (read_failed) return;
+      switch (ResultOf(message)) {
+        case Outcome::kResult:
+          found(result_);
+          break;
+        case Outcome::kNone:
+          break;
+        case Outcome::kUnreadable:
+          read_failed = true;
+          break;
+      }
+    };
+    const bool ok = ScanFileForWords(file_.path, words_, take, progress);
+    ::close(fd_);
+    return ok && !read_failed;
+  }
+
+ private:
+  enum class Outcome { kResult, kNone, kUnreadable };
+
+  Outcome ResultOf(const FoundMessage& found) {
+    std::string_view bytes = found.bytes;
+    if (bytes.empty()) {
+      if (!ReadRange(fd_, found.header_offset, found.end_offset, &spanning_))
+        return Outcome::kUnreadable;
+      bytes = spanning_;
+    }
+    const ArchiveMessage message = MessageFromBytes(bytes, found.header_offset);
     // Lines end with LF: count those before the first line with a word,
     // less the header line's.
-    const auto before = found.bytes.substr(
+    const auto before = bytes.substr(
         0, static_cast<std::size_t>(found.first_line - found.header_offset));
     const auto ends = static_cast<std::size_t>(
         std::count(before.begin(), before.end(), '\n'));
-    first = ends > 0 ? ends - 1 : 0;
-  } else if (!reader.SeekAhead(found.header_offset) || !reader.Next(&message)) {
-    return std::nullopt;
+    const std::size_t first = ends > 0 ? ends - 1 : 0;
+    if (!MessageWanted(query_, file_, message)) return Outcome::kNone;
+    for (std::size_t i = first; i < message.lines.size(); ++i) {
+      auto matches = words_.FindAll(message.lines[i]);
+      if (matches.empty()) continue;
+      const MessageFields fields = DeriveMessageFields(message);
+      result_.file = file_;
+      result_.header_offset = found.header_offset;
+      result_.header_date = message.header_date;
+      result_.token = fields.token;
+      result_.title = fields.title;
+      result_.line = message.lines[i];
+      result_.matches = std::move(matches);
+      return Outcome::kResult;
+    }
+    return Outcome::kNone;
   }
-  if (!MessageWanted(query, file, message)) return std::nullopt;
-  for (std::size_t i = first; i < message.lines.size(); ++i) {
-    auto matches = words.FindAll(message.lines[i]);
-    if (matches.empty()) continue;
-    const MessageFields fields = DeriveMessageFields(message);
-    SearchResult result;
-    result.file = file;
-    result.header_offset = found.header_offset;
-    result.header_date = message.header_date;
-    result.token = fields.token;
-    result.title = fields.title;
-    result.line = message.lines[i];
-    result.matches = std::move(matches);
-    return result;
-  }
-  return std::nullopt;
+
+  const ArchiveQuery& query_;
+  const ArchiveFile& file_;
+  const WordMatcher& words_;
+  int fd_ = -1;
+  std::string spanning_;    // a message read from the file
+  ArchiveMessage message_;  // reused, as the result
+  SearchResult result_;     // reused: its strings keep their room
+};
+
+std::uint64_t TotalSize(const std::vector<ArchiveFile>& files) {
+  std::uint64_t total = 0;
+  for (const ArchiveFile& file : files)
+    total += FileSize(file.path).value_or(0);
+  return total;
 }
+
+// The output of the files searched at once, written in file order: the
+// file being written writes at once, the ones after it keep theirs, up
+// to a limit in memory, the rest in a temporary file of their own
+// (or, where none can be made, waiting for their turn).
+class OrderedOutput {
+ public:
+  OrderedOutput(std::size_t files, const SearchOutput& output)
+      : output_(output),
+        limit_(output.kept_in_memory),
+        pending_(files),
+        done_(files, false) {}
+  ~OrderedOutput() {
+    for (Pending& p : pending_)
+      if (p.spill) std::fclose(p.spill);
+  }
+  OrderedOutput(const OrderedOutput&) = delete;
+  OrderedOutput& operator=(const OrderedOutput&) = delete;
+
+  // Output of file f.
+  void Put(std::size_t f, std::string* text) {
+    std::unique_lock lock(mutex_);
+    Pending& p = pending_[f];
+    if (f != head_ && !p.spill && p.text.size() + text->size() > limit_) {
+      p.spill = std::tmpfile();
+      if (p.spill) {
+        Spill(&p, p.text);
+        std::string().swap(p.text);
+      }
+    }
+    if (f != head_ && !p.spill)
+      turn_.wait(lock, [&] {
+        return f == head_ || p.text.size() + text->size() <= limit_;
+      });
+    if (f == head_)
+      output_.write(*text);
+    else if (p.spill)
+      Spill(&p, *text);
+    else
+      p.text += *text;
+    text->clear();
+  }
+
+  void Done(std::size_t f) {
+    std::lock_guard lock(mutex_);
+    done_[f] = true;
+    while (head_ < done_.size() && done_[head_]) {
+      ++head_;
+      if (head_ < pending_.size()) WritePending(&pending_[head_]);
+    }
+    turn_.notify_all();
+  }
+
+  // Runs f while no output is written.
+  template <typename F>
+  void Locked(const F& f) {
+    std::lock_guard lock(mutex_);
+    f();
+  }
+
+  // False when a temporary file could not be written or read back.
+  bool ok() const { return ok_; }
+
+ private:
+  struct Pending {
+    std::string text;
+    std::FILE* spill = nullptr;
+  };
+  void Spill(Pending* p, std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), p->spill) != text.size())
+      ok_ = false;
+  }
+  // The output a file kept, now that it is its turn.
+  void WritePending(Pending* p) {
+    if (p->spill) {
+      std::rewind(p->spill);
+      std::string piece(64 << 10, '\0');
+      std::size_t n = 0;
+      while ((n = std::fread(piece.data(), 1, piece.size(), p->spill)) > 0)
+        output_.write(std::string_view(piece.data(), n));
+      if (std::ferror(p->spill)) ok_ = false;
+      std::fclose(p->spill);
+      p->spill = nullptr;
+    }
+    if (!p->text.empty()) output_.write(p->text);
+    std::string().swap(p->text);
+  }
+
+  const SearchOutput& output_;
+  const std::size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  std::size_t head_ = 0;
+  std::vector<Pending> pending_;
+  std::vector<bool> done_;
+  bool ok_ = true;
+};
 
 }  // namespace
 
@@ -70,37 +242,84 @@ MessageBoxRequest NoSearchFilesBox() {
   return r;
 }
 
+int DefaultSearchJobs() {
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
                        const WordMatcher& words, const SearchFound& found,
                        const SearchProgress& progress) {
   SearchReport report;
   const std::vector<ArchiveFile> files = FindArchiveFiles(settings, query);
   report.no_files = files.empty();
-  std::uint64_t total = 0;
-  for (const ArchiveFile& file : files)
-    total += FileSize(file.path).value_or(0);
+  const std::uint64_t total = TotalSize(files);
   std::uint64_t done = 0;
   for (const ArchiveFile& file : files) {
-    // The messages the fast pass finds are read at once by a reader of
-    // their own, so nothing piles up however many match.
-    ArchiveReader reader;
-    const MessageFound take = [&](const FoundMessage& found_message) {
-      if (auto result = ResultOf(reader, query, file, words, found_message)) {
-        ++report.matches;
-        found(*result);
-      }
+    const SearchFound count = [&](const SearchResult& result) {
+      ++report.matches;
+      found(result);
     };
+    std::uint64_t read = 0;
     const BytesRead step = [&](std::uint64_t bytes) {
+      read = bytes;
       if (progress) progress(done + bytes, total);
     };
-    const bool read = reader.Open(file.path) &&
-                      ScanFileForWords(file.path, words, take, step);
-    if (!read || reader.failed()) {
+    if (!FileSearch(query, file, words).Run(count, step)) {
       report.errors.push_back(UnreadableBox(file.path));
       continue;
     }
-    done += reader.size();
+    done += read;
     ++report.files;
+  }
+  return report;
+}
+
+SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
+                       const WordMatcher& words, const SearchOutput& output,
+                       int jobs, const SearchProgress& progress) {
+  SearchReport report;
+  const std::vector<ArchiveFile> files = FindArchiveFiles(settings, query);
+  report.no_files = files.empty();
+  const std::uint64_t total = TotalSize(files);
+  OrderedOutput ordered(files.size(), output);
+  std::atomic<std::size_t> next{0};
+  std::atomic<long> matches{0};
+  std::atomic<std::uint64_t> done{0};
+  std::vector<char> failed(files.size(), 0);
+  const auto work = [&] {
+    // A file's output goes out in pieces of this size.
+    constexpr std::size_t kPiece = 64 << 10;
+    std::string text;
+    for (std::size_t f = next++; f < files.size(); f = next++) {
+      std::uint64_t reported = 0;
+      const SearchFound take = [&](const SearchResult& result) {
+        matches.fetch_add(1, std::memory_order_relaxed);
+        output.format(result, &text);
+        if (text.size() >= kPiece) ordered.Put(f, &text);
+      };
+      const BytesRead step = [&](std::uint64_t bytes) {
+        const std::uint64_t now = done += bytes - reported;
+        reported = bytes;
+        if (progress) ordered.Locked([&] { progress(now, total); });
+      };
+      failed[f] = !FileSearch(query, files[f], words).Run(take, step);
+      if (!text.empty()) ordered.Put(f, &text);
+      ordered.Done(f);
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(jobs, 1)), files.size());
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  report.matches = matches;
+  if (!ordered.ok()) report.errors.push_back(SpillFailedBox());
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    if (failed[f])
+      report.errors.push_back(UnreadableBox(files[f].path));
+    else
+      ++report.files;
   }
   return report;
 }

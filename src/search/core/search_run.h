@@ -1,10 +1,14 @@
 // A search of the archive: every message of the query's files that holds
-// every word, in file order, with the first line where a word stands.
+// every word, in file order, with the first line where a word stands;
+// the files one after another, or several at once with their output
+// still in file order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/core/archive_files.h"
@@ -39,6 +43,27 @@ using SearchProgress = std::function<void(std::uint64_t, std::uint64_t)>;
 SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
                        const WordMatcher& words, const SearchFound& found,
                        const SearchProgress& progress = {});
+
+// The output of a search of several files at once: `format` appends a
+// result's text to a file's output (on the thread searching that file);
+// `write` gets every file's output, in file order, in pieces, one call
+// at a time. A file ahead of the one being written keeps up to
+// `kept_in_memory` bytes of output in memory, the rest in a temporary
+// file until its turn.
+struct SearchOutput {
+  std::function<void(const SearchResult&, std::string*)> format;
+  std::function<void(std::string_view)> write;
+  std::size_t kept_in_memory = 1 << 20;
+};
+
+// `jobs` files at once (at least 1); `progress` is called one call at a
+// time, never during a `write`.
+SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
+                       const WordMatcher& words, const SearchOutput& output,
+                       int jobs, const SearchProgress& progress = {});
+
+// The files to search at once by default: the machine's processors.
+int DefaultSearchJobs();
 
 MessageBoxRequest NoSearchFilesBox();
 

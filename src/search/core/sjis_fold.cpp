@@ -191,10 +191,6 @@ void SjisFolder::Fold(std::string_view sjis, FoldedText* out) const {
   FoldInto(sjis, &out->text, &out->starts, &out->sources);
 }
 
-void SjisFolder::FoldText(std::string_view sjis, std::string* text) const {
-  FoldInto(sjis, text, nullptr, nullptr);
-}
-
 std::string SjisFolder::Fold(std::string_view sjis) const {
   FoldedText folded;
   Fold(sjis, &folded);

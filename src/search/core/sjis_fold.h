@@ -35,9 +35,6 @@ class SjisFolder {
 
   void Fold(std::string_view sjis, FoldedText* out) const;
   std::string Fold(std::string_view sjis) const;
-  // The folded text alone, without where its characters start: cheaper,
-  // for a first look whether a word stands in it at all.
-  void FoldText(std::string_view sjis, std::string* text) const;
 
   // Every Shift-JIS character (one or two bytes, or a kana and its mark)
   // whose folded form holds the code point.

@@ -43,8 +43,13 @@ std::size_t Search(std::string_view text, std::string_view needle,
             : std::string_view::npos;
 }
 
-// What a line must hold for the folded word to stand in it.
-std::vector<std::vector<std::string>> FoldedAnchors(const std::string& folded) {
+// What a line must hold for the folded word to stand in it. *self when
+// the word's Shift-JIS bytes are its one anchor: each of its characters
+// the only one that folds to its form, so that the folded word stands
+// exactly where those bytes stand on character boundaries.
+std::vector<std::vector<std::string>> FoldedAnchors(const std::string& sjis,
+                                                    const std::string& folded,
+                                                    bool* self) {
   const SjisFolder& folder = SjisFolder::Instance();
   const std::vector<char32_t> cps = CodePoints(folded);
   std::vector<std::vector<std::string>> sets;
@@ -61,6 +66,8 @@ std::vector<std::vector<std::string>> FoldedAnchors(const std::string& folded) {
       run.clear();
     }
   }
+  *self = best_run == sjis;
+  if (*self) return {{sjis}};
   if (best_run.size() >= 2) sets.push_back({best_run});
   // For each two neighbouring characters: either one character whose
   // folded form holds both, or one whose form ends with the first
@@ -94,7 +101,6 @@ std::vector<std::vector<std::string>> FoldedAnchors(const std::string& folded) {
 std::optional<WordMatcher> WordMatcher::Make(
     const std::vector<std::string>& words, bool exact, std::string* error) {
   WordMatcher matcher;
-  matcher.exact_ = exact;
   for (const std::string& utf8 : words) {
     Word word;
     const auto sjis = Utf8ToSjis(utf8);
@@ -107,6 +113,7 @@ std::optional<WordMatcher> WordMatcher::Make(
       return std::nullopt;
     }
     word.sjis = *sjis;
+    word.exact = exact;
     if (exact) {
       word.anchor_sets = {{word.sjis}};
     } else {
@@ -115,17 +122,16 @@ std::optional<WordMatcher> WordMatcher::Make(
         *error = "'" + utf8 + "' folds to nothing";
         return std::nullopt;
       }
-      word.anchor_sets = FoldedAnchors(word.folded);
+      word.anchor_sets = FoldedAnchors(word.sjis, word.folded, &word.exact);
     }
     matcher.words_.push_back(std::move(word));
   }
   return matcher;
 }
 
-std::vector<MatchRange> WordMatcher::FindExact(std::string_view line,
-                                               const Word& word,
-                                               bool first_only) const {
-  std::vector<MatchRange> found;
+bool WordMatcher::FindExact(std::string_view line, const Word& word,
+                            std::vector<MatchRange>* found) const {
+  bool any = false;
   std::size_t boundary = 0;  // a character boundary at or before `at`
   for (std::size_t at = Search(line, word.sjis, 0);
        at != std::string_view::npos;) {
@@ -133,26 +139,23 @@ std::vector<MatchRange> WordMatcher::FindExact(std::string_view line,
       boundary +=
           IsSjisLead(static_cast<unsigned char>(line[boundary])) ? 2 : 1;
     if (boundary == at) {
-      found.push_back({at, at + word.sjis.size()});
-      if (first_only) break;
+      any = true;
+      if (!found) break;
+      found->push_back({at, at + word.sjis.size()});
       at = Search(line, word.sjis, at + word.sjis.size());
     } else {
       at = Search(line, word.sjis, at + 1);
     }
   }
-  return found;
+  return any;
 }
 
-std::vector<MatchRange> WordMatcher::FindFolded(std::string_view line,
-                                                const Word& word,
-                                                bool first_only) const {
-  std::vector<MatchRange> found;
-  // The fast pass tests many lines, most of which lack the word: a first
-  // look without the character bounds, and one buffer for all of them.
-  thread_local std::string plain;
+bool WordMatcher::FindFolded(std::string_view line, const Word& word,
+                             std::vector<MatchRange>* found) const {
+  bool any = false;
+  // One fold of the line, into a buffer that every line of the thread
+  // reuses.
   thread_local FoldedText folded;
-  SjisFolder::Instance().FoldText(line, &plain);
-  if (Search(plain, word.folded, 0) == std::string_view::npos) return found;
   SjisFolder::Instance().Fold(line, &folded);
   const auto& starts = folded.starts;
   const auto char_at =
@@ -167,29 +170,35 @@ std::vector<MatchRange> WordMatcher::FindFolded(std::string_view line,
     const auto first = char_at(at);
     const auto last = char_at(at + word.folded.size());
     if (first && last) {
-      found.push_back({folded.sources[*first], folded.sources[*last]});
-      if (first_only) break;
+      any = true;
+      if (!found) break;
+      found->push_back({folded.sources[*first], folded.sources[*last]});
       at = Search(text, word.folded, at + word.folded.size());
     } else {
       at = Search(text, word.folded, at + 1);
     }
   }
-  return found;
+  return any;
 }
 
 std::vector<MatchRange> WordMatcher::Find(std::string_view line,
                                           std::size_t w) const {
-  return exact_ ? FindExact(line, words_[w], false)
-                : FindFolded(line, words_[w], false);
+  std::vector<MatchRange> found;
+  if (words_[w].exact)
+    FindExact(line, words_[w], &found);
+  else
+    FindFolded(line, words_[w], &found);
+  return found;
 }
 
 bool WordMatcher::Holds(std::string_view line, std::size_t w) const {
-  return !(exact_ ? FindExact(line, words_[w], true)
-                  : FindFolded(line, words_[w], true))
-              .empty();
+  return words_[w].exact ? FindExact(line, words_[w], nullptr)
+                         : FindFolded(line, words_[w], nullptr);
 }
 
 std::vector<MatchRange> WordMatcher::FindAll(std::string_view line) const {
+  // One word's ranges are in order and apart already.
+  if (words_.size() == 1) return Find(line, 0);
   std::vector<MatchRange> all;
   for (std::size_t w = 0; w < words_.size(); ++w) {
     const auto found = Find(line, w);

@@ -5,7 +5,8 @@
 //
 // For a fast first look every word has sets of anchors: byte strings of
 // which a line holding the word holds at least one, whichever set is
-// taken (the word itself when exact; else its longest run of characters
+// taken (the word itself when exact, or when each of its characters is
+// the only one that folds to its form; else its longest run of characters
 // that only they fold to, for each two neighbouring characters the
 // forms of the pair, and for each of its characters the characters that
 // fold to it). The search takes the set its text holds least.
@@ -45,15 +46,19 @@ class WordMatcher {
  private:
   struct Word {
     std::string sjis;
+    // Matched by its bytes: an exact search, or a word whose folded form
+    // stands only where its bytes do.
+    bool exact = false;
     std::string folded;
     std::vector<Anchors> anchor_sets;
   };
-  std::vector<MatchRange> FindExact(std::string_view line, const Word& word,
-                                    bool first_only) const;
-  std::vector<MatchRange> FindFolded(std::string_view line, const Word& word,
-                                     bool first_only) const;
+  // True when the word stands in the line; where, into *found, unless
+  // it is null (then the first place ends the search).
+  bool FindExact(std::string_view line, const Word& word,
+                 std::vector<MatchRange>* found) const;
+  bool FindFolded(std::string_view line, const Word& word,
+                  std::vector<MatchRange>* found) const;
 
-  bool exact_ = false;
   std::vector<Word> words_;
 };
 

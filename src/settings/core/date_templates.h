@@ -5,13 +5,14 @@
 // earlier replacements left it. Upper-case pairs ("DD" in "ADD") and
 // every other byte stay. A template is expanded whole, never cut.
 //
-// A path holds at most 63 bytes: a joined path longer than that cannot
-// be opened, and every operation treats it as a file that cannot be
-// opened (PathFits tells). JoinPath puts one "/" between directory and
-// name; the root directory is held as the empty text, so the root joins
-// to "/NAME".
+// A path holds what the system takes (PATH_MAX, its NUL included): a
+// joined path longer than that cannot be opened, and every operation
+// treats it as a file that cannot be opened (PathFits tells). JoinPath
+// puts one "/" between directory and name; the root directory is held as
+// the empty text, so the root joins to "/NAME".
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,10 +21,17 @@ namespace zv {
 
 class Clock;
 
-// Limits of the data model, in bytes.
-inline constexpr std::size_t kMaxDirectory = 47;
+#ifdef PATH_MAX
+inline constexpr std::size_t kSystemPathMax = PATH_MAX;
+#else
+inline constexpr std::size_t kSystemPathMax = 4096;
+#endif
+
+// Limits of the data model, in file-system bytes: directories and paths
+// as long as the system takes them, a name template as stored.
+inline constexpr std::size_t kMaxPath = kSystemPathMax - 1;
+inline constexpr std::size_t kMaxDirectory = kMaxPath;
 inline constexpr std::size_t kMaxTemplate = 15;
-inline constexpr std::size_t kMaxPath = 63;
 
 // The date text is split at "/" (a run of "/" one separator) into month,
 // day and year; each pair takes the first two characters of its part.
@@ -46,7 +54,7 @@ std::string ExpandBackupTemplate(std::string_view name_template,
 
 std::string JoinPath(std::string_view directory, std::string_view name);
 
-// True when the path may be opened: not empty and at most 63 bytes.
+// True when the path may be opened: not empty and at most kMaxPath bytes.
 inline bool PathFits(std::string_view path) {
   return !path.empty() && path.size() <= kMaxPath;
 }

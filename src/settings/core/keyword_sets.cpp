@@ -2,21 +2,26 @@
 
 #include <array>
 
+#include "foundation/core/sjis_utf8.h"
 #include "settings/core/profile.h"
 
 namespace zv {
 
 namespace {
 
+// A file name's limit counts Shift-JIS bytes (name_limit): it is read
+// whole and cut to that many on a character.
 struct FieldKey {
   std::string_view prefix;
   std::size_t buffer_size;
+  std::size_t name_limit = 0;
 };
 
 constexpr FieldKey kSeq{"SEQ", 8};
 constexpr FieldKey kTtl{"TTL", 128};
 constexpr FieldKey kKey{"KEY", 128};
-constexpr FieldKey kFil{"FIL", 128};
+constexpr FieldKey kFil{"FIL", NameBytesFor(kMaxEntryField) + 1,
+                        kMaxEntryField};
 constexpr FieldKey kFlg{"FLG", 8};
 
 struct SetNames {
@@ -134,8 +139,9 @@ std::optional<std::string> ReadEntry(const ProfileBatch& file, KeywordSet set,
   std::string line;
   bool first = true;
   for (const FieldKey& key : KeysOf(set)) {
-    const std::string value = file.Read(SetSection(set), KeyName(key.prefix, n),
-                                        "*", key.buffer_size);
+    std::string value = file.Read(SetSection(set), KeyName(key.prefix, n), "*",
+                                  key.buffer_size);
+    if (key.name_limit) value = CutNameToSjisLength(value, key.name_limit);
     if (key.prefix == TestedPrefix(set) && value.starts_with('*'))
       return std::nullopt;
     if (!first) line += ',';

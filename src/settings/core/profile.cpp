@@ -15,9 +15,6 @@ namespace zv {
 
 namespace {
 
-// How long a settings write waits for another program's run to end.
-constexpr int kSettingsLockWaitMs = 2000;
-
 // Settings files sit in the start-up directory, the directory of the
 // file: its workspace lock keeps a write from changing them under a run of
 // another program.

@@ -37,6 +37,9 @@
 
 namespace zv {
 
+// How long a settings write waits for another program's run to end.
+inline constexpr int kSettingsLockWaitMs = 2000;
+
 // The value of key in section, or default_value; at most
 // buffer_size - 1 bytes of it (nothing when buffer_size is 0).
 std::string ReadProfileString(std::string_view file, std::string_view section,

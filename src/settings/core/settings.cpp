@@ -1,9 +1,7 @@
 #include "settings/core/settings.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
-#include <climits>
 #include <vector>
 
 #include "foundation/core/clock.h"
@@ -13,47 +11,25 @@
 
 namespace zv {
 
-namespace {
-
-// A directory as the record holds it: no trailing "/", the root as "";
-// nullopt when it is not an absolute path or longer than 47 bytes.
-std::optional<std::string> AsStartDirectory(std::string_view dir) {
-  if (dir.empty() || dir.front() != '/') return std::nullopt;
-  while (!dir.empty() && dir.back() == '/') dir.remove_suffix(1);
-  if (dir.size() > kMaxDirectory) return std::nullopt;
-  return std::string(dir);
-}
-
-std::string HomeDirectory() {
-  const passwd* entry = ::getpwuid(::getuid());
-  return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
-}  // namespace
-
 Settings& AppSettings() {
   static Settings settings;
   return settings;
 }
 
-std::string ChooseStartDirectory(std::string_view cwd, std::string_view home) {
-  if (auto dir = AsStartDirectory(cwd)) return *dir;
-  if (auto dir = AsStartDirectory(home)) return *dir;
-  return "";  // the root
+std::optional<std::string> AsStartDirectory(std::string_view dir) {
+  if (dir.empty() || dir.front() != '/') return std::nullopt;
+  while (!dir.empty() && dir.back() == '/') dir.remove_suffix(1);
+  return std::string(dir);
 }
 
 std::string CurrentDirectory() {
-  std::vector<char> buffer(PATH_MAX + 1);
+  std::vector<char> buffer(kSystemPathMax + 1);
   const char* cwd = ::getcwd(buffer.data(), buffer.size());
   return cwd ? cwd : "";
 }
 
-bool FitsStartDirectory(std::string_view cwd) {
-  return AsStartDirectory(cwd).has_value();
-}
-
-std::string FindStartDirectory() {
-  return ChooseStartDirectory(CurrentDirectory(), HomeDirectory());
+std::optional<std::string> FindStartDirectory() {
+  return AsStartDirectory(CurrentDirectory());
 }
 
 std::string& CountField(Settings& settings, const SettingsKey& key) {
@@ -84,11 +60,6 @@ bool IsFirstRun(const ProfileBatch& file) {
 
 bool NeedsFirstRun(std::string_view start_directory) {
   return IsFirstRun(ProfileBatch(JoinPath(start_directory, kSettingsFileName)));
-}
-
-LoadStatus LoadSettings(Settings& settings, const Clock& clock,
-                        FirstRunValues first_run) {
-  return LoadSettingsIn(settings, clock, FindStartDirectory(), first_run);
 }
 
 LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
@@ -133,9 +104,12 @@ LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
   }
   // After a failed first-run write the copy in memory still holds the
   // first-run values, which equal the defaults.
-  for (const KeyValue& kv : keys)
+  for (const KeyValue& kv : keys) {
     *kv.field =
         file.Read(kv.key.section, kv.key.key, kv.value, kv.key.buffer_size);
+    if (kv.key.name_limit)
+      *kv.field = CutNameToSjisLength(*kv.field, kv.key.name_limit);
+  }
   DeriveCaptureLog(settings);
   return status;
 }
@@ -159,21 +133,6 @@ MessageBoxRequest SettingsWriteErrorBox(std::string_view path) {
   box.appended = std::string(path);
   box.buttons = MessageButtons::Ok;
   box.icon = MessageIcon::Exclamation;
-  return box;
-}
-
-std::optional<MessageBoxRequest> StartDirectoryNoticeBox(
-    std::string_view cwd, std::string_view start_directory) {
-  if (FitsStartDirectory(cwd)) return std::nullopt;
-  MessageBoxRequest box;
-  box.text =
-      cwd.empty()
-          ? "カレントディレクトリを読み取れないため、次のディレクトリで起動しま"
-            "す "
-          : "カレントディレクトリが長すぎるため、次のディレクトリで起動します ";
-  box.appended = start_directory.empty() ? "/" : std::string(start_directory);
-  box.buttons = MessageButtons::Ok;
-  box.icon = MessageIcon::Information;
   return box;
 }
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/core/sjis_utf8.h"
+#include "settings/core/date_templates.h"
 #include "ui-support/core/user_interface.h"
 
 namespace zv {
@@ -29,19 +31,26 @@ inline constexpr std::string_view kSettingsFileName = "ZVFILE.INI";
 inline constexpr std::string_view kKeywordFileName = "ZVWORD.INI";
 
 // One key of the settings file with its read buffer size (longest value
-// kept is size - 1) and its default when read.
+// kept is size - 1). A name template's limit counts Shift-JIS bytes
+// (name_limit): it is read whole and cut to that many on a character.
 struct SettingsKey {
   std::string_view section;
   std::string_view key;
   std::size_t buffer_size;
+  std::size_t name_limit = 0;
 };
 
-inline constexpr SettingsKey kLogDirectoryKey{"DefLog", "Path", 48};
-inline constexpr SettingsKey kLogTemplateKey{"DefLog", "File", 16};
-inline constexpr SettingsKey kBackupTemplateKey{"DefLog", "Back", 16};
+inline constexpr SettingsKey kLogDirectoryKey{"DefLog", "Path",
+                                              kMaxDirectory + 1};
+inline constexpr SettingsKey kLogTemplateKey{
+    "DefLog", "File", NameBytesFor(kMaxTemplate) + 1, kMaxTemplate};
+inline constexpr SettingsKey kBackupTemplateKey{
+    "DefLog", "Back", NameBytesFor(kMaxTemplate) + 1, kMaxTemplate};
 inline constexpr SettingsKey kAfterRunKey{"DefLog", "Flag", 2};
-inline constexpr SettingsKey kAccumulationDirectoryKey{"DefOld", "Path", 48};
-inline constexpr SettingsKey kWorkDirectoryKey{"DefWok", "Path", 48};
+inline constexpr SettingsKey kAccumulationDirectoryKey{"DefOld", "Path",
+                                                       kMaxDirectory + 1};
+inline constexpr SettingsKey kWorkDirectoryKey{"DefWok", "Path",
+                                               kMaxDirectory + 1};
 inline constexpr SettingsKey kMailCountKey{"Count", "Mal", 4};
 inline constexpr SettingsKey kBoardCountKey{"Count", "Msg", 4};
 inline constexpr SettingsKey kOtherCountKey{"Count", "Oth", 4};
@@ -80,19 +89,15 @@ struct Settings {
 // The one settings record of the program.
 Settings& AppSettings();
 
-// The current directory without a trailing separator (the root as ""),
-// or, when it cannot be read or is longer than 47 bytes, the user's home
-// directory from the password database, or the root when that does not
-// fit either.
-std::string FindStartDirectory();
-// The rule of FindStartDirectory on given inputs (cwd empty when it could
-// not be read).
-std::string ChooseStartDirectory(std::string_view cwd, std::string_view home);
+// A directory as the record holds it: no trailing "/", the root as "";
+// nullopt when it is not an absolute path. Any length the system takes.
+std::optional<std::string> AsStartDirectory(std::string_view dir);
 // The process's current directory, or "" when it cannot be read.
 std::string CurrentDirectory();
-// Whether FindStartDirectory takes cwd itself: an absolute path of at
-// most 47 bytes without its trailing "/".
-bool FitsStartDirectory(std::string_view cwd);
+// The current directory as the start-up directory, of any length;
+// nullopt when it cannot be read (the programs say so and work on no
+// other directory instead).
+std::optional<std::string> FindStartDirectory();
 
 enum class LoadStatus {
   kLoaded,              // the settings file had DefLog Path
@@ -106,10 +111,7 @@ enum class LoadStatus {
 // holds them in the record (zorvik-cli's browsing commands, which read).
 enum class FirstRunValues { kWrite, kInMemory };
 
-// Fills settings as described on top, in the current directory.
-LoadStatus LoadSettings(Settings& settings, const Clock& clock,
-                        FirstRunValues first_run = FirstRunValues::kWrite);
-// The same with a given start-up directory.
+// Fills settings as described on top, for the given start-up directory.
 LoadStatus LoadSettingsIn(Settings& settings, const Clock& clock,
                           std::string_view start_directory,
                           FirstRunValues first_run = FirstRunValues::kWrite);
@@ -120,7 +122,7 @@ bool NeedsFirstRun(std::string_view start_directory);
 
 // Selected capture log = JoinPath(log directory, log name template
 // expanded for the base date); the flag = whether it exists (a path
-// longer than 63 bytes counts as not there).
+// longer than the system takes counts as not there).
 void DeriveCaptureLog(Settings& settings);
 
 // The count field of the record for a count key.
@@ -135,11 +137,5 @@ int CountValue(std::string_view count);
 // caption "設定エラー", text "設定ファイルに書き込めません" and one blank,
 // the path appended, OK, exclamation.
 MessageBoxRequest SettingsWriteErrorBox(std::string_view path);
-
-// The desktop program's word at start-up when the current directory
-// (cwd, "" when unreadable) could not be the start-up directory and
-// another one, start_directory, is used; nullopt when cwd is used.
-std::optional<MessageBoxRequest> StartDirectoryNoticeBox(
-    std::string_view cwd, std::string_view start_directory);
 
 }  // namespace zv

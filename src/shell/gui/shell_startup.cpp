@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "dialogs/core/directory_rules.h"
 #include "extraction/core/run_guard.h"
 #include "extraction/core/work_files.h"
+#include "foundation/core/desktop_claims.h"
 #include "foundation/core/file_system.h"
 #include "settings/core/settings.h"
 #include "shell/gui/command_dispatcher.h"
@@ -17,18 +19,33 @@
 
 namespace zv::gui {
 
-void LoadStartupSettings(const Clock& clock) {
+MessageBoxRequest AlreadyRunningBox() {
+  return MakeMessageBox("", "この作業フォルダーではすでにZORVIKが実行中です",
+                        MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
   IgnoreFileSizeSignal();  // a file-size limit is a write error
+  ReleaseDesktopClaims();
   Settings& settings = AppSettings();
-  if (LoadSettings(settings, clock) == LoadStatus::kFirstRunNotWritten)
+  if (!ClaimForDesktop(start_dir)) {
+    ShowMessageBox(nullptr, AlreadyRunningBox());
+    return false;
+  }
+  if (LoadSettingsIn(settings, clock, start_dir) ==
+      LoadStatus::kFirstRunNotWritten)
     ShowMessageBox(nullptr, SettingsWriteErrorBox(settings.settings_file));
-  // Started in a directory the settings cannot hold: say where it works.
-  if (const auto notice =
-          StartDirectoryNoticeBox(CurrentDirectory(), settings.start_directory))
-    ShowMessageBox(nullptr, *notice);
+  // Two workspaces may name one work directory: its display file is
+  // this program's alone.
+  if (!ClaimForDesktop(settings.work_directory)) {
+    ShowMessageBox(nullptr, WorkDirectoryInUseBox(settings.work_directory));
+    ReleaseDesktopClaims();
+    return false;
+  }
   // Before the window: what a killed run wrote is put back first.
   DesktopUi ui;
   RestoreAtStartup(settings, ui);
+  return true;
 }
 
 Shell::Shell() {
@@ -60,6 +77,9 @@ void FindInstalledHelp(const QString& program_dir) {
 #endif
 }
 
-void RemoveWorkFilesAtExit() { RemoveWorkFiles(AppSettings().work_directory); }
+void RemoveWorkFilesAtExit() {
+  RemoveWorkFiles(AppSettings().work_directory);
+  ReleaseDesktopClaims();
+}
 
 }  // namespace zv::gui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QString>
 
@@ -14,10 +15,18 @@ class Clock;
 
 namespace zv::gui {
 
-// Fills the settings record from the current directory; a first run
-// whose settings file cannot be written is told in a box. Then the
-// files an interrupted run was writing are cut back, and said so.
-void LoadStartupSettings(const Clock& clock);
+// Fills the settings record for the start-up directory start_dir; a
+// first run whose settings file cannot be written is told in a box.
+// Then the program claims the workspace: it holds the desktop lock of
+// the start-up directory and of the work directory while it runs, so
+// that a second desktop program there says "この作業フォルダーではすでに
+// ZORVIKが実行中です" and ends (false) instead of sharing the display
+// file. Last the files an interrupted run was writing are cut back, and
+// said so.
+bool LoadStartupSettings(const Clock& clock, const std::string& start_dir);
+
+// The box of a second desktop program in a workspace.
+MessageBoxRequest AlreadyRunningBox();
 
 // The running shell: the desktop UserInterface and the main window,
 // with the command dispatcher installed. Ending it (destruction) closes
@@ -42,7 +51,8 @@ class Shell {
 // to `program_dir` is used if it holds one.
 void FindInstalledHelp(const QString& program_dir);
 
-// At exit: the index files and the display file leave the work directory.
+// At exit: the index files and the display file leave the work
+// directory, and the workspace is let go.
 void RemoveWorkFilesAtExit();
 
 }  // namespace zv::gui

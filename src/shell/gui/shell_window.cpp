@@ -37,10 +37,9 @@ int ControlIdOf(const QWidget* w) {
 }  // namespace
 
 ShellWindow::ShellWindow()
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ZORIRURER"));
   setWindowTitle(QStringLiteral("ZORVIK"));
   setWindowIcon(MainWindowIcon());
@@ -54,10 +53,6 @@ ShellWindow::ShellWindow()
   BuildMainMenu(menuBar(), this);
   // Lay the frame out once, so the fit starts from a real client area.
   layout()->activate();
-  // The window has the size of its panels and nothing else: no sizing
-  // border and no maximize, so the panel and the bars always fill it.
-  // Every later fit keeps the frame fixed at the fitted size.
-  setFixedSize(size());
   frame_ = new DockingFrame(this, client, 0);
 
   toolbar_ = OpenToolbar(client);
@@ -79,15 +74,84 @@ void ShellWindow::showEvent(QShowEvent* event) {
   // fit again on the first show.
   if (!fitted_on_show_ && info_panel_) {
     fitted_on_show_ = true;
-    frame_->FitTo(info_panel_);
+    // A window that opens maximized was fitted before it showed; fitting
+    // it now would take its maximized size away.
+    if (!isMaximized()) frame_->FitTo(info_panel_);
   }
-  if (!isMinimized()) restored_place_ = pos();
+  if (windowState() == Qt::WindowNoState) KeepRestoredPlace();
+}
+
+void ShellWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  HoldFittedSize();
+}
+
+void ShellWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  // Restored, the window stands where it stood before it was maximized,
+  // also where the window manager gives back another place (or, for a
+  // window that opened maximized, never saw it at its place).
+  if ((change->oldState() & Qt::WindowMaximized) &&
+      windowState() == Qt::WindowNoState && isVisible()) {
+    restore_moves_ = 2;
+    QTimer::singleShot(0, this, [this] { ReturnToRestoredPlace(); });
+  }
+  HoldFittedSize();
+}
+
+// Placed by its client area, whose corner does not hang on the frame's
+// margins: they come back with the restore, later than the move. A
+// window that opened maximized knows only the corner of its frame.
+void ShellWindow::ReturnToRestoredPlace() {
+  if (restore_moves_ == 0 || windowState() != Qt::WindowNoState) return;
+  const bool there = restored_corner_
+                         ? geometry().topLeft() == *restored_corner_
+                         : pos() == restored_place_;
+  if (there) {
+    restore_moves_ = 0;
+    return;
+  }
+  --restore_moves_;
+  if (restored_corner_)
+    setGeometry(QRect(*restored_corner_, size()));
+  else
+    move(restored_place_);
+}
+
+// The window has no sizing border: maximized it takes the screen and
+// the bars and the panel stretch with it (the docking frame lays them
+// out); otherwise it keeps the size fitted round its panels, and a size
+// asked by a drag or a program is given back at once.
+void ShellWindow::HoldFittedSize() {
+  if (!isVisible() || windowState() != Qt::WindowNoState) return;
+  const QSize fitted = minimumSize();
+  if (fitted.isEmpty() || size() == fitted) return;
+  // Not from inside the resize: the window manager's answer to the
+  // last configure may still be on its way.
+  QTimer::singleShot(0, this, [this] {
+    if (windowState() == Qt::WindowNoState && size() != minimumSize())
+      resize(minimumSize());
+  });
 }
 
 void ShellWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (isVisible() && windowState() == Qt::WindowNoState)
-    restored_place_ = pos();
+  if (!isVisible() || windowState() != Qt::WindowNoState) return;
+  if (restore_moves_ > 0) {
+    ReturnToRestoredPlace();
+    return;
+  }
+  KeepRestoredPlace();
+}
+
+void ShellWindow::KeepRestoredPlace() {
+  restored_place_ = pos();
+  // The client area's corner counts once the window manager has put a
+  // frame round it; before, it is only the frame's corner.
+  if (frameGeometry().topLeft() != geometry().topLeft())
+    restored_corner_ = geometry().topLeft();
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event) {
@@ -100,7 +164,9 @@ void ShellWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  RememberMainWindowPlace(isMinimized() ? restored_place_ : pos());
+  RememberMainWindowPlace(
+      windowState() == Qt::WindowNoState ? pos() : restored_place_,
+      isMaximized());
   QuitHelp();
   event->accept();
   // The program ends with its main window, even while display windows

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
 
 #include "shell/core/status_rules.h"
 #include "shell/gui/info_panel.h"
@@ -30,12 +31,17 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
  protected:
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnHover(QWidget* w);
   void ShowReady();
+  void HoldFittedSize();
+  void ReturnToRestoredPlace();
+  void KeepRestoredPlace();
 
   DockingFrame* frame_ = nullptr;
   QPointer<ToolbarPanel> toolbar_;
@@ -44,7 +50,9 @@ class ShellWindow : public QMainWindow, public PlacementQuery {
   HoverTracker hover_;
   QPointer<QWidget> pending_hover_;
   bool fitted_on_show_ = false;
-  QPoint restored_place_;  // frame corner while not minimized
+  QPoint restored_place_;  // frame corner while neither maximized nor minimized
+  std::optional<QPoint> restored_corner_;  // and of its client area
+  int restore_moves_ = 0;  // moves left to reach it after a restore
 };
 
 }  // namespace zv::gui

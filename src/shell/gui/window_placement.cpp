@@ -14,6 +14,7 @@ namespace zv::gui {
 namespace {
 
 constexpr char kPlaceKey[] = "MainWindow/Position";
+constexpr char kMaximizedKey[] = "MainWindow/Maximized";
 
 // A corner that lies on some screen, with room for the caption.
 bool OnAScreen(const QPoint& corner) {
@@ -34,13 +35,15 @@ void ShowMainWindow(ShellWindow& window) {
   // The fit on the first show keeps the corner of the frame it knew
   // then, before the window had a frame.
   if (known) window.move(place);
+  // A window closed maximized opens maximized; restored, it is fitted
+  // at its place.
+  if (settings->value(kMaximizedKey, false).toBool()) window.showMaximized();
 }
 
-void RememberMainWindowPlace(const QPoint& place) {
+void RememberMainWindowPlace(const QPoint& restored_place, bool maximized) {
   const auto settings = OpenUserSettings();
-  settings->setValue(kPlaceKey, place);
-  // Written by earlier versions, whose window could be maximized.
-  settings->remove(QStringLiteral("MainWindow/Maximized"));
+  settings->setValue(kPlaceKey, restored_place);
+  settings->setValue(kMaximizedKey, maximized);
 }
 
 }  // namespace zv::gui

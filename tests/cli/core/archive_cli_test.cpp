@@ -1,6 +1,7 @@
 // zorvik-cli export and search as a user runs them: exit statuses, the
 // lines on standard output and the boxes on standard error.
 #include <gtest/gtest.h>
+#include <string>
 
 #include "archive/core/archive_fixture.h"
 #include "support/core/cli_runner.h"
@@ -37,6 +38,11 @@ TEST(ArchiveCli, SearchExitsAsGrepDoes) {
   EXPECT_EQ(RunCli(w.dir, "search").status, 2);
   EXPECT_EQ(RunCli(w.dir, "search --from 9513 x").status, 2);
   EXPECT_EQ(RunCli(w.dir, "search --bogus x").status, 2);
+  for (const char* jobs : {"0", "-1", "x", "2x", ""})
+    EXPECT_EQ(
+        RunCli(w.dir, std::string("search --jobs '") + jobs + "' x").status, 2)
+        << jobs;
+  EXPECT_EQ(RunCli(w.dir, "search --jobs=3 'atコマンド' 機会").out, folded.out);
   const auto gone = RunCli(w.dir, "search --file GONE.ADD x");
   EXPECT_EQ(gone.status, 2);
   EXPECT_NE(gone.err.find("GONE.ADD"), std::string::npos);

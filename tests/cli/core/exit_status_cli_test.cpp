@@ -30,8 +30,17 @@ TEST(ExitStatus, EveryCommandAsDocumented) {
       {"import --help", true, 1},
       {"import empty", false, 1},  // nothing to import: no success
       {"import", false, 2},
+      {"init --help", true, 1},
+      {"init", false, 1},  // a workspace there already
+      {"init --after move", false, 2},
+      {"init made", true, 1},  // made, but the lines did not get out
+      {"init made", false, 1},
       {"entries --help", true, 1},
       {"entries", true, 1},
+      {"entries add board --title T --keyword K", true, 1},
+      {"entries add board --title T", false, 2},
+      {"entries add other --title 'é' --keyword K", false, 2},
+      {"entries remove other 9", false, 1},
       {"titles --help", true, 1},
       {"show --help", true, 1},
       {"search 例会", false, 0},

@@ -10,6 +10,7 @@
 
 #include "cli/sjis_text.h"
 #include "resources/core/sjis_texts.h"
+#include "settings/core/date_templates.h"
 #include "support/core/cli_runner.h"
 #include "support/core/temp_dir.h"
 
@@ -146,12 +147,13 @@ TEST_F(ExtractCli, ChecksStopTheRunWithExitOne) {
   EXPECT_EQ(r.err, "ZORVIK: ファイルが見つかりません " +
                        dir.File("KZ950612.LOG") + "\n");
 
-  // A --log path longer than 63 bytes is refused before anything runs.
-  const std::string long_log = "/tmp/" + std::string(60, 'x') + ".LOG";
+  // A --log path longer than the system takes is refused before
+  // anything runs.
+  const std::string long_log = "/tmp/" + std::string(kMaxPath, 'x') + ".LOG";
   r = RunExtract(dir, std::string(kNow) + " --yes --log " + long_log);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ZORVIK: ログファイルのパス名が６３バイトを超えています " +
-                       long_log + "\n");
+  EXPECT_EQ(r.err,
+            "ZORVIK: ログファイルのパス名が長すぎます " + long_log + "\n");
 
   // A failed scan gives no report line for itself; its box names the
   // file and why.

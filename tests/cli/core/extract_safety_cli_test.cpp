@@ -54,32 +54,65 @@ TEST(ExtractSafetyCli, SecondRunInTheWorkspaceStopsWithExitOne) {
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
 }
 
-// The settings hold 47 bytes of a directory. In a longer one the
-// settings loader falls back to the home directory: a command run there
-// read that workspace and wrote ZVFILE.INI and ZVLOCK.LCK into it.
-TEST(ExtractSafetyCli, EveryCommandStopsInADirectoryTooLongForTheSettings) {
+// A current directory of any length is the workspace. The old limit of
+// 47 bytes sent the settings loader to the home directory: a command run
+// in a longer one read or wrote that workspace instead (import stored
+// messages there).
+TEST(ExtractSafetyCli, EveryCommandWorksInTheLongCurrentDirectory) {
   TempDir dir;
-  const std::string sub = "workspace-" + std::string(40, 'w');
-  std::filesystem::create_directory(dir.File(sub));
-  const std::string cwd = dir.File(sub);
-  ASSERT_GT(cwd.size(), 47u);
-  for (const char* command :
-       {"extract --yes", "entries", "titles mail 1", "show mail 1 1"}) {
+  std::string cwd = dir.path();
+  for (int i = 0; i < 4; ++i) cwd += "/作業フォルダー-" + std::string(40, 'w');
+  std::filesystem::create_directories(cwd);
+  ASSERT_GT(cwd.size(), 200u);
+  const std::string settings = cwd + "/ZVFILE.INI";
+  for (const char* command : {"entries", "titles mail 1", "show mail 1 1",
+                              "search x", "export --format mbox out.mbox"}) {
     SCOPED_TRACE(command);
     const CliResult r = test::RunCliInDirectory(cwd, command, "", "");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("longer than the 47 bytes"), std::string::npos)
+    EXPECT_NE(r.err.find("no settings in " + settings), std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find(cwd), std::string::npos);
+    EXPECT_EQ(r.err.find("longer than"), std::string::npos) << r.err;
   }
-  EXPECT_TRUE(std::filesystem::is_empty(cwd));
-  // 47 bytes are a workspace.
-  const std::string fits = cwd.substr(0, 47);
-  std::filesystem::create_directory(fits);
-  const CliResult r = test::RunCliInDirectory(fits, "entries", "", "");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.find("longer than"), std::string::npos) << r.err;
+  // Those only read; an import and an extract set the workspace up where
+  // they run, as the desktop program does on a first run.
+  EXPECT_FALSE(std::filesystem::exists(settings));
+  for (const char* command : {"import .", "extract --yes"}) {
+    SCOPED_TRACE(command);
+    std::filesystem::remove(settings);
+    const CliResult r = test::RunCliInDirectory(cwd, command, "", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::filesystem::exists(settings)) << r.err;
+  }
+}
+
+// A current directory that cannot be read (removed under the command)
+// is an error of every command, never a fall back to another one.
+TEST(ExtractSafetyCli, EveryCommandStopsWhereTheCurrentDirectoryIsGone) {
+  TempDir dir;
+  const std::string gone = dir.File("gone");
+  struct Case {
+    const char* command;
+    int status;
+  };
+  // search answers as grep does: 1 is "no match", trouble is 2.
+  for (const auto& [command, status] :
+       {Case{"init", 1}, Case{"init --logs logs /tmp/x", 1},
+        Case{"extract --yes", 1}, Case{"import .", 1}, Case{"entries", 1},
+        Case{"entries add board --title T --keyword K", 1},
+        Case{"titles mail 1", 1}, Case{"search x", 2},
+        Case{"export --format mbox out.mbox", 1}}) {
+    SCOPED_TRACE(command);
+    std::filesystem::create_directory(gone);
+    const std::string line = "cd '" + gone + "' && rmdir '" + gone + "' && '" +
+                             ZORVIK_CLI_PATH + "' " + command + " 2>'" +
+                             dir.File("err") + "' </dev/null >/dev/null";
+    const int raw = std::system(line.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, status);
+    EXPECT_NE(dir.Read("err").find("the current directory cannot be read"),
+              std::string::npos)
+        << dir.Read("err");
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/x/ZVFILE.INI"));
 }
 
 TEST(ExtractSafetyCli, LogNamingAnOwnFileIsRefused) {

@@ -14,6 +14,7 @@
 
 #include "foundation/core/workspace_lock.h"
 #include "resources/core/sjis_texts.h"
+#include "support/core/capture_logs.h"
 #include "support/core/cli_runner.h"
 #include "support/core/temp_dir.h"
 
@@ -25,21 +26,10 @@ using test::Dos;
 using test::Sjis;
 using test::TempDir;
 
-const std::string kPrompt = std::string(sjis::kPromptCommand) + "\r\n";
+const std::string& kPrompt = test::kPromptLine;
 
-std::string Mail(int number) {
-  // Its time tells it from the others: the number is its place in the
-  // mailbox's listing.
-  return kPrompt + "#" + std::to_string(number) +
-         "/9 mail\r\n12:" + std::to_string(number) + "\r\n" +
-         std::string(sjis::kSenderMark) + "HGB01234\r\nmail body " +
-         std::to_string(number) + "\r\n";
-}
-
-std::string Board(int number) {
-  return kPrompt + "#" + std::to_string(number) + " HGB01234 board\r\n" +
-         Sjis("発言") + " " + std::to_string(number) + "\r\n";
-}
+std::string Mail(int number) { return test::MailDisplay(number); }
+std::string Board(int number) { return test::BoardMessage(number); }
 
 // A workspace: ZVFILE.INI (after-run handling `flag`; accumulation files
 // in "acc"), ZVWORD.INI with one mail and one board entry.

@@ -135,9 +135,11 @@ TEST(SettingsTemplates, ControlsOfTheTablesWithTheirTextsAndWidths) {
     if (n.w) {
       EXPECT_EQ(n.w, c->w);
     }
-    // Fields have a border and do not scroll sideways.
+    // Fields have a border; the short ones (dates, the No.) do not
+    // scroll sideways, those of directories, names and texts do.
     if (n.kind == ControlKind::Edit) {
-      EXPECT_EQ(kBorder | kEditNoHScroll,
+      const bool short_field = n.w <= 28;
+      EXPECT_EQ(short_field ? kBorder | kEditNoHScroll : kBorder,
                 c->style & (kBorder | kEditNoHScroll));
     }
   }

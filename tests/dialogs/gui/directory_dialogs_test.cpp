@@ -154,8 +154,8 @@ TEST_F(DirectoryDialogsTest, RefusesADirectoryTheSettingsFileCannotKeep) {
     const char* message;
   } cases[] = {
       {"*logs", "先頭に＊は使えません"},
-      // A browsed directory longer than the 47 bytes the file keeps.
-      {"/" + std::string(47, 'd'), "入力が長すぎます"},
+      // A browsed directory longer than any path the system takes.
+      {"/" + std::string(kMaxDirectory, 'd'), "入力が長すぎます"},
   };
   for (const Case& c : cases) {
     boxes.clear();
@@ -174,19 +174,23 @@ TEST_F(DirectoryDialogsTest, RefusesADirectoryTheSettingsFileCannotKeep) {
   EXPECT_EQ(before, dir.Read("ZVFILE.INI"));
 }
 
-TEST_F(DirectoryDialogsTest, DirectoryFieldTakesAtMost47FileSystemBytes) {
+TEST_F(DirectoryDialogsTest, DirectoryFieldTakesAPathOfToday) {
+  // Far over the 47 bytes of the old design, counted in UTF-8 bytes as
+  // the file system holds it: typed whole, stored whole, read back.
   DirectoryDialog d(gui::AccumulationDirKind(), settings, nullptr);
   ASSERT_TRUE(d.Prepare());
+  d.show();
   QLineEdit* edit = d.ControlAs<QLineEdit>(10025);
+  const QString deep =
+      QStringLiteral("/home/hanako/") + QString(70, QChar(0x3042));
   edit->clear();
-  edit->insert(QString(15, QChar(0x3042)));  // "あ": 3 bytes in UTF-8
-  EXPECT_EQ(15, edit->text().size());
-  edit->insert(QString::fromUtf8("あ"));  // 48 bytes: refused
-  EXPECT_EQ(15, edit->text().size());
-  edit->insert("ab");  // 47 bytes
-  EXPECT_EQ(17, edit->text().size());
-  edit->insert("c");
-  EXPECT_EQ(17, edit->text().size());
+  edit->insert(deep);
+  EXPECT_EQ(deep, edit->text());
+  Click(d, 1);
+  const std::string bytes = deep.toStdString();
+  ASSERT_GT(bytes.size(), 200u);
+  EXPECT_EQ(bytes, settings.accumulation_directory);
+  EXPECT_EQ(bytes, Key("DefOld", "Path"));
 }
 
 TEST_F(DirectoryDialogsTest, AccumulationAndWorkDirectoriesAndTheirFields) {

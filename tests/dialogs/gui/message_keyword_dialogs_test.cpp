@@ -274,10 +274,9 @@ TEST_F(MessageKeywordDialogsTest, TypedNoTakesFourDigitsAndAtMost7Bytes) {
     EXPECT_EQ("1234567", Text(d, no).toStdString());
     TypeKeys(d, no, QString::fromUtf8("一二三四"));  // 2 bytes each
     EXPECT_EQ("一二三", Text(d, no).toStdString());
-    // The keyword field still takes only what its width shows.
+    // The keyword field scrolls: it takes its 127 Shift-JIS bytes.
     TypeKeys(d, kind->form.keyword, QString(200, QChar(0x3042)));
-    EXPECT_GT(Text(d, kind->form.keyword).size(), 10);
-    EXPECT_LT(Text(d, kind->form.keyword).size(), 63);
+    EXPECT_EQ(Text(d, kind->form.keyword).size(), 63);
   }
 }
 

@@ -492,11 +492,13 @@ TEST(SelectCaptureLog, TakesThePathAndEnablesTheLogCommands) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-TEST(SelectCaptureLog, RefusesAPathLongerThan63Bytes) {
+TEST(SelectCaptureLog, RefusesAPathLongerThanTheSystemTakes) {
   Settings s;
   s.capture_log = "/old/KZ950612.LOG";
   RecordingUi ui;
-  const std::string too_long = "/" + std::string(63, 'a');
+  // 63 bytes and more are taken now: only what no system call takes is
+  // refused.
+  const std::string too_long = "/" + std::string(kMaxPath, 'a');
   EXPECT_FALSE(SelectCaptureLog(s, ui, too_long));
   EXPECT_EQ(s.capture_log, "/old/KZ950612.LOG");
   EXPECT_FALSE(s.capture_log_present);

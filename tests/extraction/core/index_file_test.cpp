@@ -2,6 +2,7 @@
 // messages a file holds, what makes two of them the same, the index
 // file read back against the identities held in memory.
 #include "extraction/core/index_file.h"
+#include "settings/core/date_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/core/date_templates.h"
 #include "support/core/temp_dir.h"
 
 namespace zv::test {
@@ -167,7 +169,7 @@ TEST(IndexFile, FailsWhenTheIndexCannotBeWritten) {
   dir.Write("ACC", kHeader + "#1\r\n");
   HeldMessages held;
   for (const std::string& index : {dir.File("no/IDX"), std::string("/dev/full"),
-                                   dir.File(std::string(60, 'i'))})
+                                   dir.File(std::string(kMaxPath, 'i'))})
     EXPECT_FALSE(
         BuildIndexFile(dir.File("ACC"), index, KeyRule::kNumberToken, &held))
         << index;

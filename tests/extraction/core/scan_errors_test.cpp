@@ -5,6 +5,7 @@
 
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scanners.h"
+#include "settings/core/date_templates.h"
 #include "support/core/file_size_limit.h"
 
 namespace zv::test {
@@ -32,7 +33,7 @@ TEST_F(ScanErrors, CaptureLogThatCannotBeRead) {
 }
 
 TEST_F(ScanErrors, CaptureLogAtAnyPathLength) {
-  // An archive's logs lie deep; the 63 bytes hold only the selected log.
+  // An archive's logs lie deep.
   const std::string deep = ws.dir.File(std::string(100, 'L'));
   ws.dir.Write(std::string(100, 'L'), kMail);
   ASSERT_GT(deep.size(), 63u);
@@ -61,7 +62,8 @@ TEST_F(ScanErrors, IndexThatCannotBeWritten) {
 TEST_F(ScanErrors, AccumulationFileThatCannotBeOpened) {
   ws.WriteLog(kMail);
   EXPECT_EQ(Mail("missing/M.ADD"), kScanAccumulationError);
-  EXPECT_EQ(Mail(std::string(60, 'a')), kScanAccumulationError);
+  // Longer than any path the system takes.
+  EXPECT_EQ(Mail(std::string(kMaxPath, 'a')), kScanAccumulationError);
   std::filesystem::create_directory(ws.dir.File("acc/D"));
   EXPECT_EQ(Mail("D", "NEW"), kScanAccumulationError);
   // A missing template field names the directory itself, which cannot

@@ -1,9 +1,72 @@
 #include "foundation/core/sjis_utf8.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <random>
 
 namespace zv {
 namespace {
+
+// iconv's conversion of a whole text, each byte it cannot convert as one
+// U+FFFD: what the converter's table must give byte for byte.
+std::string ByIconv(std::string_view sjis) {
+  const iconv_t cd = iconv_open("UTF-8", "CP932");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string out;
+  while (!sjis.empty()) {
+    char buffer[256];
+    char* src = const_cast<char*>(sjis.data());
+    std::size_t src_left = sjis.size();
+    char* dst = buffer;
+    std::size_t dst_left = sizeof buffer;
+    const std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+    sjis.remove_prefix(sjis.size() - src_left);
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out += "\xEF\xBF\xBD";
+      sjis.remove_prefix(1);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+TEST(SjisUtf8, TableConvertsAsIconvDoes) {
+  // Every byte pair, alone, after a lead byte and before one; then
+  // random texts of the bytes that matter (leads, trails, controls).
+  for (unsigned first = 0; first < 256; ++first) {
+    std::string texts[3];
+    for (unsigned second = 0; second < 256; ++second) {
+      const std::string pair = {static_cast<char>(first),
+                                static_cast<char>(second)};
+      texts[0] += pair;
+      texts[1] += "\x81" + pair;
+      texts[2] += pair + "\x88";
+      ASSERT_EQ(SjisToUtf8(pair), ByIconv(pair)) << first << " " << second;
+    }
+    for (const std::string& text : texts)
+      ASSERT_EQ(SjisToUtf8(text), ByIconv(text)) << first;
+  }
+  std::mt19937 random(21);
+  const std::string bytes =
+      "\x81\x82\x88\x9F\xE0\xEA\xFC\xFD\x80\xA0\xB1"
+      "\xDE\x40\x7E\x7F\x5C\r\n\t\x1B a";
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int i = static_cast<int>(random() % 40); i > 0; --i)
+      text += bytes[random() % bytes.size()];
+    ASSERT_EQ(SjisToUtf8(text), ByIconv(text));
+    for (const KeptControls kept :
+         {KeptControls::kTabAndLineEnds, KeptControls::kTabAndLf,
+          KeptControls::kNone}) {
+      std::string appended = "x";
+      AppendTerminalText(text, kept, &appended);
+      ASSERT_EQ(appended, "x" + ReplaceControlCharacters(ByIconv(text), kept));
+    }
+  }
+}
 
 TEST(SjisUtf8, ConvertsAndMarksBrokenBytes) {
   EXPECT_EQ("受信メール",
@@ -22,6 +85,40 @@ TEST(SjisUtf8, EncodesOrRefuses) {
   EXPECT_EQ(std::string("\x94\xAD\x90\x4D\x8E\xD2\x81\x46"),
             Utf8ToSjis("発信者："));
   EXPECT_FALSE(Utf8ToSjis("😀").has_value());
+}
+
+TEST(SjisUtf8, UserTextMapsInputFormsAndNamesWhatItCannotWrite) {
+  EXPECT_EQ(UserTextToSjis("〜").bytes, std::string("\x81\x60"));
+  EXPECT_EQ(UserTextToSjis("−").bytes, std::string("\x81\x7C"));
+  const UserTextSjis emoji = UserTextToSjis("ab😀c");
+  EXPECT_FALSE(emoji.bytes);
+  EXPECT_EQ(emoji.unencodable, "😀");
+  const UserTextSjis broken = UserTextToSjis(
+      "a\xFF"
+      "b");
+  EXPECT_FALSE(broken.bytes);
+  EXPECT_EQ(broken.unencodable, std::string(1, '\xFF'));
+}
+
+TEST(SjisUtf8, NamesCountTheirShiftJisBytes) {
+  struct Case {
+    std::string name;
+    std::size_t length;
+    std::string cut_to_5;
+  };
+  const Case cases[] = {
+      {"MAIL.ADD", 8, "MAIL."},
+      {"ログ.ADD", 8, "ログ."},  // 2 bytes a character, not 3
+      {"ﾛｸﾞ.ADD", 7, "ﾛｸﾞ.A"},   // half-width: 1 byte
+      {"メールyy", 8, "メー"},   // never half a character
+      {"😀x", 3, "😀x"},           // no Shift-JIS form: counts 2
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NameSjisLength(c.name), c.length);
+    EXPECT_EQ(CutNameToSjisLength(c.name, 5), c.cut_to_5);
+  }
 }
 
 TEST(SjisUtf8, ControlsOfStoredTextBecomeReplacementMarks) {

@@ -147,5 +147,116 @@ TEST(SearchRun, ResultsOfEveryFileWithTheirFirstLine) {
   EXPECT_EQ(given.errors[0].appended, w.dir.File("GONE.ADD"));
 }
 
+// A header-shaped line heads a message only when a number line follows
+// it; inside a message it is the message's text, searched as text.
+TEST(MessageScan, HeaderShapedLinesInsideAMessageAreItsText) {
+  const std::string quoted =
+      Dos(test::Header("---<<Mail", "06/12/95")).substr(0, 53);  // w/o LF
+  std::string file =
+      test::StoredMail("06/12/95", "1", "GCA01234 山田", "転送",
+                       "前の画面です：\n") +
+      quoted + Sjis(" 釣果\r\n") + Sjis("釣果は三匹\r\n") +
+      test::StoredMail("06/13/95", "2", "GCA01234 山田", "別件", "釣果\n") +
+      quoted + "\r\n";  // the last line: no number line after it
+  test::TempDir dir;
+  dir.Write("MAIL9506.ADD", file);
+  const std::uint64_t second =
+      file.find(Dos(test::Header("---<<Mail", "06/13/95")));
+  for (const auto& [word, expected] :
+       std::vector<std::pair<std::string, std::vector<std::uint64_t>>>{
+           {"釣果", {0, second}},
+           {"匹", {0}},
+           {"Selecting", {0, second}},  // the quoted lines' words count
+           {"三匹", {0}}}) {
+    std::string error;
+    const auto m = WordMatcher::Make({word}, false, &error);
+    ASSERT_TRUE(m.has_value()) << error;
+    // Blocks that cut the file anywhere, a header's number line in the
+    // next block among them.
+    for (std::size_t block :
+         {std::size_t{16}, std::size_t{61}, std::size_t{100}, kSearchBlock}) {
+      std::vector<std::uint64_t> found;
+      std::vector<std::uint64_t> ends;
+      ASSERT_TRUE(ScanFileForWords(
+          dir.File("MAIL9506.ADD"), *m,
+          [&](const FoundMessage& f) {
+            found.push_back(f.header_offset);
+            ends.push_back(f.end_offset);
+          },
+          {}, block));
+      EXPECT_EQ(found, expected) << word << " " << block;
+      for (std::size_t i = 0; i < found.size(); ++i)
+        EXPECT_EQ(ends[i], found[i] == 0 ? second : file.size());
+    }
+  }
+  // The result reads the whole message, the quoted line among its lines.
+  test::ArchiveWorkspace w;
+  w.dir.Write("MAIL9506.ADD", file);
+  std::string error;
+  const auto words = WordMatcher::Make({"三匹"}, false, &error);
+  std::vector<SearchResult> results;
+  RunSearch(w.settings, {}, *words,
+            [&](const SearchResult& r) { results.push_back(r); });
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].token, "#1");
+  EXPECT_EQ(results[0].line, Sjis("釣果は三匹"));
+}
+
+// Several files at once write what one at a time writes, in file order.
+TEST(SearchRun, FilesAtOnceWriteWhatOneAtATimeWrites) {
+  test::ArchiveWorkspace w;
+  std::mt19937 random(16);
+  const char* texts[] = {"公民館", "オフ会", "ﾓﾃﾞﾑ", "modem", "雑談", "。"};
+  for (int month = 1; month <= 9; ++month) {
+    std::string file;
+    // Files of every size: empty, one message, enough for many pieces.
+    const int messages = month == 4 ? 0 : month * month * 60;
+    for (int n = 1; n <= messages; ++n) {
+      std::string body;
+      for (int l = static_cast<int>(random() % 6); l > 0; --l)
+        body += std::string(texts[random() % std::size(texts)]) +
+                texts[random() % std::size(texts)] + "\n";
+      file += test::StoredBoard("---<<Message", "06/12/95",
+                                "#" + std::to_string(n) + " x", "森",
+                                texts[random() % std::size(texts)], body);
+    }
+    w.dir.Write("MSG195" + std::string(month < 10 ? "0" : "") +
+                    std::to_string(month) + ".ADD",
+                file);
+  }
+  for (const std::vector<std::string>& query :
+       std::vector<std::vector<std::string>>{
+           {"公民館"}, {"モデム", "オフ会"}, {"。"}, {"亀甲"}}) {
+    std::string error;
+    const auto words = WordMatcher::Make(query, false, &error);
+    ASSERT_TRUE(words.has_value()) << error;
+    std::string one_by_one;
+    long count = 0;
+    RunSearch(w.settings, {}, *words, [&](const SearchResult& r) {
+      ++count;
+      one_by_one += r.file.path + "\t" + std::to_string(r.header_offset) +
+                    "\t" + r.token + "\t" + r.title + "\t" + r.line + "\n";
+    });
+    SearchOutput output;
+    output.format = [](const SearchResult& r, std::string* out) {
+      *out += r.file.path + "\t" + std::to_string(r.header_offset) + "\t" +
+              r.token + "\t" + r.title + "\t" + r.line + "\n";
+    };
+    // All in memory, and most in temporary files.
+    for (const auto& [jobs, kept] : std::vector<std::pair<int, std::size_t>>{
+             {1, 1 << 20}, {2, 1 << 20}, {3, 1024}, {8, 1 << 20}, {8, 1}}) {
+      output.kept_in_memory = kept;
+      std::string written;
+      output.write = [&](std::string_view text) { written += text; };
+      const SearchReport report =
+          RunSearch(w.settings, {}, *words, output, jobs);
+      EXPECT_EQ(written, one_by_one) << query[0] << " " << jobs << " " << kept;
+      EXPECT_TRUE(report.errors.empty());
+      EXPECT_EQ(report.matches, count);
+      EXPECT_EQ(report.files, 9);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv

@@ -53,9 +53,10 @@ TEST(JoinPath, OneSeparatorAndTheRootAsEmptyText) {
   EXPECT_EQ("/ZVFILE.INI", JoinPath("", "ZVFILE.INI"));
 }
 
-TEST(PathFits, AtMostSixtyThreeBytes) {
-  EXPECT_TRUE(PathFits(std::string(63, 'a')));
-  EXPECT_FALSE(PathFits(std::string(64, 'a')));
+TEST(PathFits, WhatTheSystemTakes) {
+  EXPECT_TRUE(PathFits(std::string(64, 'a')));  // the old limit was 63
+  EXPECT_TRUE(PathFits(std::string(kMaxPath, 'a')));
+  EXPECT_FALSE(PathFits(std::string(kMaxPath + 1, 'a')));
   EXPECT_FALSE(PathFits(""));
 }
 

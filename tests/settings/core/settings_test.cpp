@@ -90,6 +90,20 @@ TEST(LoadSettings, FirstRunInMemoryHoldsTheValuesAndWritesNothing) {
   }
 }
 
+TEST(LoadSettings, TemplatesKeepTheirShiftJisLength) {
+  // A name is held to the 15 bytes it had in Shift-JIS, not to 15 bytes
+  // of its UTF-8: "ﾛｸﾞ" is 3 bytes there and 9 here.
+  test::TempDir dir;
+  dir.Write("ZVFILE.INI",
+            "[DefLog]\r\nPath=/logs\r\nFile=ﾛｸﾞyymmdd.LOG\r\n"
+            "Back=ログファイルのバックアップ\r\n");
+  Settings s;
+  LoadSettingsIn(s, kJune12, dir.path());
+  EXPECT_EQ("ﾛｸﾞyymmdd.LOG", s.log_template);  // whole: 15 Shift-JIS bytes
+  EXPECT_EQ("/logs/ﾛｸﾞ950612.LOG", s.capture_log);
+  EXPECT_EQ("ログファイルの", s.backup_template);  // 14: cut on a character
+}
+
 TEST(LoadSettings, MissingKeysReadAsDefaultsAndAreNotWritten) {
   test::TempDir dir;
   const std::string file =
@@ -145,75 +159,66 @@ TEST(LoadSettings, ReadsTheCurrentDirectory) {
   test::TempDir dir;
   test::ScopedCurrentDir cd(dir.path());
   Settings& s = AppSettings();
-  EXPECT_EQ(LoadStatus::kFirstRun, LoadSettings(s, kJune12));
+  const auto start = FindStartDirectory();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(LoadStatus::kFirstRun, LoadSettingsIn(s, kJune12, *start));
   EXPECT_EQ(std::filesystem::canonical(dir.path()).string(), s.start_directory);
   EXPECT_TRUE(std::filesystem::exists(dir.File("ZVFILE.INI")));
   EXPECT_EQ(&s, &AppSettings());
 }
 
-TEST(DeriveCaptureLog, TooLongPathIsNotThere) {
+TEST(DeriveCaptureLog, PathsOfAnyLengthTheSystemTakes) {
   test::TempDir dir;
   Settings s;
   s.log_directory = dir.path();
   s.base_date = "06/12/95";
-  s.log_template = std::string(60, 'L');
+  s.log_template = std::string(60, 'L');  // over the old 63 bytes
   dir.Write(s.log_template, "x");
   DeriveCaptureLog(s);
   EXPECT_EQ(dir.File(s.log_template), s.capture_log);  // never cut
+  EXPECT_TRUE(s.capture_log_present);
+  s.log_directory = dir.File(std::string(kMaxPath, 'd'));
+  DeriveCaptureLog(s);
   EXPECT_FALSE(s.capture_log_present);
 }
 
-TEST(ChooseStartDirectory, CurrentHomeOrRoot) {
-  const std::string dir47 = "/" + std::string(46, 'd');
-  const std::string dir48 = "/" + std::string(47, 'd');
+TEST(AsStartDirectory, AnyAbsoluteDirectoryWithoutItsTrailingSlash) {
+  const std::string long_dir = "/" + std::string(300, 'd');
   struct Case {
-    std::string cwd, home, expected;
+    std::string dir;
+    std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"/work/zv", "/home/u", "/work/zv"},
-      {"/", "/home/u", ""},  // the root as the empty text
-      {"/work/zv/", "/home/u", "/work/zv"},
-      {dir47, "/home/u", dir47},      // 47 bytes fit
-      {dir48, "/home/u", "/home/u"},  // longer: the home directory
-      {"", "/home/u", "/home/u"},     // unreadable
-      {dir48, dir48, ""},             // neither fits: the root
-      {"", "", ""},
+      {"/work/zv", "/work/zv"},
+      {"/", ""},  // the root as the empty text
+      {"/work/zv/", "/work/zv"},
+      {long_dir, long_dir},  // any length: never another directory
+      {"work/zv", std::nullopt},
+      {"", std::nullopt},  // unreadable
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.expected, ChooseStartDirectory(c.cwd, c.home)) << c.cwd;
+    EXPECT_EQ(c.expected, AsStartDirectory(c.dir)) << c.dir;
 }
 
-TEST(StartDirectoryNoticeBox, OnlyWhenTheCurrentDirectoryIsNotUsed) {
-  const std::string dir48 = "/" + std::string(47, 'd');
-  struct Case {
-    std::string cwd, start;
-    bool shown;
-    std::string text, appended;
-  };
-  const Case cases[] = {
-      {"/work/zv", "/work/zv", false, "", ""},
-      {"/work/zv/", "/work/zv", false, "", ""},
-      {"/", "", false, "", ""},
-      {dir48, "/home/u", true,
-       "カレントディレクトリが長すぎるため、次のディレクトリで起動します ",
-       "/home/u"},
-      {dir48, "", true,
-       "カレントディレクトリが長すぎるため、次のディレクトリで起動します ",
-       "/"},
-      {"", "/home/u", true,
-       "カレントディレクトリを読み取れないため、次のディレクトリで起動します ",
-       "/home/u"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.cwd);
-    const auto box = StartDirectoryNoticeBox(c.cwd, c.start);
-    ASSERT_EQ(box.has_value(), c.shown);
-    if (!box) continue;
-    EXPECT_EQ(box->text, c.text);
-    EXPECT_EQ(box->appended, c.appended);
-    EXPECT_EQ(box->caption, "");  // "ZORVIK"
-    EXPECT_EQ(box->icon, MessageIcon::Information);
-  }
+TEST(FindStartDirectory, ALongJapaneseCurrentDirectoryIsTheWorkspace) {
+  // A home of today is far over the 47 bytes of the old design: the
+  // settings are read there, never in another directory.
+  test::TempDir dir;
+  std::string deep = dir.path();
+  for (int i = 0; i < 8; ++i) deep += "/パソコン通信のログ";
+  std::filesystem::create_directories(deep);
+  test::ScopedCurrentDir cd(deep);
+  const auto start = FindStartDirectory();
+  ASSERT_TRUE(start);
+  EXPECT_GT(start->size(), 200u);
+  Settings s;
+  EXPECT_EQ(LoadStatus::kFirstRun, LoadSettingsIn(s, kJune12, *start));
+  EXPECT_EQ(*start, s.log_directory);  // stored and read back whole
+  EXPECT_TRUE(std::filesystem::exists(deep + "/ZVFILE.INI"));
+  Settings again;
+  EXPECT_EQ(LoadStatus::kLoaded, LoadSettingsIn(again, kJune12, *start));
+  EXPECT_EQ(*start, again.accumulation_directory);
+  EXPECT_EQ(*start, again.work_directory);
 }
 
 TEST(CountField, NamesTheRecordsCountFields) {

@@ -1,4 +1,4 @@
-// The main window on a current desktop: always its fitted size,
+// The main window on a current desktop: its fitted size unless maximized,
 // tips on the toolbar, long paths cut in the middle, focus on the
 // owner-drawn buttons, and the place it was closed at.
 #include <QAbstractButton>
@@ -14,7 +14,6 @@
 #include "shell_fixture.h"
 #include "support/gui/user_settings_dir.h"
 #include "ui-support/gui/dialog_builder.h"
-#include "ui-support/gui/user_settings.h"
 
 namespace zv::test {
 namespace {
@@ -40,19 +39,22 @@ class ShellDesktopTest : public ShellTest {
   ScopedUserSettingsDir user_config;  // the window places land here
 };
 
-TEST_F(ShellDesktopTest, KeepsItsFittedSizeWhateverIsAsked) {
+TEST_F(ShellDesktopTest, RefusesEverySizeButTheFitUnlessMaximized) {
   Start(true);
   const QSize fitted = window().size();
   const QSize client = window().centralWidget()->size();
-  // No sizing border: the frame's smallest and largest size are the fit.
+  // No sizing border, but a maximize box: never smaller than the fit,
+  // and a larger size is given back while the window is not maximized.
   EXPECT_EQ(window().minimumSize(), fitted);
-  EXPECT_EQ(window().maximumSize(), fitted);
-  EXPECT_FALSE(window().windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(window().windowFlags() & Qt::WindowMinimizeButtonHint);
-  for (const QSize asked : {QSize(402, 177), QSize(900, 600)}) {
+  EXPECT_TRUE(window().windowFlags() & Qt::WindowMaximizeButtonHint);
+  for (const QSize asked : {QSize(402, 177), QSize(900, 600),
+                            fitted + QSize(1, 0), fitted + QSize(0, 1)}) {
     window().resize(asked);
     QApplication::processEvents();
-    EXPECT_EQ(window().size(), fitted) << asked.width();
+    QApplication::processEvents();
+    EXPECT_EQ(window().size(), fitted)
+        << asked.width() << "x" << asked.height();
+    EXPECT_FALSE(window().isMaximized());
   }
   // The panel and the bars fill the client area; the help button stays
   // at the right end of the toolbar.
@@ -138,16 +140,21 @@ TEST_F(ShellDesktopTest, OpensWhereItWasLastClosedNeverInTheSettingsFile) {
   EXPECT_EQ(window().pos(), QPoint(120, 90));
   EXPECT_FALSE(window().isMaximized());
 
-  // A window closed maximized by an earlier version opens at its place,
-  // fitted.
-  {
-    const auto settings = gui::OpenUserSettings();
-    settings->setValue("MainWindow/Maximized", true);
-  }
+  // Closed maximized: opens maximized, and restores to its fitted size
+  // at the place it had before it was maximized.
+  window().showMaximized();
+  QApplication::processEvents();
+  CloseWindow();
   Restart();
-  EXPECT_FALSE(window().isMaximized());
+  EXPECT_TRUE(window().isMaximized());
+  EXPECT_EQ(window().toolbar()->width(), window().centralWidget()->width());
+  window().showNormal();
+  QApplication::processEvents();
   EXPECT_EQ(window().pos(), QPoint(120, 90));
   EXPECT_EQ(window().size(), window().minimumSize());
+  CloseWindow();
+  Restart();
+  EXPECT_FALSE(window().isMaximized());
   EXPECT_EQ(dir.Read("ZVFILE.INI"), ini);
 
   // A place on no screen any more is not used.

@@ -66,6 +66,11 @@ TEST_F(GalleryShell, MainWindowWithLog) {
   exit_button->setDown(true);
   SaveGalleryShot(window().toolbar(), "toolbar-exit-pressed");
   exit_button->setDown(false);
+  // Maximized: the bars across the screen, the panel between them.
+  window().showMaximized();
+  QApplication::processEvents();
+  ASSERT_TRUE(window().isMaximized());
+  SaveGalleryShot(&window(), "main-window-maximized");
 }
 
 TEST_F(GalleryShell, MainWindowWithoutLog) {

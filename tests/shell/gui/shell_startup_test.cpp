@@ -18,7 +18,7 @@ std::vector<MessageBoxRequest> LoadStartupSettingsIn(const TempDir& dir,
     return MessageAnswer::Ok;
   });
   ScopedCurrentDir cwd(dir.path());
-  gui::LoadStartupSettings(clock);
+  gui::LoadStartupSettings(clock, dir.path());
   gui::SetMessageBoxHook({});
   return shown;
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "shell/core/commands.h"
 #include "shell/gui/command_dispatcher.h"
@@ -48,6 +49,53 @@ TEST_F(ShellTest, OpensFittedRoundItsPanels) {
   // The help button ends the toolbar at the right.
   EXPECT_EQ(Control(window().toolbar(), kCmdHelpContents)->geometry(),
             Du(283, 2, 13, 10));
+  EXPECT_TRUE(window().windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window().windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(ShellTest, MaximizeStretchesTheBarsAndRestoreReturnsToTheFit) {
+  Start(true);
+  const QSize fitted = window().size();
+  const QSize fitted_client = window().centralWidget()->size();
+  const int bar_h = DuToPx(14), status_h = DuToPx(12);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"showMaximized", [&] { window().showMaximized(); }},
+      {"setWindowState", [&] { window().setWindowState(Qt::WindowMaximized); }},
+  };
+  for (const auto& [name, maximize] : ways) {
+    maximize();
+    QApplication::processEvents();
+    ASSERT_TRUE(window().isMaximized()) << name;
+    const QSize big = window().centralWidget()->size();
+    ASSERT_GT(big.width(), fitted_client.width()) << name;
+    ASSERT_GT(big.height(), fitted_client.height()) << name;
+    // The bars span the new width, the panel takes all between them:
+    // no part of the client area is left to the frame's background.
+    EXPECT_EQ(window().toolbar()->geometry(), QRect(0, 0, big.width(), bar_h))
+        << name;
+    EXPECT_EQ(window().status_line()->geometry(),
+              QRect(0, big.height() - status_h, big.width(), status_h))
+        << name;
+    EXPECT_EQ(window().info_panel()->geometry(),
+              QRect(0, bar_h, big.width(), big.height() - bar_h - status_h))
+        << name;
+    // Buttons and fields keep their dialog-unit places.
+    EXPECT_EQ(Control(window().toolbar(), kCmdHelpContents)->geometry(),
+              Du(283, 2, 13, 10))
+        << name;
+    EXPECT_EQ(Control(window().info_panel(), 10000)->geometry(),
+              Du(30, 21, 240, 8))
+        << name;
+
+    window().showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(window().isMaximized()) << name;
+    EXPECT_EQ(window().size(), fitted) << name;
+    EXPECT_EQ(window().centralWidget()->size(), fitted_client) << name;
+    EXPECT_EQ(window().toolbar()->geometry(), Du(0, 0, 300, 14)) << name;
+    EXPECT_EQ(window().info_panel()->geometry(), Du(0, 14, 300, 120)) << name;
+    EXPECT_EQ(window().status_line()->geometry(), Du(0, 134, 300, 12)) << name;
+  }
 }
 
 TEST_F(ShellTest, EveryWayToCloseAsksAndCancelKeepsRunning) {

@@ -28,13 +28,15 @@ int InChild(Body body, unsigned alarm_seconds = 20) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Another program holding the workspace lock of dir until destroyed.
+// Another program holding the workspace lock of dir (or the lock file of
+// another name there) until destroyed.
 // The child does only what is safe after fork in a program with threads
 // (no allocation): it opens and locks the lock file as any program would.
 class OtherLockHolder {
  public:
-  explicit OtherLockHolder(const std::string& dir) {
-    const std::string path = WorkspaceLockPath(dir);
+  explicit OtherLockHolder(const std::string& dir,
+                           std::string_view name = kWorkspaceLockName) {
+    const std::string path = WorkspaceLockPath(dir, name);
     int ready[2];
     if (::pipe(ready) != 0) return;
     pid_ = ::fork();

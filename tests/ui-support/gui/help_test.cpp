@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -232,6 +235,28 @@ TEST(HelpDocument, HasATopicForEveryContextAndContentsAndUsage) {
   // The build puts the document beside the programs.
   EXPECT_TRUE(QFileInfo(QStringLiteral(ZORVIK_BINARY_DIR "/help/contents.html"))
                   .isFile());
+}
+
+TEST(HelpDocument, PagesAreWrappedWithoutBlanksInTheirText) {
+  // Lines of hundreds of bytes made lintian take the pages for generated
+  // files without their source. A page is wrapped inside comments, so
+  // that no blank falls between two Japanese characters.
+  const QDir dir(QStringLiteral(ZORVIK_SOURCE_DIR "/src/resources/help"));
+  const QStringList pages = dir.entryList({QStringLiteral("*.html")});
+  ASSERT_FALSE(pages.isEmpty());
+  for (const QString& page : pages) {
+    SCOPED_TRACE(page.toStdString());
+    QFile file(dir.filePath(page));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const QByteArray& line : bytes.split('\n'))
+      EXPECT_LE(line.size(), 256);
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(bytes));
+    const QString text = document.toPlainText();
+    for (const QString& glued : {QStringLiteral("。 "), QStringLiteral("、 ")})
+      EXPECT_FALSE(text.contains(glued)) << text.toStdString();
+  }
 }
 
 TEST(HelpWindow, OpensAtTheTopicAndClosesWithQuit) {

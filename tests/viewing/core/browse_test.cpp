@@ -63,13 +63,24 @@ TEST(TitleList, SourceByModeAndDate) {
   EXPECT_EQ(Lines(*accumulated), std::vector<std::string>{"#3\tS3\tD3"});
 }
 
-TEST(TitleList, UnopenableSourcesGiveTheLabelAndNoLines) {
-  // A path over 63 bytes counts as a file that cannot be opened, even
-  // where the file system holds it.
-  Workspace w(std::string(60, 'L') + "yy.ADD");
-  const std::string name = std::string(60, 'L') + "95.ADD";
+TEST(TitleList, LongPathsAreOpened) {
+  // Far over the 63 bytes of the old design: a name as long as the file
+  // system takes one, in a directory of today's depth.
+  Workspace w(std::string(120, 'L') + "yy.ADD");
+  const std::string name = std::string(120, 'L') + "95.ADD";
   w.dir.Write(name, MailMessage("06/12/95", "1"));
-  ASSERT_TRUE(std::filesystem::exists(w.dir.File(name)));
+  const auto list =
+      BuildTitleList(w.settings, kMailWord + "\t1:\tM", ListMode::Extracted);
+  ASSERT_TRUE(list.has_value());
+  EXPECT_TRUE(list->source_opened);
+  EXPECT_EQ(Lines(*list), std::vector<std::string>{"#1\tS1\tD1"});
+}
+
+TEST(TitleList, UnopenableSourcesGiveTheLabelAndNoLines) {
+  // A path longer than the system takes counts as a file that cannot be
+  // opened.
+  Workspace w("MAILyymm.ADD");
+  w.settings.accumulation_directory = w.dir.File(std::string(kMaxPath, 'L'));
   const struct {
     const char* what;
     std::string line;
