@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/core/date_templates.h"
 #include "support/core/temp_dir.h"
 
 namespace zv::test {
