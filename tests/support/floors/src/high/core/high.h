@@ -1,0 +1,4 @@
+// Above "low".
+#pragma once
+
+#include "low/core/low.h"
