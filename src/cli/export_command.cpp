@@ -1,7 +1,9 @@
 // zorvik-cli export: the stored messages as mail, in an mbox file or a
 // Maildir folder, for the mail clients of today.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/archive_options.h"
 #include "cli/cli_commands.h"
@@ -12,9 +14,6 @@
 namespace zv::cli {
 
 namespace {
-
-constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
 
 constexpr const char* kExportUsageHead =
     "usage: zorvik-cli export --format mbox|maildir [--append] [--file PATH]\n"
@@ -47,72 +46,57 @@ constexpr const char* kExportUsageTail =
     "export to the target or a run in the workspace, or the line could not\n"
     "be written to standard output; 2 bad usage.\n";
 
-constexpr ArchiveUsage kUsage{"export", kExportUsageHead, kExportUsageTail};
+constexpr CommandHelp kUsage{"export", kExportUsageHead, kArchiveOptionsUsage,
+                             kExportUsageTail};
 
 struct ExportOptions {
   ExportRequest request;
   bool format_given = false;
-  bool help = false;
-  std::vector<std::string> operands;
 };
 
-int ParseOptions(const Args& args, ExportOptions* options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const OptionTaken taken =
-        TakeArchiveOption(kUsage, args, &i, &options->request.query);
-    if (taken == OptionTaken::kBad) return 2;
-    if (taken == OptionTaken::kYes) continue;
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      options->help = true;
-    } else if (arg == "--append") {
-      options->request.append = true;
-    } else if (arg == "--format" || arg.starts_with("--format=")) {
-      std::string value;
-      if (arg == "--format") {
-        if (i + 1 >= args.size())
-          return ArchiveUsageError(kUsage, "--format needs a value");
-        value = args[++i];
-      } else {
-        value = arg.substr(9);
-      }
-      if (value == "mbox")
-        options->request.format = MailFormat::kMbox;
-      else if (value == "maildir")
-        options->request.format = MailFormat::kMaildir;
-      else
-        return ArchiveUsageError(
-            kUsage, "--format is mbox or maildir, not '" + value + "'");
-      options->format_given = true;
-    } else if (arg.starts_with("-") && arg != "-") {
-      return ArchiveUsageError(kUsage, "unknown argument '" + arg + "'");
-    } else {
-      options->operands.push_back(arg);
-    }
-  }
-  return 0;
+// The option table; nullopt after a usage error.
+std::optional<ParsedCommandLine> ParseOptions(const Args& args,
+                                              ExportOptions* options) {
+  std::vector<CommandOption> table = {
+      {"--append", false,
+       [options](const std::string&) {
+         options->request.append = true;
+         return std::string();
+       }},
+      {"--format", true,
+       [options](const std::string& value) {
+         if (value == "mbox")
+           options->request.format = MailFormat::kMbox;
+         else if (value == "maildir")
+           options->request.format = MailFormat::kMaildir;
+         else
+           return "--format is mbox or maildir, not '" + value + "'";
+         options->format_given = true;
+         return std::string();
+       }},
+  };
+  AppendArchiveOptions(&options->request.query, &table);
+  return ParseCommandLine(kUsage, table, args, {.takes_operands = true});
 }
 
 }  // namespace
 
 int RunExportCommand(const Args& args) {
   ExportOptions options;
-  if (const int bad = ParseOptions(args, &options)) return bad;
-  if (options.help) {
-    PrintArchiveUsage(kUsage, stdout);
-    return AfterOutput(kUsage, kExitDone);
-  }
+  const auto line = ParseOptions(args, &options);
+  if (!line) return kExitUsage;
+  if (line->help) return PrintCommandHelp(kUsage);
   if (!options.format_given)
-    return ArchiveUsageError(kUsage, "give --format mbox or maildir");
-  if (options.operands.size() != 1)
-    return ArchiveUsageError(kUsage, "give one TARGET");
+    return CommandUsageError(kUsage, "give --format mbox or maildir");
+  if (line->operands.size() != 1)
+    return CommandUsageError(kUsage, "give one TARGET");
   if (options.request.append && options.request.format != MailFormat::kMbox)
-    return ArchiveUsageError(
+    return CommandUsageError(
         kUsage, "--append is for an mbox; a Maildir always takes more");
-  options.request.target = options.operands[0];
+  options.request.target = line->operands[0];
 
   TerminalUi ui(false, ProcessStreams());
-  const Settings* settings = LoadArchiveSettings(kUsage);
+  const Settings* settings = LoadArchiveSettings(kUsage.command);
   if (!settings) return kExitFailed;
   ExportHooks hooks;
   hooks.ui = &ui;
@@ -128,7 +112,7 @@ int RunExportCommand(const Args& args) {
   }
   std::printf("%ld\t%ld\t%ld\t%s\n", report.written, report.held, report.files,
               options.request.target.c_str());
-  return AfterOutput(kUsage, kExitDone);
+  return AfterCommandOutput(kUsage.command, kExitDone);
 }
 
 }  // namespace zv::cli

@@ -9,6 +9,7 @@
 
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "cli/scan_lines.h"
 #include "cli/sjis_text.h"
 #include "cli/start_directory.h"
@@ -51,70 +52,50 @@ constexpr const char* kExtractUsage =
     "not be written to standard output (the run itself went on); 2 bad\n"
     "usage.\n";
 
-constexpr int kExitDone = 0;
-constexpr int kExitStopped = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitLogNotHandled = 3;
+constexpr CommandHelp kHelp{"extract", kExtractUsage};
 
 struct ExtractOptions {
   std::optional<FixedMoment> now;
   std::optional<std::string> log;
   bool yes = false;
-  bool help = false;
 };
 
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "zorvik-cli extract: %s\n\n%s", what.c_str(),
-               kExtractUsage);
-  return kExitUsage;
-}
-
-// Fills options; returns 0, or the exit status of a usage error.
-int ParseOptions(const Args& args, ExtractOptions* options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::optional<std::string> value = TakeAttachedValue(&arg);
-    if (arg == "--help" || arg == "-h") {
-      options->help = true;
-      continue;
-    }
-    if (arg == "--yes" && !value) {
-      options->yes = true;
-      continue;
-    }
-    if (arg != "--now" && arg != "--log") {
-      return UsageError("unknown argument '" + args[i] + "'");
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
-      value = args[++i];
-    }
-    if (arg == "--now") {
-      options->now = ParseNowOption(*value);
-      if (!options->now) {
-        return UsageError(
-            "--now takes \"MM/DD/YY HH:MM:SS\" of a day the "
-            "month has, not '" +
-            *value + "'");
-      }
-    } else {
-      if (value->empty()) return UsageError("--log needs a path");
-      options->log = *value;
-    }
-  }
-  return 0;
+// The option table; nullopt after a usage error.
+std::optional<ParsedCommandLine> ParseOptions(const Args& args,
+                                              ExtractOptions* options) {
+  const CommandOption table[] = {
+      {"--now", true,
+       [options](const std::string& value) -> std::string {
+         options->now = ParseNowOption(value);
+         if (options->now) return {};
+         return "--now takes \"MM/DD/YY HH:MM:SS\" of a day the month has, "
+                "not '" +
+                value + "'";
+       }},
+      {"--log", true,
+       [options](const std::string& value) -> std::string {
+         if (value.empty()) return "--log needs a path";
+         options->log = value;
+         return {};
+       }},
+      {"--yes", false,
+       [options](const std::string&) -> std::string {
+         options->yes = true;
+         return {};
+       }},
+  };
+  return ParseCommandLine(kHelp, table, args);
 }
 
 }  // namespace
 
 int RunExtractCommand(const Args& args) {
   ExtractOptions options;
-  if (const int status = ParseOptions(args, &options); status != 0) {
-    return status;
-  }
-  if (options.help) return PrintHelp("extract", kExtractUsage);
+  const auto line = ParseOptions(args, &options);
+  if (!line) return kExitUsage;
+  if (line->help) return PrintCommandHelp(kHelp);
   const auto start = CheckStartDirectory("extract");
-  if (!start) return kExitStopped;
+  if (!start) return kExitFailed;
 
   std::unique_ptr<Clock> clock;
   if (options.now) {
@@ -131,7 +112,7 @@ int RunExtractCommand(const Args& args) {
   }
   if (options.log &&
       !SelectCaptureLog(settings, ui, FromCurrentDirectory(*options.log))) {
-    return kExitStopped;
+    return kExitFailed;
   }
 
   // A reader of the lines that went away makes them fail, instead of
@@ -160,14 +141,10 @@ int RunExtractCommand(const Args& args) {
   ui.EndProgress();
   // The lines did not reach the caller: a script must not take the run
   // for one it saw through.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fputs("zorvik-cli extract: cannot write the standard output\n",
-               stderr);
-    return kExitStopped;
-  }
+  if (AfterCommandOutput("extract", kExitDone) != kExitDone) return kExitFailed;
   switch (outcome) {
     case RunOutcome::kStopped:
-      return kExitStopped;
+      return kExitFailed;
     case RunOutcome::kLogNotHandled:
       return kExitLogNotHandled;
     case RunOutcome::kLogHandled:

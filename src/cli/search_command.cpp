@@ -20,10 +20,6 @@ namespace zv::cli {
 
 namespace {
 
-constexpr int kExitFound = 0;
-constexpr int kExitNone = 1;
-constexpr int kExitTrouble = 2;
-
 constexpr const char* kSearchUsageHead =
     "usage: zorvik-cli search [--exact] [--raw] [--jobs N] [--file PATH]\n"
     "                         [--kind KIND] [--from YYMM] [--to YYMM] WORD...\n"
@@ -48,15 +44,14 @@ constexpr const char* kSearchUsageTail =
     "a file that could not be read, output that could not be written, or a\n"
     "current directory that cannot be the workspace.\n";
 
-constexpr ArchiveUsage kUsage{"search", kSearchUsageHead, kSearchUsageTail};
+constexpr CommandHelp kUsage{"search", kSearchUsageHead, kArchiveOptionsUsage,
+                             kSearchUsageTail};
 
 struct SearchOptions {
   ArchiveQuery query;
   bool exact = false;
   bool raw = false;
-  bool help = false;
   int jobs = DefaultSearchJobs();
-  std::vector<std::string> words;
 };
 
 // A count of 1 to 1024, digits only.
@@ -70,47 +65,35 @@ std::optional<int> ParseJobs(std::string_view text) {
   return n;
 }
 
-int ParseOptions(const Args& args, SearchOptions* options) {
-  bool only_words = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (only_words || arg.empty() || arg[0] != '-' || arg == "-") {
-      options->words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      only_words = true;
-      continue;
-    }
-    const OptionTaken taken =
-        TakeArchiveOption(kUsage, args, &i, &options->query);
-    if (taken == OptionTaken::kBad) return 2;
-    if (taken == OptionTaken::kYes) continue;
-    if (arg == "--help" || arg == "-h")
-      options->help = true;
-    else if (arg == "--exact")
-      options->exact = true;
-    else if (arg == "--raw")
-      options->raw = true;
-    else if (arg == "--jobs" || arg.starts_with("--jobs=")) {
-      std::string value;
-      if (arg != "--jobs")
-        value = arg.substr(7);
-      else if (i + 1 < args.size())
-        value = args[++i];
-      else
-        return ArchiveUsageError(kUsage, "--jobs needs a value");
-      const auto jobs = ParseJobs(value);
-      if (!jobs)
-        return ArchiveUsageError(
-            kUsage, "--jobs takes a count from 1 to 1024, not '" + value + "'");
-      options->jobs = *jobs;
-    } else
-      return ArchiveUsageError(kUsage, "unknown argument '" + arg +
-                                           "' (give '--' before a "
-                                           "WORD that begins with '-')");
-  }
-  return 0;
+// The option table; nullopt after a usage error.
+std::optional<ParsedCommandLine> ParseOptions(const Args& args,
+                                              SearchOptions* options) {
+  std::vector<CommandOption> table = {
+      {"--exact", false,
+       [options](const std::string&) {
+         options->exact = true;
+         return std::string();
+       }},
+      {"--raw", false,
+       [options](const std::string&) {
+         options->raw = true;
+         return std::string();
+       }},
+      {"--jobs", true,
+       [options](const std::string& value) {
+         const auto jobs = ParseJobs(value);
+         if (!jobs)
+           return "--jobs takes a count from 1 to 1024, not '" + value + "'";
+         options->jobs = *jobs;
+         return std::string();
+       }},
+  };
+  AppendArchiveOptions(&options->query, &table);
+  return ParseCommandLine(
+      kUsage, table, args,
+      {.takes_operands = true,
+       .double_dash = true,
+       .unknown_hint = " (give '--' before a WORD that begins with '-')"});
 }
 
 // A Shift-JIS field with its TABs and line ends as blanks, so that it
@@ -176,22 +159,21 @@ void AppendResultLine(const SearchResult& r, bool raw, bool colour,
 
 int RunSearchCommand(const Args& args) {
   SearchOptions options;
-  if (const int bad = ParseOptions(args, &options)) return bad;
-  if (options.help) {
-    PrintArchiveUsage(kUsage, stdout);
-    return AfterOutput(kUsage, kExitFound);
-  }
-  if (options.words.empty())
-    return ArchiveUsageError(kUsage, "give at least one WORD");
-  if (options.words.size() > 64)
-    return ArchiveUsageError(kUsage, "give at most 64 WORDs");
+  const auto line = ParseOptions(args, &options);
+  if (!line) return kExitUsage;
+  if (line->help) return PrintCommandHelp(kUsage);
+  const std::vector<std::string>& words_given = line->operands;
+  if (words_given.empty())
+    return CommandUsageError(kUsage, "give at least one WORD");
+  if (words_given.size() > 64)
+    return CommandUsageError(kUsage, "give at most 64 WORDs");
   std::string error;
-  const auto words = WordMatcher::Make(options.words, options.exact, &error);
-  if (!words) return ArchiveUsageError(kUsage, error);
+  const auto words = WordMatcher::Make(words_given, options.exact, &error);
+  if (!words) return CommandUsageError(kUsage, error);
 
   TerminalUi ui(false, ProcessStreams());
   const bool colour = ::isatty(STDOUT_FILENO) == 1;
-  const Settings* settings = LoadArchiveSettings(kUsage);
+  const Settings* settings = LoadArchiveSettings(kUsage.command);
   if (!settings) return kExitTrouble;
   SearchOutput output;
   output.format = [&](const SearchResult& r, std::string* out) {
@@ -212,9 +194,10 @@ int RunSearchCommand(const Args& args) {
   for (const MessageBoxRequest& box : report.errors) ui.ShowMessage(box);
   // Lines that did not reach the caller are trouble, never "no match".
   if (!report.errors.empty())
-    return AfterOutput(kUsage, kExitTrouble, kExitTrouble);
-  return AfterOutput(kUsage, report.matches > 0 ? kExitFound : kExitNone,
-                     kExitTrouble);
+    return AfterCommandOutput(kUsage.command, kExitTrouble, kExitTrouble);
+  return AfterCommandOutput(kUsage.command,
+                            report.matches > 0 ? kExitDone : kExitNoMatch,
+                            kExitTrouble);
 }
 
 }  // namespace zv::cli
