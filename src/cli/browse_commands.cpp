@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/cli_clock.h"
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "cli/entry_operands.h"
 #include "cli/sjis_text.h"
 #include "cli/start_directory.h"
@@ -21,10 +23,6 @@
 namespace zv::cli {
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kTitlesUsage =
     "usage: zorvik-cli titles [--accumulated] [--base-date MM/DD/YY]\n"
@@ -65,54 +63,45 @@ struct BrowseOptions {
 
 int UsageError(const char* command, const std::string& what,
                const char* usage) {
-  std::fprintf(stderr, "zorvik-cli %s: %s\n\n%s", command, what.c_str(), usage);
-  return kExitUsage;
+  return CommandUsageError(CommandHelp{command, usage}, what);
 }
 
-// Fills options; 0, or the exit status of a usage error.
+// Fills options from the option table; 0, or the exit status of a usage
+// error.
 int ParseOptions(const char* command, const char* usage, const Args& args,
                  BrowseOptions* options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (arg.empty() || arg[0] != '-' || arg == "-") {
-      options->operands.push_back(arg);
-      continue;
-    }
-    std::optional<std::string> value = TakeAttachedValue(&arg);
-    if ((arg == "--help" || arg == "-h") && !value) {
-      options->help = true;
-    } else if (arg == "--raw" && !value) {
-      options->raw = true;
-    } else if (arg == "--accumulated" && !value) {
-      options->accumulated = true;
-    } else if (arg == "--now" || arg == "--base-date") {
-      if (!value) {
-        if (i + 1 >= args.size())
-          return UsageError(command, arg + " needs a value", usage);
-        value = args[++i];
-      }
-      if (arg == "--now") {
-        options->now = ParseNowOption(*value);
-        if (!options->now)
-          return UsageError(command,
-                            "--now takes \"MM/DD/YY HH:MM:SS\" of a day "
-                            "the month has, not '" +
-                                *value + "'",
-                            usage);
-      } else {
-        // The same date rules as the date of --now.
-        if (!ParseNowOption(*value + " 00:00:00"))
-          return UsageError(command,
-                            "--base-date takes MM/DD/YY of a day the month "
-                            "has, not '" +
-                                *value + "'",
-                            usage);
-        options->base_date = *value;
-      }
-    } else {
-      return UsageError(command, "unknown argument '" + args[i] + "'", usage);
-    }
-  }
+  const auto flag = [](bool* to) {
+    return [to](const std::string&) {
+      *to = true;
+      return std::string();
+    };
+  };
+  const CommandOption table[] = {
+      {"--raw", false, flag(&options->raw)},
+      {"--accumulated", false, flag(&options->accumulated)},
+      {"--now", true,
+       [options](const std::string& value) {
+         options->now = ParseNowOption(value);
+         if (options->now) return std::string();
+         return "--now takes \"MM/DD/YY HH:MM:SS\" of a day the month has, "
+                "not '" +
+                value + "'";
+       }},
+      {"--base-date", true,
+       [options](const std::string& value) {
+         // The same date rules as the date of --now.
+         if (!ParseNowOption(value + " 00:00:00"))
+           return "--base-date takes MM/DD/YY of a day the month has, not '" +
+                  value + "'";
+         options->base_date = value;
+         return std::string();
+       }},
+  };
+  auto line = ParseCommandLine(CommandHelp{command, usage}, table, args,
+                               {.takes_operands = true});
+  if (!line) return kExitUsage;
+  options->help = line->help;
+  options->operands = std::move(line->operands);
   return 0;
 }
 
@@ -193,12 +182,7 @@ std::optional<TitleList> TitleListFor(const char* command, const char* usage,
 // The exit status once the output is written: a pipe or file that did
 // not take all of it (a full disk) is a failure, not a listing.
 int Finished(const char* command) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "zorvik-cli %s: cannot write the standard output\n",
-                 command);
-    return kExitFailed;
-  }
-  return kExitOk;
+  return AfterCommandOutput(command, kExitDone);
 }
 
 }  // namespace
@@ -207,10 +191,11 @@ int RunTitlesCommand(const Args& args) {
   BrowseOptions options;
   if (const int bad = ParseOptions("titles", kTitlesUsage, args, &options))
     return bad;
-  if (options.help) return PrintHelp("titles", kTitlesUsage);
+  if (options.help)
+    return PrintCommandHelp(CommandHelp{"titles", kTitlesUsage});
   if (options.operands.size() != 2)
     return UsageError("titles", "give KIND and N", kTitlesUsage);
-  int status = kExitOk;
+  int status = kExitDone;
   const auto list = TitleListFor("titles", kTitlesUsage, options, &status);
   if (!list) return status;
   PrintLine(list->label, options.raw);
@@ -223,14 +208,14 @@ int RunShowCommand(const Args& args) {
   BrowseOptions options;
   if (const int bad = ParseOptions("show", kShowUsage, args, &options))
     return bad;
-  if (options.help) return PrintHelp("show", kShowUsage);
+  if (options.help) return PrintCommandHelp(CommandHelp{"show", kShowUsage});
   if (options.operands.size() != 3)
     return UsageError("show", "give KIND, N and KEY", kShowUsage);
   std::string key = options.operands[2];
   if (key.empty()) return UsageError("show", "KEY is empty", kShowUsage);
   // An unquoted "#" starts a shell comment: 123 means #123.
   if (key[0] != '#') key.insert(0, 1, '#');
-  int status = kExitOk;
+  int status = kExitDone;
   const auto list = TitleListFor("show", kShowUsage, options, &status);
   if (!list) return status;
   const auto bytes = CollectMessageDisplay(list->source, key);

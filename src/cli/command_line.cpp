@@ -7,6 +7,16 @@ namespace zv::cli {
 
 namespace {
 
+// The value of a "--name=value" argument, which leaves *arg as "--name";
+// nullopt for every other argument (its value, if any, is the next one).
+std::optional<std::string> TakeAttachedValue(std::string* arg) {
+  const std::size_t eq = arg->find('=');
+  if (!arg->starts_with("--") || eq == std::string::npos) return std::nullopt;
+  std::string value = arg->substr(eq + 1);
+  arg->resize(eq);
+  return value;
+}
+
 const CommandOption* FindOption(std::span<const CommandOption> options,
                                 std::string_view name) {
   const auto it =

@@ -33,7 +33,8 @@ namespace zv::cli {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;  // also: stopped, nothing to do
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitLogNotHandled = 3;  // extract, import
+inline constexpr int kExitLogNotHandled = 3;  // extract
+inline constexpr int kExitFilesSkipped = 4;   // import
 inline constexpr int kExitNoMatch = 1;        // search
 inline constexpr int kExitTrouble = 2;        // search
 

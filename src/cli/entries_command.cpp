@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "cli/entry_operands.h"
 #include "cli/scan_lines.h"
 #include "cli/sjis_text.h"
@@ -24,10 +26,6 @@
 namespace zv::cli {
 
 namespace {
-
-constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kEntriesUsage =
     "usage: zorvik-cli entries [--raw]\n"
@@ -72,52 +70,44 @@ struct EditOptions {
   bool help = false;
 };
 
+constexpr CommandHelp kHelp{"entries", kEntriesUsage};
+
 int UsageError(const std::string& what) {
-  std::fprintf(stderr, "zorvik-cli entries: %s\n\n%s", what.c_str(),
-               kEntriesUsage);
-  return kExitUsage;
+  return CommandUsageError(kHelp, what);
 }
 
 // 0, or 1 after a line on standard error when the output did not get
 // through (a full disk, a closed pipe).
-int OutputDone() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitDone;
-  std::fputs("zorvik-cli entries: cannot write the standard output\n", stderr);
-  return kExitFailed;
-}
+int OutputDone() { return AfterCommandOutput("entries", kExitDone); }
 
 int ValueError(const std::string& what) {
   std::fprintf(stderr, "zorvik-cli entries: %s\n", what.c_str());
   return kExitUsage;
 }
 
+// Fills options from the option table (remove takes none); 0, or the
+// exit status of a usage error.
 int ParseOptions(const Args& args, EditOptions* options) {
   options->action = args[0];
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (arg.empty() || arg[0] != '-' || arg == "-") {
-      options->operands.push_back(arg);
-      continue;
-    }
-    std::optional<std::string> value = TakeAttachedValue(&arg);
-    if ((arg == "--help" || arg == "-h") && !value) {
-      options->help = true;
-      continue;
-    }
-    std::optional<std::string>* field = arg == "--no"        ? &options->no
-                                        : arg == "--title"   ? &options->title
-                                        : arg == "--keyword" ? &options->keyword
-                                        : arg == "--file"    ? &options->file
-                                        : arg == "--mode"    ? &options->mode
-                                                             : nullptr;
-    if (field == nullptr || options->action == "remove")
-      return UsageError("unknown argument '" + args[i] + "'");
-    if (!value) {
-      if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
-      value = args[++i];
-    }
-    *field = *value;
+  std::vector<CommandOption> table;
+  if (options->action != "remove") {
+    const std::pair<const char*, std::optional<std::string>*> fields[] = {
+        {"--no", &options->no},
+        {"--title", &options->title},
+        {"--keyword", &options->keyword},
+        {"--file", &options->file},
+        {"--mode", &options->mode}};
+    for (const auto& [name, field] : fields)
+      table.push_back({name, true, [field](const std::string& value) {
+                         *field = value;
+                         return std::string();
+                       }});
   }
+  auto line = ParseCommandLine(kHelp, table, Args(args.begin() + 1, args.end()),
+                               {.takes_operands = true});
+  if (!line) return kExitUsage;
+  options->help = line->help;
+  options->operands = std::move(line->operands);
   return 0;
 }
 
@@ -258,12 +248,13 @@ int Written(const std::optional<SetEdit>& edit, const EditOptions& options,
 
 int ListEntries(const Args& args) {
   bool raw = false;
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h")
-      return PrintHelp("entries", kEntriesUsage);
-    if (arg != "--raw") return UsageError("unexpected '" + arg + "'");
-    raw = true;
-  }
+  const CommandOption table[] = {{"--raw", false, [&raw](const std::string&) {
+                                    raw = true;
+                                    return std::string();
+                                  }}};
+  const auto line = ParseCommandLine(kHelp, table, args);
+  if (!line) return kExitUsage;
+  if (line->help) return PrintCommandHelp(kHelp);
   const auto start = CheckStartDirectory("entries");
   if (!start) return kExitFailed;
   const SystemClock clock;
@@ -290,7 +281,7 @@ int ListEntries(const Args& args) {
 int EditEntries(const Args& args) {
   EditOptions options;
   if (const int bad = ParseOptions(args, &options)) return bad;
-  if (options.help) return PrintHelp("entries", kEntriesUsage);
+  if (options.help) return PrintCommandHelp(kHelp);
   if (options.operands.empty()) return UsageError("give KIND");
   const auto set = KindOf(options.operands[0]);
   const std::string& action = options.action;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "cli/scan_lines.h"
 #include "cli/sjis_text.h"
 #include "cli/start_directory.h"
@@ -70,68 +71,49 @@ constexpr const char* kImportUsage =
     "error, with its message), by Ctrl-C, by another run in the workspace,\n"
     "or the standard output could not be written; 2 bad usage.\n";
 
-constexpr int kExitDone = 0;
-constexpr int kExitStopped = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitFilesSkipped = 4;
+constexpr CommandHelp kHelp{"import", kImportUsage};
 
 struct ImportOptions {
   bool dry_run = false;
-  bool help = false;
   LogRange range;
-  std::vector<std::string> paths;
 };
 
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "zorvik-cli import: %s\n\n%s", what.c_str(),
-               kImportUsage);
-  return kExitUsage;
-}
-
-// Fills options; returns 0, or the exit status of a usage error.
-int ParseOptions(const Args& args, ImportOptions* options) {
-  bool operands_only = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (operands_only || arg.empty() || arg[0] != '-' || arg == "-") {
-      options->paths.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      operands_only = true;
-      continue;
-    }
-    std::optional<std::string> value = TakeAttachedValue(&arg);
-    if ((arg == "--help" || arg == "-h") && !value) {
-      options->help = true;
-      continue;
-    }
-    if (arg == "--dry-run" && !value) {
-      options->dry_run = true;
-      continue;
-    }
-    if (arg != "--from" && arg != "--to") {
-      return UsageError("unknown argument '" + args[i] + "'");
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
-      value = args[++i];
-    }
-    const std::optional<LogDate> date = ParseYymmdd(*value);
-    if (!date) {
-      return UsageError(arg +
-                        " takes YYMMDD, six digits of a real date, not '" +
-                        *value + "'");
-    }
-    (arg == "--from" ? options->range.from : options->range.to) = date;
+// The option table, and the PATHs and the range checked; nullopt after a
+// usage error.
+std::optional<ParsedCommandLine> ParseOptions(const Args& args,
+                                              ImportOptions* options) {
+  std::vector<CommandOption> table = {
+      {"--dry-run", false, [options](const std::string&) {
+         options->dry_run = true;
+         return std::string();
+       }}};
+  for (const char* name : {"--from", "--to"}) {
+    table.push_back({name, true, [options, name](const std::string& value) {
+                       const std::optional<LogDate> date = ParseYymmdd(value);
+                       if (!date)
+                         return std::string(name) +
+                                " takes YYMMDD, six digits of a real date, "
+                                "not '" +
+                                value + "'";
+                       (std::string_view(name) == "--from"
+                            ? options->range.from
+                            : options->range.to) = date;
+                       return std::string();
+                     }});
   }
-  if (options->help) return 0;
-  if (options->paths.empty()) return UsageError("no PATH given");
+  auto line = ParseCommandLine(kHelp, table, args,
+                               {.takes_operands = true, .double_dash = true});
+  if (!line || line->help) return line;
+  if (line->operands.empty()) {
+    CommandUsageError(kHelp, "no PATH given");
+    return std::nullopt;
+  }
   if (options->range.from && options->range.to &&
       *options->range.to < *options->range.from) {
-    return UsageError("--from is later than --to");
+    CommandUsageError(kHelp, "--from is later than --to");
+    return std::nullopt;
   }
-  return 0;
+  return line;
 }
 
 // A file name can hold any byte but "/" and NUL: none of its control
@@ -209,9 +191,7 @@ class ProgressLine {
 // False, after saying so, when the lines did not reach the caller: a
 // script must not take the import for one it saw through.
 bool OutputWritten() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-  std::fputs("zorvik-cli import: cannot write the standard output\n", stderr);
-  return false;
+  return AfterCommandOutput("import", kExitDone) == kExitDone;
 }
 
 int RunImportOf(const Settings& settings, const FoundLogs& found,
@@ -241,7 +221,7 @@ int RunImportOf(const Settings& settings, const FoundLogs& found,
             std::to_string(summary.skipped) + "\t" +
             std::to_string(summary.files_skipped));
   if (!OutputWritten() || outcome != ImportOutcome::kImported)
-    return kExitStopped;
+    return kExitFailed;
   return summary.files_skipped > 0 ? kExitFilesSkipped : kExitDone;
 }
 
@@ -249,10 +229,9 @@ int RunImportOf(const Settings& settings, const FoundLogs& found,
 
 int RunImportCommand(const Args& args) {
   ImportOptions options;
-  if (const int status = ParseOptions(args, &options); status != 0) {
-    return status;
-  }
-  if (options.help) return PrintHelp("import", kImportUsage);
+  const auto line = ParseOptions(args, &options);
+  if (!line) return kExitUsage;
+  if (line->help) return PrintCommandHelp(kHelp);
   // A reader of the lines that went away makes them fail, instead of
   // stopping the import between two scans.
   std::signal(SIGPIPE, SIG_IGN);
@@ -262,13 +241,13 @@ int RunImportCommand(const Args& args) {
   // The workspace is the current directory, as for every other command:
   // never another one in its place.
   const auto start_directory = CheckStartDirectory("import");
-  if (!start_directory) return kExitStopped;
+  if (!start_directory) return kExitFailed;
   const std::string& start = *start_directory;
   if (options.dry_run && NeedsFirstRun(start)) {
     // A first run would write the settings file; a dry run writes
     // nothing, and a first run has no keyword entries.
     ui.ShowMessage(NoKeywordsBox());
-    return kExitStopped;
+    return kExitFailed;
   }
   if (LoadSettingsIn(settings, clock, start) ==
       LoadStatus::kFirstRunNotWritten) {
@@ -276,20 +255,20 @@ int RunImportCommand(const Args& args) {
   }
   if (!TemplateDatesLogs(settings.log_template)) {
     ui.ShowMessage(UndatedTemplateBox(settings.log_template));
-    return kExitStopped;
+    return kExitFailed;
   }
   const FoundLogs found =
-      FindCaptureLogs(options.paths, settings.log_template, options.range);
+      FindCaptureLogs(line->operands, settings.log_template, options.range);
   for (const SkippedFile& file : found.skipped) PrintSkipped(file);
   // Nothing to import is no import with some files skipped.
   if (found.logs.empty()) {
     ui.ShowMessage(NoCaptureLogsBox());
-    return kExitStopped;
+    return kExitFailed;
   }
   if (!options.dry_run) return RunImportOf(settings, found, ui);
-  if (!ImportMayStart(settings, ui)) return kExitStopped;
+  if (!ImportMayStart(settings, ui)) return kExitFailed;
   PrintDryRun(settings, found);
-  if (!OutputWritten()) return kExitStopped;
+  if (!OutputWritten()) return kExitFailed;
   return found.skipped.empty() ? kExitDone : kExitFilesSkipped;
 }
 

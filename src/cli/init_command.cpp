@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "cli/scan_lines.h"
 #include "cli/sjis_text.h"
 #include "dialogs/core/new_workspace.h"
@@ -14,10 +17,6 @@
 namespace zv::cli {
 
 namespace {
-
-constexpr int kExitDone = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kInitUsage =
     "usage: zorvik-cli init [--logs DIR] [--archive DIR] [--work DIR]\n"
@@ -47,15 +46,11 @@ constexpr const char* kInitUsage =
 
 struct InitOptions {
   NewWorkspace request;
-  bool help = false;
   std::optional<std::string> dir;
   bool unreadable = false;  // a relative path, and no current directory
 };
 
-int UsageError(const std::string& what) {
-  std::fprintf(stderr, "zorvik-cli init: %s\n\n%s", what.c_str(), kInitUsage);
-  return kExitUsage;
-}
+constexpr CommandHelp kHelp{"init", kInitUsage};
 
 // An argument's directory as the settings hold it: absolute, from the
 // current directory, without "." and ".." steps or a trailing "/";
@@ -71,49 +66,50 @@ int CurrentDirectoryUnreadable() {
   return kExitFailed;
 }
 
-int ParseOptions(const Args& args, InitOptions* options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (arg.empty() || arg[0] != '-' || arg == "-") {
-      if (options->dir) return UsageError("give one DIR");
-      if (arg.empty()) return UsageError("DIR is empty");
-      options->dir = arg;
-      continue;
-    }
-    std::optional<std::string> value = TakeAttachedValue(&arg);
-    if ((arg == "--help" || arg == "-h") && !value) {
-      options->help = true;
-      continue;
-    }
-    if (arg != "--logs" && arg != "--archive" && arg != "--work" &&
-        arg != "--after")
-      return UsageError("unknown argument '" + args[i] + "'");
-    if (!value) {
-      if (i + 1 >= args.size()) return UsageError(arg + " needs a value");
-      value = args[++i];
-    }
-    if (value->empty()) return UsageError(arg + " needs a value");
-    if (arg == "--after") {
-      if (*value == "keep")
-        options->request.after_run = std::string(kAfterRunKeep);
-      else if (*value == "rename")
-        options->request.after_run = std::string(kAfterRunRename);
-      else if (*value == "delete")
-        options->request.after_run = std::string(kAfterRunDelete);
-      else
-        return UsageError("--after is keep, rename or delete, not '" + *value +
-                          "'");
-    } else {
-      std::string& field = arg == "--logs" ? options->request.log_dir
-                           : arg == "--archive"
-                               ? options->request.accumulation_dir
-                               : options->request.work_dir;
-      const auto absolute = Absolute(*value);
-      options->unreadable |= !absolute;
-      field = absolute.value_or("");
-    }
+// The option table, and DIR checked; nullopt after a usage error.
+std::optional<ParsedCommandLine> ParseOptions(const Args& args,
+                                              InitOptions* options) {
+  std::vector<CommandOption> table = {
+      {"--after", true, [options](const std::string& value) {
+         if (value.empty()) return std::string("--after needs a value");
+         if (value == "keep")
+           options->request.after_run = std::string(kAfterRunKeep);
+         else if (value == "rename")
+           options->request.after_run = std::string(kAfterRunRename);
+         else if (value == "delete")
+           options->request.after_run = std::string(kAfterRunDelete);
+         else
+           return "--after is keep, rename or delete, not '" + value + "'";
+         return std::string();
+       }}};
+  const std::pair<const char*, std::string NewWorkspace::*> dirs[] = {
+      {"--logs", &NewWorkspace::log_dir},
+      {"--archive", &NewWorkspace::accumulation_dir},
+      {"--work", &NewWorkspace::work_dir}};
+  for (const auto& [name, field] : dirs) {
+    table.push_back(
+        {name, true, [options, name, field](const std::string& value) {
+           if (value.empty()) return std::string(name) + " needs a value";
+           const auto absolute = Absolute(value);
+           options->unreadable |= !absolute;
+           options->request.*field = absolute.value_or("");
+           return std::string();
+         }});
   }
-  return 0;
+  auto line = ParseCommandLine(kHelp, table, args, {.takes_operands = true});
+  if (!line || line->help) return line;
+  if (line->operands.size() > 1) {
+    CommandUsageError(kHelp, "give one DIR");
+    return std::nullopt;
+  }
+  if (!line->operands.empty()) {
+    if (line->operands[0].empty()) {
+      CommandUsageError(kHelp, "DIR is empty");
+      return std::nullopt;
+    }
+    options->dir = line->operands[0];
+  }
+  return line;
 }
 
 // A path as one field of a line.
@@ -134,8 +130,9 @@ std::string Quoted(const std::string& path) {
 
 int RunInitCommand(const Args& args) {
   InitOptions options;
-  if (const int bad = ParseOptions(args, &options)) return bad;
-  if (options.help) return PrintHelp("init", kInitUsage);
+  const auto line = ParseOptions(args, &options);
+  if (!line) return kExitUsage;
+  if (line->help) return PrintCommandHelp(kHelp);
   const auto dir = Absolute(options.dir.value_or("."));
   if (!dir || options.unreadable) return CurrentDirectoryUnreadable();
   options.request.dir = *dir;
@@ -158,11 +155,7 @@ int RunInitCommand(const Args& args) {
   PrintLine("made\t" + Shown(made.keyword_file));
   PrintLine("next\tcd " + Quoted(Shown(options.request.dir)) +
             " && zorvik-cli import " + Quoted(Shown(made.log_dir)));
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fputs("zorvik-cli init: cannot write the standard output\n", stderr);
-    return kExitFailed;
-  }
-  return kExitDone;
+  return AfterCommandOutput("init", kExitDone);
 }
 
 }  // namespace zv::cli

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/command_line.h"
 #include "foundation/core/file_system.h"
 #include "resources/core/version.h"
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   zv::cli::Args args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help")
-    return zv::cli::PrintHelp("help", kUsage);
+    return zv::cli::PrintCommandHelp(zv::cli::CommandHelp{"help", kUsage});
   if (command == "--version") {
     const std::string_view version = zv::ProgramVersion();
     std::printf("zorvik-cli %.*s\n", static_cast<int>(version.size()),
