@@ -112,9 +112,9 @@ ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
 ExportReport RunExport(const Settings& settings, const ExportRequest& request,
                        const ExportHooks& hooks) {
   ExportReport report;
-  WorkspaceLock lock;  // held to the export's end
+  Preflight run;  // its lock held to the export's end
   StartUi start_ui(hooks.ui, &report);
-  if (!BeginWorkspaceExport(settings, start_ui, &lock)) {
+  if (!PreflightRun(settings, start_ui, RunKind::kExport, &run)) {
     if (!report.error) report.error = TargetUnwritableBox(request.target);
     return report;
   }

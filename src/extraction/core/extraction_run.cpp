@@ -142,26 +142,25 @@ int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
 
 RunOutcome RunExtraction(Settings& settings, UserInterface& ui,
                          const Clock& clock, const RunHooks& hooks) {
-  WorkspaceLock lock;  // held to the run's end
-  if (!BeginWorkspaceRun(settings, ui, &lock)) return RunOutcome::kStopped;
-  if (!CheckKeywordCounts(settings, ui)) return RunOutcome::kStopped;
   const std::string log = settings.capture_log;
-  // A path the record cannot hold is a log that cannot be found.
-  const int dos_error = PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
-  if (dos_error != 0) {
-    ui.ShowMessage(LogUnreachableBox(dos_error, log));
+  const auto log_usable = [&] {
+    // A path the record cannot hold is a log that cannot be found.
+    const int dos_error =
+        PathFits(log) ? FileExistenceCode(log) : kFileNotFound;
+    if (dos_error != 0) {
+      ui.ShowMessage(LogUnreachableBox(dos_error, log));
+      return false;
+    }
+    if (IsOwnFile(settings, log)) {  // never renamed or deleted as a log
+      ui.ShowMessage(NotALogBox(log));
+      return false;
+    }
+    return true;
+  };
+  Preflight run;
+  if (!PreflightRun(settings, ui, RunKind::kStore, &run, log_usable))
     return RunOutcome::kStopped;
-  }
-  if (IsOwnFile(settings, log)) {  // never renamed or deleted as a log
-    ui.ShowMessage(NotALogBox(log));
-    return RunOutcome::kStopped;
-  }
-  // Read once for the whole run: reading the file again for each of up
-  // to 999 entries of a set took longer than the scans of a short log.
-  const ProfileBatch keyword_file(settings.keyword_file);
-  if (!CheckKeywordFile(settings, keyword_file, ui)) {
-    return RunOutcome::kStopped;
-  }
+  const ProfileBatch& keyword_file = *run.keyword_file;
   if (ui.ShowMessage(StartQuestionBox()) != MessageAnswer::Ok) {
     return RunOutcome::kStopped;
   }

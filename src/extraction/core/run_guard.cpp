@@ -81,6 +81,18 @@ bool BeginWorkspaceExport(const Settings& settings, UserInterface& ui,
   return false;
 }
 
+bool PreflightRun(const Settings& settings, UserInterface& ui, RunKind kind,
+                  Preflight* run,
+                  const std::function<bool()>& before_keywords) {
+  if (kind == RunKind::kExport)
+    return BeginWorkspaceExport(settings, ui, &run->lock);
+  if (!BeginWorkspaceRun(settings, ui, &run->lock)) return false;
+  if (!CheckKeywordCounts(settings, ui)) return false;
+  if (before_keywords && !before_keywords()) return false;
+  run->keyword_file.emplace(settings.keyword_file);
+  return CheckKeywordFile(settings, *run->keyword_file, ui);
+}
+
 void RestoreAtStartup(const Settings& settings, UserInterface& ui) {
   WorkspaceLock lock;
   if (lock.TryAcquire(settings.start_directory))

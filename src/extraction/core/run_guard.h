@@ -6,8 +6,12 @@
 // put back.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "foundation/core/user_interface.h"
 #include "foundation/core/workspace_lock.h"
+#include "settings/core/profile.h"
 
 namespace zv {
 
@@ -34,6 +38,29 @@ bool RestoreInterruptedScans(const Settings& settings, UserInterface& ui);
 // leave the workspace then.
 bool BeginWorkspaceExport(const Settings& settings, UserInterface& ui,
                           WorkspaceLock* lock);
+
+// The preamble of extract, import and export, said once.
+enum class RunKind {
+  kStore,   // extract and import: they write accumulation files
+  kExport,  // reads them beside other exports
+};
+
+struct Preflight {
+  WorkspaceLock lock;  // held to the run's end
+  // A storing run's keyword file, read once for the whole run (reading
+  // it again for each of up to 999 entries of a set took longer than
+  // the scans of a short log) and checked.
+  std::optional<ProfileBatch> keyword_file;
+};
+
+// A storing run: BeginWorkspaceRun, the keyword counts checked, then
+// `before_keywords` (the extraction's checks of its log; none: nothing),
+// then the keyword file read and checked. An export:
+// BeginWorkspaceExport. False, after the box, when the run must not
+// begin.
+bool PreflightRun(const Settings& settings, UserInterface& ui, RunKind kind,
+                  Preflight* run,
+                  const std::function<bool()>& before_keywords = {});
 
 // At the desktop program's start-up: restores the interrupted scans of
 // the workspace, with its lock held for the time; nothing while another

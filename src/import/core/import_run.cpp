@@ -91,14 +91,12 @@ ImportOutcome RunImport(const Settings& settings,
   ImportSummary& sum = summary ? *summary : own;
   sum = ImportSummary{};
   // The start of every run that stores messages: the workspace lock,
-  // held to the import's end, and what an interrupted run wrote put back.
-  WorkspaceLock lock;
-  if (!BeginWorkspaceRun(settings, ui, &lock)) return ImportOutcome::kStopped;
-  if (!CheckKeywordCounts(settings, ui)) return ImportOutcome::kStopped;
-  // Read once for the whole import, as a run reads it once.
-  const ProfileBatch keyword_file(settings.keyword_file);
-  if (!CheckKeywordFile(settings, keyword_file, ui))
+  // held to the import's end, what an interrupted run wrote put back,
+  // the keyword counts and the keyword file checked.
+  Preflight run;
+  if (!PreflightRun(settings, ui, RunKind::kStore, &run))
     return ImportOutcome::kStopped;
+  const ProfileBatch& keyword_file = *run.keyword_file;
   ImportMeter meter(logs, ScansPerLog(settings, keyword_file));
   // The month's files take log after log: their indexes are kept from
   // scan to scan instead of being read from the files again each time.
