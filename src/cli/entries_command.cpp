@@ -258,7 +258,7 @@ int ListEntries(const Args& args) {
   const auto start = CheckStartDirectory("entries");
   if (!start) return kExitFailed;
   const SystemClock clock;
-  Settings& settings = AppSettings();
+  Settings settings;  // this command's own record, no program-wide one
   if (LoadSettingsIn(settings, clock, *start, FirstRunValues::kInMemory) ==
       LoadStatus::kFirstRunInMemory)
     std::fprintf(
@@ -311,7 +311,7 @@ int EditEntries(const Args& args) {
   const auto start = CheckStartDirectory("entries");
   if (!start) return kExitFailed;
   const SystemClock clock;
-  Settings& settings = AppSettings();
+  Settings settings;  // this command's own record, no program-wide one
   if (LoadSettingsIn(settings, clock, *start, FirstRunValues::kInMemory) ==
       LoadStatus::kFirstRunInMemory) {
     std::fprintf(

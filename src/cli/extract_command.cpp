@@ -105,7 +105,7 @@ int RunExtractCommand(const Args& args) {
   }
   TerminalUi ui(options.yes, ProcessStreams());
 
-  Settings& settings = AppSettings();
+  Settings settings;  // this command's own record, no program-wide one
   if (LoadSettingsIn(settings, *clock, *start) ==
       LoadStatus::kFirstRunNotWritten) {
     ui.ShowMessage(SettingsWriteErrorBox(settings.settings_file));

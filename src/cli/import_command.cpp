@@ -237,7 +237,7 @@ int RunImportCommand(const Args& args) {
   std::signal(SIGPIPE, SIG_IGN);
   TerminalUi ui(false, ProcessStreams());
   const SystemClock clock;
-  Settings& settings = AppSettings();
+  Settings settings;  // this command's own record, no program-wide one
   // The workspace is the current directory, as for every other command:
   // never another one in its place.
   const auto start_directory = CheckStartDirectory("import");
