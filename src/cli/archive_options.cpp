@@ -41,11 +41,11 @@ void AppendArchiveOptions(ArchiveQuery* query,
   }
 }
 
-Settings* LoadArchiveSettings(const char* command) {
+bool LoadArchiveSettings(const char* command, Settings* record) {
   const auto start = CheckStartDirectory(command);
-  if (!start) return nullptr;
+  if (!start) return false;
   const SystemClock clock;
-  Settings& settings = AppSettings();
+  Settings& settings = *record;
   // They only read, as the browsing commands do: a directory with no
   // settings gets none written, only the defaults in memory.
   if (LoadSettingsIn(settings, clock, *start, FirstRunValues::kInMemory) ==
@@ -55,7 +55,7 @@ Settings* LoadArchiveSettings(const char* command) {
         command,
         ReplaceControlCharacters(settings.settings_file, KeptControls::kNone)
             .c_str());
-  return &settings;
+  return true;
 }
 
 }  // namespace zv::cli

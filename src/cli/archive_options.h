@@ -27,9 +27,10 @@ inline constexpr const char* kArchiveOptionsUsage =
 void AppendArchiveOptions(ArchiveQuery* query,
                           std::vector<CommandOption>* table);
 
-// Loads the settings of the current directory for the archive commands,
-// writing nothing (they only read); null, after a line on standard
-// error, when the current directory cannot be the start-up directory.
-Settings* LoadArchiveSettings(const char* command);
+// Loads the settings of the current directory into the command's own
+// record for the archive commands, writing nothing (they only read);
+// false, after a line on standard error, when the current directory
+// cannot be the start-up directory.
+bool LoadArchiveSettings(const char* command, Settings* settings);
 
 }  // namespace zv::cli

@@ -108,14 +108,14 @@ int ParseOptions(const char* command, const char* usage, const Args& args,
 // Loads the settings of the current directory with the command's clock.
 // A directory without settings is not made a workspace by a look at it:
 // the first-run values are used, and nothing is written.
-Settings& LoadForBrowse(const char* command, const BrowseOptions& options,
-                        const std::string& start) {
+void LoadForBrowse(const char* command, const BrowseOptions& options,
+                   const std::string& start, Settings* record) {
   std::unique_ptr<Clock> clock;
   if (options.now)
     clock = std::make_unique<FixedClock>(options.now->date, options.now->time);
   else
     clock = std::make_unique<SystemClock>();
-  Settings& settings = AppSettings();
+  Settings& settings = *record;
   if (LoadSettingsIn(settings, *clock, start, FirstRunValues::kInMemory) ==
       LoadStatus::kFirstRunInMemory) {
     std::fprintf(
@@ -125,7 +125,6 @@ Settings& LoadForBrowse(const char* command, const BrowseOptions& options,
             .c_str());
   }
   if (options.base_date) settings.base_date = *options.base_date;
-  return settings;
 }
 
 // One list line: the bytes and a LF, or UTF-8 for the terminal. A
@@ -166,7 +165,8 @@ std::optional<TitleList> TitleListFor(const char* command, const char* usage,
     *exit_status = kExitFailed;
     return std::nullopt;
   }
-  const Settings& settings = LoadForBrowse(command, options, *start);
+  Settings settings;  // this command's own record, no program-wide one
+  LoadForBrowse(command, options, *start, &settings);
   const ListMode mode =
       options.accumulated ? ListMode::Accumulated : ListMode::Extracted;
   auto list = BuildTitleList(settings, EntryLineFor(settings, *kind, *n), mode);

@@ -96,15 +96,15 @@ int RunExportCommand(const Args& args) {
   options.request.target = line->operands[0];
 
   TerminalUi ui(false, ProcessStreams());
-  const Settings* settings = LoadArchiveSettings(kUsage.command);
-  if (!settings) return kExitFailed;
+  Settings settings;  // this command's own record, no program-wide one
+  if (!LoadArchiveSettings(kUsage.command, &settings)) return kExitFailed;
   ExportHooks hooks;
   hooks.ui = &ui;
   hooks.progress = [&ui](std::uint64_t done, std::uint64_t total) {
     ui.ShowProgress("export",
                     total == 0 ? 100 : static_cast<int>(done * 100 / total));
   };
-  const ExportReport report = RunExport(*settings, options.request, hooks);
+  const ExportReport report = RunExport(settings, options.request, hooks);
   ui.EndProgress();
   if (report.error) {
     ui.ShowMessage(*report.error);

@@ -173,8 +173,8 @@ int RunSearchCommand(const Args& args) {
 
   TerminalUi ui(false, ProcessStreams());
   const bool colour = ::isatty(STDOUT_FILENO) == 1;
-  const Settings* settings = LoadArchiveSettings(kUsage.command);
-  if (!settings) return kExitTrouble;
+  Settings settings;  // this command's own record, no program-wide one
+  if (!LoadArchiveSettings(kUsage.command, &settings)) return kExitTrouble;
   SearchOutput output;
   output.format = [&](const SearchResult& r, std::string* out) {
     AppendResultLine(r, options.raw, colour, out);
@@ -184,7 +184,7 @@ int RunSearchCommand(const Args& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   };
   const SearchReport report = RunSearch(
-      *settings, options.query, *words, output, options.jobs,
+      settings, options.query, *words, output, options.jobs,
       [&ui](std::uint64_t done, std::uint64_t total) {
         ui.ShowProgress(
             "search", total == 0 ? 100 : static_cast<int>(done * 100 / total));
