@@ -6,7 +6,6 @@
 #include "extraction/core/extraction_run.h"
 #include "foundation/core/clock.h"
 #include "settings/core/settings.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/sjis_codec.h"
 
@@ -20,8 +19,6 @@ QString FromUtf8(std::string_view s) {
 
 // "Log Files (*.LOG)|*.log|All Files (*.*)|*.*|": the shown names; Qt's
 // dialog takes the patterns from the names and matches any letter case.
-const Clock* g_run_clock = nullptr;
-
 QStringList FilterNames() {
   QStringList names;
   const QStringList parts =
@@ -32,8 +29,9 @@ QStringList FilterNames() {
 
 }  // namespace
 
-bool SelectCaptureLogFromDesktop(QWidget* owner) {
-  Settings& settings = AppSettings();
+bool SelectCaptureLogFromDesktop(QWidget* owner,
+                                 const DesktopRunContext& context) {
+  Settings& settings = context.settings;
   OpenFileRequest request;
   request.title = FromUtf8(kCaptureLogDialogTitle);
   request.filters = FilterNames();
@@ -44,16 +42,12 @@ bool SelectCaptureLogFromDesktop(QWidget* owner) {
   request.must_exist = true;
   const std::string chosen = GetOpenFilePath(owner, request);
   if (chosen.empty()) return false;
-  return SelectCaptureLog(settings, AppUi(), chosen);
+  return SelectCaptureLog(settings, context.ui, chosen);
 }
 
-void SetRunClock(const Clock* clock) { g_run_clock = clock; }
-
-int RunExtractionFromDesktop(QWidget* owner) {
-  (void)owner;  // the boxes go to the active window through AppUi()
-  static const SystemClock system_clock;
-  const Clock& clock = g_run_clock ? *g_run_clock : system_clock;
-  return RunResult(RunExtraction(AppSettings(), AppUi(), clock));
+int RunExtractionFromDesktop(QWidget* owner, const DesktopRunContext& context) {
+  (void)owner;  // the boxes go to the active window through context.ui
+  return RunResult(RunExtraction(context.settings, context.ui, context.clock));
 }
 
 }  // namespace zv::gui

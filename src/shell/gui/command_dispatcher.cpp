@@ -8,8 +8,10 @@
 #include "dialogs/gui/message_keyword_dialogs.h"
 #include "export/gui/export_dialog.h"
 #include "extraction/gui/log_commands.h"
+#include "foundation/core/clock.h"
 #include "import/gui/import_desktop.h"
 #include "search/gui/search_dialog.h"
+#include "settings/core/settings.h"
 #include "shell/core/commands.h"
 #include "ui-support/gui/app_context.h"
 #include "ui-support/gui/dialog_builder.h"
@@ -21,6 +23,14 @@
 namespace zv::gui {
 
 namespace {
+
+const ShellContext* g_context = nullptr;
+
+DesktopRunContext RunContext() {
+  static const SystemClock system_clock;
+  if (g_context) return {g_context->settings, g_context->ui, g_context->clock};
+  return {AppSettings(), AppUi(), system_clock};
+}
 
 // "表示終了": closes the display window that received it, never the
 // main window.
@@ -39,7 +49,7 @@ bool RunCommandAction(QWidget* owner, int id) {
       CloseDisplayWindow(owner);
       break;
     case kCmdSelectLog:
-      SelectCaptureLogFromDesktop(owner);
+      SelectCaptureLogFromDesktop(owner, RunContext());
       break;
     case kCmdLogDump:
       OpenLogDump(owner);
@@ -55,7 +65,7 @@ bool RunCommandAction(QWidget* owner, int id) {
       OpenExtractedList(owner);
       break;
     case kCmdExtract:
-      RunExtractionFromDesktop(owner);
+      RunExtractionFromDesktop(owner, RunContext());
       break;
     case kCmdAccumulatedList:
       OpenAccumulatedList(owner);
@@ -110,6 +120,9 @@ bool DispatchCommand(QWidget* receiver, int id) {
   return RunCommandAction(receiver, id);
 }
 
-void InstallCommandDispatcher() { SetCommandDispatcherHook(DispatchCommand); }
+void InstallCommandDispatcher(const ShellContext* context) {
+  g_context = context;
+  SetCommandDispatcherHook(DispatchCommand);
+}
 
 }  // namespace zv::gui

@@ -4,7 +4,21 @@
 
 class QWidget;
 
+namespace zv {
+class Clock;
+class UserInterface;
+struct Settings;
+}  // namespace zv
+
 namespace zv::gui {
+
+// What the commands work on, from the running shell: its settings
+// record, its UserInterface and the clock of its runs.
+struct ShellContext {
+  Settings& settings;
+  UserInterface& ui;
+  const Clock& clock;
+};
 
 // For a command received by `receiver` (a menu item of the main window,
 // a display window's menu, a dialog's command without a control): in
@@ -17,7 +31,9 @@ bool DispatchCommand(QWidget* receiver, int id);
 // goes to the main window.
 bool RunCommandAction(QWidget* owner, int id);
 
-// Makes the dispatcher the one the dialogs pass their commands to.
-void InstallCommandDispatcher();
+// Makes the dispatcher the one the dialogs pass their commands to, on
+// the shell's context (null when the shell ends: the program's own
+// settings record and UserInterface, the computer's clock).
+void InstallCommandDispatcher(const ShellContext* context);
 
 }  // namespace zv::gui

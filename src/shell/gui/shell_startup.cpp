@@ -48,9 +48,10 @@ bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
   return true;
 }
 
-Shell::Shell() {
+Shell::Shell(const Clock* run_clock)
+    : context_{AppSettings(), ui_, run_clock ? *run_clock : system_clock_} {
   InstallOwnerDrawnButtons();
-  InstallCommandDispatcher();
+  InstallCommandDispatcher(&context_);
   // Set before the window exists: its panels report through it.
   SetAppUi(&ui_);
   window_ = std::make_unique<ShellWindow>();
@@ -59,6 +60,7 @@ Shell::Shell() {
 
 Shell::~Shell() {
   window_.reset();
+  InstallCommandDispatcher(nullptr);
   if (&AppUi() == &ui_) SetAppUi(nullptr);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "foundation/core/clock.h"
+#include "shell/gui/command_dispatcher.h"
 #include "shell/gui/desktop_ui.h"
 #include "shell/gui/shell_window.h"
 
@@ -29,11 +31,13 @@ bool LoadStartupSettings(const Clock& clock, const std::string& start_dir);
 MessageBoxRequest AlreadyRunningBox();
 
 // The running shell: the desktop UserInterface and the main window,
-// with the command dispatcher installed. Ending it (destruction) closes
-// the window and takes the desktop UserInterface out again.
+// with the command dispatcher installed on the shell's context (the
+// settings record, the desktop UserInterface, the clock of the runs:
+// `run_clock`, or the computer's when null). Ending it (destruction)
+// closes the window and takes the desktop UserInterface out again.
 class Shell {
  public:
-  Shell();
+  explicit Shell(const Clock* run_clock = nullptr);
   ~Shell();
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -43,6 +47,8 @@ class Shell {
 
  private:
   DesktopUi ui_;
+  SystemClock system_clock_;
+  ShellContext context_;
   std::unique_ptr<ShellWindow> window_;
 };
 

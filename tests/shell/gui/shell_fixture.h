@@ -70,15 +70,13 @@ class ShellTest : public ::testing::Test {
     gui::SetHelpHook([this](gui::HelpCommand c, int context) {
       help.push_back({c, context});
     });
-    gui::SetRunClock(&clock);
-    shell = std::make_unique<gui::Shell>();
+    shell = std::make_unique<gui::Shell>(&clock);
     shell->window().show();
     QApplication::processEvents();
   }
 
   void TearDown() override {
     shell.reset();
-    gui::SetRunClock(nullptr);
     gui::SetHelpMode(false);
     gui::SetMessageBoxHook({});
     gui::SetHelpHook({});
