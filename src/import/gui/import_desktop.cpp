@@ -8,15 +8,13 @@
 #include "import/core/log_discovery.h"
 #include "import/gui/import_dialog.h"
 #include "settings/core/settings.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/sjis_codec.h"
 
 namespace zv::gui {
 
-int ImportLogsFromDesktop(QWidget* owner, ScanBoundary* boundary) {
-  const Settings& settings = AppSettings();
-  UserInterface& ui = AppUi();
+int ImportLogsFromDesktop(QWidget* owner, const Settings& settings,
+                          UserInterface& ui, ScanBoundary* boundary) {
   if (!TemplateDatesLogs(settings.log_template)) {
     ui.ShowMessage(UndatedTemplateBox(settings.log_template));
     return 0;

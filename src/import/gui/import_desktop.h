@@ -7,6 +7,11 @@
 
 class QWidget;
 
+namespace zv {
+class UserInterface;
+struct Settings;
+}  // namespace zv
+
 namespace zv::gui {
 
 class ScanBoundary;
@@ -15,8 +20,9 @@ class ScanBoundary;
 inline constexpr const char* kImportFolderTitle = "ログフォルダ指定";
 
 // 1 when an import ran (whatever it stored), 0 when a check, the folder
-// dialog or the question ended it first. boundary: as the progress
-// dialog takes it.
-int ImportLogsFromDesktop(QWidget* owner, ScanBoundary* boundary = nullptr);
+// dialog or the question ended it first. `settings` and `ui`: the
+// shell's; boundary: as the progress dialog takes it.
+int ImportLogsFromDesktop(QWidget* owner, const Settings& settings,
+                          UserInterface& ui, ScanBoundary* boundary = nullptr);
 
 }  // namespace zv::gui

@@ -107,7 +107,7 @@ bool RunCommandAction(QWidget* owner, int id) {
       OpenExportDialog(owner);
       break;
     case kCmdImportLogs:
-      ImportLogsFromDesktop(owner);
+      ImportLogsFromDesktop(owner, RunContext().settings, RunContext().ui);
       break;
     default:
       return false;

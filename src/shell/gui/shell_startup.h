@@ -44,6 +44,7 @@ class Shell {
 
   ShellWindow& window() { return *window_; }
   DesktopUi& ui() { return ui_; }
+  const ShellContext& context() const { return context_; }
 
  private:
   DesktopUi ui_;

@@ -185,7 +185,8 @@ TEST_F(ImportDesktop, StopButtonEndsTheImportAtTheNextScanBoundary) {
     clicked = true;
     disabled = !stop->isEnabled();
   });
-  gui::ImportLogsFromDesktop(&window(), &boundary);
+  gui::ImportLogsFromDesktop(&window(), shell->context().settings,
+                             shell->context().ui, &boundary);
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(disabled) << "中止 is pressed once";
   ASSERT_EQ(boxes.size(), 3u);
