@@ -12,7 +12,6 @@
 #include "export/core/export_templates.h"
 #include "export/gui/export_progress_dialog.h"
 #include "settings/core/settings.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/info_dialogs.h"
@@ -22,8 +21,11 @@
 
 namespace zv::gui {
 
-ExportDialog::ExportDialog(QWidget* owner)
-    : TemplateDialog(ExportDialogTemplate(), owner, kHelpMsgExport) {}
+ExportDialog::ExportDialog(QWidget* owner, const Settings& settings,
+                           UserInterface& ui)
+    : TemplateDialog(ExportDialogTemplate(), owner, kHelpMsgExport),
+      settings_(settings),
+      ui_(ui) {}
 
 void ExportDialog::OnInit() {
   ControlAs<QRadioButton>(kExportMbox)->setChecked(true);
@@ -56,7 +58,7 @@ void ExportDialog::ChooseTarget() {
   request.title = QStringLiteral("書出し先");
   request.filters = {QStringLiteral("mbox (*.mbox)"),
                      QStringLiteral("All Files (*.*)")};
-  request.start_dir = FsToQString(AppSettings().start_directory);
+  request.start_dir = FsToQString(settings_.start_directory);
   request.must_exist = false;
   const std::string path = GetOpenFilePath(this, request);
   if (!path.empty())
@@ -89,7 +91,7 @@ void ExportDialog::Export() {
     request.append = true;
   }
   // Off the window thread, behind "書出し中" with "中止".
-  ExportProgressDialog running(AppSettings(), request, AppUi(), this);
+  ExportProgressDialog running(settings_, request, ui_, this);
   const ExportReport report = running.RunWithProgress();
   if (report.error) {
     ShowMessageBox(this, *report.error);
@@ -102,8 +104,9 @@ void ExportDialog::Export() {
   }
 }
 
-int OpenExportDialog(QWidget* owner) {
-  ExportDialog dialog(owner);
+int OpenExportDialog(QWidget* owner, const Settings& settings,
+                     UserInterface& ui) {
+  ExportDialog dialog(owner, settings, ui);
   return dialog.Run();
 }
 

@@ -5,12 +5,19 @@
 
 #include "ui-support/gui/dialog_builder.h"
 
+namespace zv {
+class UserInterface;
+struct Settings;
+}  // namespace zv
+
 namespace zv::gui {
+
+// `settings` and `ui`: the shell's (they outlive the dialog).
 
 class ExportDialog : public TemplateDialog {
   Q_OBJECT
  public:
-  explicit ExportDialog(QWidget* owner);
+  ExportDialog(QWidget* owner, const Settings& settings, UserInterface& ui);
 
  protected:
   void OnInit() override;
@@ -19,9 +26,13 @@ class ExportDialog : public TemplateDialog {
  private:
   void ChooseTarget();
   void Export();
+
+  const Settings& settings_;
+  UserInterface& ui_;
 };
 
 // Runs the dialog by the modal convention: 1, 2, or -1 after 4001.
-int OpenExportDialog(QWidget* owner);
+int OpenExportDialog(QWidget* owner, const Settings& settings,
+                     UserInterface& ui);
 
 }  // namespace zv::gui

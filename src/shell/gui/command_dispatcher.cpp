@@ -104,7 +104,7 @@ bool RunCommandAction(QWidget* owner, int id) {
       OpenSearchDialog(owner);
       break;
     case kCmdExportMessages:
-      OpenExportDialog(owner);
+      OpenExportDialog(owner, RunContext().settings, RunContext().ui);
       break;
     case kCmdImportLogs:
       ImportLogsFromDesktop(owner, RunContext().settings, RunContext().ui);

@@ -18,6 +18,7 @@
 #include "export/gui/export_dialog.h"
 #include "support/core/recording_ui.h"
 #include "support/gui/gallery.h"
+#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
@@ -56,7 +57,7 @@ struct ExportProgress : ::testing::Test {
 };
 
 TEST_F(ExportProgress, StoppedExportLeavesATargetTheNextOneCompletes) {
-  ExportDialog dialog(nullptr);
+  ExportDialog dialog(nullptr, AppSettings(), AppUi());
   ASSERT_TRUE(dialog.Prepare());
   dialog.ControlAs<QRadioButton>(kExportMaildir)->setChecked(true);
   dialog.ControlAs<QLineEdit>(kExportTarget)

@@ -24,6 +24,7 @@
 #include "shell/core/commands.h"
 #include "shell/gui/command_dispatcher.h"
 #include "support/gui/gallery.h"
+#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -170,7 +171,7 @@ TEST_F(ArchiveGui, SearchRefusesWhatItCannotSearch) {
 }
 
 TEST_F(ArchiveGui, ExportWritesTheChosenFormatAndSumsUp) {
-  ExportDialog dialog(nullptr);
+  ExportDialog dialog(nullptr, AppSettings(), AppUi());
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "MSGEXPORT");
   EXPECT_TRUE(dialog.ControlAs<QRadioButton>(kExportMbox)->isChecked());
@@ -245,7 +246,7 @@ TEST_F(Gallery, SearchAndExportDialogs) {
   search.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
   search.Command(kSearchRun);
   SaveGalleryShot(&search, "MSGSEARCH-search");
-  ExportDialog exporting(nullptr);
+  ExportDialog exporting(nullptr, AppSettings(), AppUi());
   ASSERT_TRUE(exporting.Prepare());
   exporting.ControlAs<QLineEdit>(kExportTarget)->setText("/home/user/bbs.mbox");
   SaveGalleryShot(&exporting, "MSGEXPORT-export");
