@@ -8,7 +8,6 @@
 #include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
 #include "foundation/core/file_system.h"
-#include "foundation/core/text_image.h"
 #include "settings/core/date_templates.h"
 #include "settings/core/keyword_sets.h"
 #include "settings/core/profile.h"
@@ -17,9 +16,6 @@
 namespace zv {
 
 namespace {
-
-// The largest capture log read whole for its scans.
-constexpr std::uint64_t kLogImageLimit = 64u << 20;
 
 using Scanner = int (*)(const ScanSetup&, std::string_view, std::string_view,
                         ScanReport*);
@@ -107,11 +103,6 @@ MessageBoxRequest ScanFailureBox(const EntryScan& scan) {
 int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
                    std::string_view log, const RunHooks& hooks,
                    EntryScan* failed) {
-  // Every entry goes through the whole log: read and marked once for
-  // all of them (up to a size that memory bears; a larger log is read
-  // by each scan in blocks).
-  TextImage image;
-  bool image_tried = false;
   for (const RunEntry& entry : RunEntries(settings, keyword_file)) {
     EntryScan scan;
     scan.set = entry.set;
@@ -126,10 +117,7 @@ int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
     // two scans, is no accumulation file half written.
     if (hooks.stop && hooks.stop()) return kScansStopped;
     scan.title = EntryTitle(*entry.line, entry.set);
-    if (!image_tried) image.Load(log, kLogImageLimit);
-    image_tried = true;
     ScanSetup setup;
-    if (image.loaded()) setup.log_image = &image;
     setup.accumulation_dir = settings.accumulation_directory;
     setup.work_dir = settings.work_directory;
     setup.system_date = settings.system_date;

@@ -97,7 +97,7 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
 
   // The capture log may lie at any depth (an archive folder).
   log_path_.assign(capture_log);
-  if (!(setup.log_image ? log_.Open(*setup.log_image) : log_.Open(capture_log)))
+  if (!log_.Open(capture_log))
     return Failed(kScanLogError, log_path_, ReadProblem(log_path_));
   const auto stop = [this](int result, const std::string& path, int error) {
     log_.Close();

@@ -41,7 +41,6 @@ using ScanProgress =
     std::function<void(std::uint64_t bytes_read, std::uint64_t total_bytes)>;
 
 class IndexCache;
-class TextImage;
 class WriteFaults;
 
 // What a scan needs from the settings record.
@@ -54,9 +53,6 @@ struct ScanSetup {
   // every scan builds its index from the file.
   IndexCache* index_cache = nullptr;
   WriteFaults* write_faults = nullptr;  // of the disk; none: the real one
-  // The capture log read whole, once for all the scans of a run (the
-  // path names the same file); none: the scan reads the file itself.
-  TextImage* log_image = nullptr;
 };
 
 // What a scan did, for the caller's report.

@@ -25,18 +25,24 @@ DosTextReader::~DosTextReader() { Close(); }
 
 bool DosTextReader::Open(std::string_view path) {
   Close();
-  // Taken only when it is a regular file: a FIFO would hang the
-  // program, a device such as /dev/full never ends.
-  std::uint64_t size = 0;
-  const int fd = OpenRegularForReading(path, &size);
+  const std::string name(path);
+  // Opened without blocking and taken only when it is a regular file: a
+  // FIFO would hang the program, a device such as /dev/full never ends.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
   file_ = ::fdopen(fd, "rb");
   if (!file_) {
     ::close(fd);
     return false;
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the reader buffers itself
-  size_ = size;
+  size_ = static_cast<std::uint64_t>(st.st_size);
   // Small files get a small buffer; it must hold a piece and its CR LF
   // twice over, so that a refill always brings a whole piece.
   const std::uint64_t wanted =
@@ -45,9 +51,6 @@ bool DosTextReader::Open(std::string_view path) {
   buffer_.resize(wanted < least ? least : static_cast<std::size_t>(wanted));
   lf_bits_.assign(buffer_.size() / 64 + 1, 0);
   lead_bits_.assign(buffer_.size() / 64 + 1, 0);
-  data_ = buffer_.data();
-  lf_ = lf_bits_.data();
-  lead_ = lead_bits_.data();
   pos_ = end_ = 0;
   base_ = 0;
   at_end_ = false;
@@ -58,31 +61,7 @@ bool DosTextReader::Open(std::string_view path) {
   return true;
 }
 
-bool DosTextReader::Open(TextImage& image) {
-  Close();
-  if (!image.loaded()) return false;
-  image_ = &image;
-  data_ = image.text();
-  lf_ = image.line_ends();
-  lead_ = image.leads();
-  joined_.resize(max_piece_ + 1);
-  size_ = bytes_read_ = image.file_size();
-  pos_ = 0;
-  end_ = image.text_size();
-  base_ = 0;
-  at_end_ = true;  // the whole text is there
-  failed_ = false;
-  refills_ = 1;
-  text_known_ = 0;
-  return true;
-}
-
 bool DosTextReader::Seek(std::uint64_t offset) {
-  if (image_) {
-    if (offset > end_) return false;
-    pos_ = static_cast<std::size_t>(offset);
-    return true;
-  }
   if (!file_ || ::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
     return false;
   pos_ = end_ = 0;
@@ -96,8 +75,6 @@ bool DosTextReader::Seek(std::uint64_t offset) {
 void DosTextReader::Close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
-  image_ = nullptr;
-  data_ = buffer_.data();
   pos_ = end_ = 0;
   at_end_ = true;
 }

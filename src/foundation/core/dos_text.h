@@ -35,7 +35,6 @@
 
 #include "foundation/core/file_system.h"
 #include "foundation/core/piece_scan.h"
-#include "foundation/core/text_image.h"
 #include "foundation/core/write_faults.h"
 
 namespace zv {
@@ -65,10 +64,6 @@ class DosTextReader {
   // False when the path cannot be opened for reading or is a directory
   // (opening one succeeds on Linux, unlike on the old platform).
   bool Open(std::string_view path);
-  // Reads the text of an image (TextImage) instead of a file, from its
-  // start: its bytes and marks are shared, never changed, so that any
-  // number of readers go through one image read and marked once.
-  bool Open(TextImage& image);
   // Starts reading again at a file offset that a piece reported.
   bool Seek(std::uint64_t offset);
   // The next piece; false at the end of the text or after a read error. Inline:
@@ -78,18 +73,19 @@ class DosTextReader {
     // many in the buffer, a CR at its end has its LF beside it.
     if (end_ - pos_ <= max_piece_ && !at_end_) Refill();
     if (pos_ == end_) return false;
-    char* const start = data_ + pos_;
+    char* const start = buffer_.data() + pos_;
     piece->offset = base_ + pos_;
     const std::size_t available = end_ - pos_;
     const std::size_t window =
         available < max_piece_ + 1 ? available : max_piece_ + 1;
     const std::size_t lf = FindLineFeed(pos_, pos_ + window);
     if (lf != pos_ + window) {
-      char* content_end = data_ + lf;
+      char* content_end = buffer_.data() + lf;
       if (content_end > start && content_end[-1] == '\r') --content_end;
       const auto content = static_cast<std::size_t>(content_end - start);
       if (content + 1 <= max_piece_) {
-        piece->text = JoinLineEnd(start, content, content_end);
+        *content_end = '\n';  // CR LF becomes the one line end
+        piece->text = std::string_view(start, content + 1);
         piece->line_end = true;
         pos_ = lf + 1;
         return true;
@@ -124,15 +120,16 @@ class DosTextReader {
                         leads.bytes[2] == lead;
     std::size_t to = pos_;
     for (;;) {
-      to = marked
-               ? SkipToMarkedPiece(data_, Marks(), to, stop, end_, max_piece_)
-               : SkipToLeadPieceMarked(data_, lf_, to, stop, end_, max_piece_,
-                                       leads);
+      to = marked ? SkipToMarkedPiece(buffer_.data(), Marks(), to, stop, end_,
+                                      max_piece_)
+                  : SkipToLeadPieceMarked(buffer_.data(), lf_bits_.data(), to,
+                                          stop, end_, max_piece_, leads);
       if (to >= stop) break;
-      if (stops(std::string_view(data_ + to, end_ - to))) break;
-      to = MarkedPieceEnd(data_, lf_, to, end_, max_piece_);
+      if (stops(std::string_view(buffer_.data() + to, end_ - to))) break;
+      to =
+          MarkedPieceEnd(buffer_.data(), lf_bits_.data(), to, end_, max_piece_);
     }
-    const std::string_view skipped(data_ + pos_, to - pos_);
+    const std::string_view skipped(buffer_.data() + pos_, to - pos_);
     pos_ = to;
     return skipped;
   }
@@ -143,11 +140,11 @@ class DosTextReader {
     if (bytes.empty()) return false;
     if (bytes[0] == '\n') return true;
     // The LFs after the first byte, and the bytes before them.
-    const auto from = static_cast<std::size_t>(bytes.data() - data_);
+    const auto from = static_cast<std::size_t>(bytes.data() - buffer_.data());
     const std::size_t end = from + bytes.size();
     for (std::size_t lf = FindLineFeed(from + 1, end); lf != end;
          lf = FindLineFeed(lf + 1, end))
-      if (data_[lf - 1] != '\r') return true;
+      if (buffer_[lf - 1] != '\r') return true;
     return false;
   }
   // The text of the piece Next would give, copied, without reading
@@ -155,7 +152,7 @@ class DosTextReader {
   // would read on first) or the text is at its end.
   bool PeekPiece(std::string* text) const {
     if (pos_ == end_ || (end_ - pos_ <= max_piece_ && !at_end_)) return false;
-    const char* const start = data_ + pos_;
+    const char* const start = buffer_.data() + pos_;
     const std::size_t available = end_ - pos_;
     const std::size_t window =
         available < max_piece_ + 1 ? available : max_piece_ + 1;
@@ -181,7 +178,7 @@ class DosTextReader {
   }
   void Close();
 
-  bool is_open() const { return file_ != nullptr || image_ != nullptr; }
+  bool is_open() const { return file_ != nullptr; }
   bool failed() const { return failed_; }  // a read error ended the file
   // File offset of the next piece.
   std::uint64_t position() const { return base_ + pos_; }
@@ -194,25 +191,11 @@ class DosTextReader {
 
  private:
   void Refill();
-  // The piece of content bytes from start, with its one line end: the
-  // byte at content_end becomes it in the reader's own buffer, while
-  // the text of an image is copied out (other readers read it after).
-  std::string_view JoinLineEnd(char* start, std::size_t content,
-                               char* content_end) {
-    if (!image_) {
-      *content_end = '\n';  // CR LF becomes the one line end
-      return std::string_view(start, content + 1);
-    }
-    if (*content_end == '\n') return std::string_view(start, content + 1);
-    std::memcpy(joined_.data(), start, content);
-    joined_[content] = '\n';
-    return std::string_view(joined_.data(), content + 1);
-  }
   // The first LF of buffer_[from, limit), or limit; limit <= end_.
   std::size_t FindLineFeed(std::size_t from, std::size_t limit) const {
-    return FindMarked(lf_, from, limit);
+    return FindMarked(lf_bits_.data(), from, limit);
   }
-  LineMarks Marks() { return {lf_, lead_}; }
+  LineMarks Marks() { return {lf_bits_.data(), lead_bits_.data()}; }
   void FillBuffer();
   bool TextGoesOn(std::uint64_t offset);
 
@@ -224,16 +207,10 @@ class DosTextReader {
   // before a LF into a LF only before pos_, where no one looks again.
   std::vector<std::uint64_t> lf_bits_;
   std::vector<std::uint64_t> lead_bits_;  // of kMarkedLead
-  // The bytes and marks read: the reader's own, or an image's.
-  char* data_ = nullptr;
-  std::uint64_t* lf_ = nullptr;
-  std::uint64_t* lead_ = nullptr;
-  TextImage* image_ = nullptr;
-  std::vector<char> joined_;  // a piece of an image with its line end
-  std::size_t pos_ = 0;       // next piece's first byte in buffer_
-  std::size_t end_ = 0;       // end of the bytes read into buffer_
-  std::uint64_t base_ = 0;    // file offset of buffer_[0]
-  bool at_end_ = true;        // nothing more will come from the file
+  std::size_t pos_ = 0;                   // next piece's first byte in buffer_
+  std::size_t end_ = 0;                   // end of the bytes read into buffer_
+  std::uint64_t base_ = 0;                // file offset of buffer_[0]
+  bool at_end_ = true;  // nothing more will come from the file
   bool failed_ = false;
   std::uint64_t bytes_read_ = 0;
   std::uint64_t size_ = 0;

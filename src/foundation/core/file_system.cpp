@@ -50,20 +50,6 @@ int FileExistenceCode(std::string_view path) {
   return S_ISREG(st.st_mode) ? kFileExists : kFileOtherError;
 }
 
-int OpenRegularForReading(std::string_view path, std::uint64_t* size) {
-  const std::string name(path);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  *size = static_cast<std::uint64_t>(st.st_size);
-  return fd;
-}
-
 int RenameNoReplace(std::string_view from, std::string_view to) {
   const std::string f(from), t(to);
 #if defined(__linux__)

@@ -93,12 +93,6 @@ std::string PathWithReason(std::string_view path, int error);
 // open, EISDIR, kNotRegularFile; 0 when it can (not found is ENOENT).
 int ReadProblem(std::string_view path);
 
-// A descriptor of a regular file opened for reading, in blocking mode
-// (the open itself never blocks: a FIFO or a device is refused at
-// once), and its size; -1 when it cannot be opened or is no regular
-// file.
-int OpenRegularForReading(std::string_view path, std::uint64_t* size);
-
 // Why a work file cannot be written: an errno value of opening it (never
 // through a symbolic link: ELOOP) or, when it is missing, of writing in
 // its directory; EISDIR, kNotRegularFile; 0 when it can be.

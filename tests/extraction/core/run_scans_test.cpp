@@ -1,7 +1,8 @@
-// The scans of one log from its image, read and marked once for every
-// entry, against the scans of the entries one by one, each reading the
-// file: the same files, byte for byte, and the same counts, on random
-// logs where several entries name one file.
+// The scans of a run over one log (ScanCaptureLog, with and without
+// the run's index cache) against the scans of its entries one by one,
+// each building its index from the file: the same files, byte for
+// byte, and the same counts, on random logs where several entries name
+// one file. Any driver of a log's scans must keep to these.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -119,7 +120,7 @@ std::string Counts(const ScanReport& r) {
   return std::to_string(r.stored) + "/" + std::to_string(r.skipped);
 }
 
-TEST(OnePass, ScansOfOneImageStoreWhatScansEntryByEntryStore) {
+TEST(RunScans, EntriesSharingFilesStoreWhatTheirScansOneByOneStore) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     for (const bool cached : {false, true}) {
       SCOPED_TRACE("seed " + std::to_string(seed) + (cached ? " cached" : ""));
