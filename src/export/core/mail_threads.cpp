@@ -167,21 +167,21 @@ ThreadLinks ThreadIndex::Links(const std::string& entry, bool numbered,
   const std::optional<std::string> answered =
       numbered ? AnsweredNumber(title_utf8) : std::nullopt;
   if (answered) {
-    const auto n = e.by_number.find(MessageIdHash(*answered));
-    if (n != e.by_number.end() && *answered != own) parent = n->second;
+    const std::uint32_t* n = e.by_number.Find(MessageIdHash(*answered));
+    if (n && *answered != own) parent = *n;
   } else if (const ReplySubject s = SplitReplySubject(title_utf8);
              s.reply && !s.base.empty()) {
-    const auto b = e.by_subject.find(MessageIdHash(s.base));
-    if (b != e.by_subject.end()) parent = b->second;
+    if (const std::uint32_t* b = e.by_subject.Find(MessageIdHash(s.base)))
+      parent = *b;
   }
   if (!parent) return links;
   std::string text = ids_.Text(*parent);
   if (text == id) return links;
   links.references.push_back(text);
-  for (auto up = parents_.find(MessageIdHash(text));
-       up != parents_.end() && links.references.size() < kMostReferences;
-       up = parents_.find(MessageIdHash(text))) {
-    text = ids_.Text(up->second);
+  for (const std::uint32_t* up = parents_.Find(MessageIdHash(text));
+       up && links.references.size() < kMostReferences;
+       up = parents_.Find(MessageIdHash(text))) {
+    text = ids_.Text(*up);
     if (text == id ||
         std::find(links.references.begin(), links.references.end(), text) !=
             links.references.end())
@@ -203,12 +203,12 @@ void ThreadIndex::Add(const std::string& entry, std::string_view token,
     if (!own) own = ids_.Add(id);
     return *own;
   };
-  if (!base.empty()) e.by_subject[MessageIdHash(base)] = own_number();
-  if (!number.empty() && !e.by_number.contains(MessageIdHash(number)))
-    e.by_number.emplace(MessageIdHash(number), own_number());
+  if (!base.empty()) e.by_subject.Set(MessageIdHash(base), own_number());
+  if (!number.empty() && !e.by_number.Find(MessageIdHash(number)))
+    e.by_number.Add(MessageIdHash(number), own_number());
   if (!links.references.empty() && links.references.back() != id &&
-      !parents_.contains(MessageIdHash(id)))
-    parents_.emplace(MessageIdHash(id), ids_.Add(links.references.back()));
+      !parents_.Find(MessageIdHash(id)))
+    parents_.Add(MessageIdHash(id), ids_.Add(links.references.back()));
 }
 
 }  // namespace zv

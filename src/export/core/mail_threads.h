@@ -12,11 +12,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "export/core/hash_numbers.h"
 
 namespace zv {
 
@@ -55,7 +58,7 @@ class CompactIds {
     std::uint32_t rest = 0;  // in rests_; the whole id when !hex
     bool hex = false;
   };
-  std::vector<Packed> ids_;
+  std::deque<Packed> ids_;  // grown without copies
   std::vector<std::string> rests_;
   std::unordered_map<std::string, std::uint32_t> rest_numbers_;
 };
@@ -76,13 +79,12 @@ class ThreadIndex {
 
  private:
   struct Entry {
-    std::unordered_map<std::uint64_t, std::uint32_t>
-        by_subject;  // base -> latest id
-    std::unordered_map<std::uint64_t, std::uint32_t> by_number;  // digits
+    HashNumbers by_subject;  // base -> latest id
+    HashNumbers by_number;   // digits -> id
   };
   CompactIds ids_;
   std::unordered_map<std::uint64_t, Entry> entries_;
-  std::unordered_map<std::uint64_t, std::uint32_t> parents_;  // id -> parent
+  HashNumbers parents_;  // id -> parent id
 };
 
 }  // namespace zv
