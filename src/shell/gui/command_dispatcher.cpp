@@ -43,13 +43,14 @@ void CloseDisplayWindow(QWidget* receiver) {
 }  // namespace
 
 bool RunCommandAction(QWidget* owner, int id) {
+  const DesktopRunContext run = RunContext();
   switch (id) {
     case kCmdCloseLogDump:
     case kCmdCloseMsgDump:
       CloseDisplayWindow(owner);
       break;
     case kCmdSelectLog:
-      SelectCaptureLogFromDesktop(owner, RunContext());
+      SelectCaptureLogFromDesktop(owner, run);
       break;
     case kCmdLogDump:
       OpenLogDump(owner);
@@ -65,31 +66,31 @@ bool RunCommandAction(QWidget* owner, int id) {
       OpenExtractedList(owner);
       break;
     case kCmdExtract:
-      RunExtractionFromDesktop(owner, RunContext());
+      RunExtractionFromDesktop(owner, run);
       break;
     case kCmdAccumulatedList:
       OpenAccumulatedList(owner);
       break;
     case kCmdBaseDate:
-      OpenBaseDateDialog(owner);
+      OpenBaseDateDialog(owner, run.settings, run.ui);
       break;
     case kCmdDefaultLog:
-      OpenDefaultLogDialog(owner);
+      OpenDefaultLogDialog(owner, run.settings, run.ui);
       break;
     case kCmdAccumulationDir:
-      OpenAccumulationDirDialog(owner);
+      OpenAccumulationDirDialog(owner, run.settings, run.ui);
       break;
     case kCmdWorkDir:
-      OpenWorkDirDialog(owner);
+      OpenWorkDirDialog(owner, run.settings, run.ui);
       break;
     case kCmdMailKeyword:
-      OpenMailKeywordDialog(owner);
+      OpenMailKeywordDialog(owner, run.settings);
       break;
     case kCmdBoardKeyword:
-      OpenBoardKeywordDialog(owner);
+      OpenBoardKeywordDialog(owner, run.settings);
       break;
     case kCmdOtherKeyword:
-      OpenOtherKeywordDialog(owner);
+      OpenOtherKeywordDialog(owner, run.settings);
       break;
     case kCmdHelpOnHelp:
       ShowHelp(owner, HelpCommand::HelpOnHelp);
@@ -104,10 +105,10 @@ bool RunCommandAction(QWidget* owner, int id) {
       OpenSearchDialog(owner);
       break;
     case kCmdExportMessages:
-      OpenExportDialog(owner, RunContext().settings, RunContext().ui);
+      OpenExportDialog(owner, run.settings, run.ui);
       break;
     case kCmdImportLogs:
-      ImportLogsFromDesktop(owner, RunContext().settings, RunContext().ui);
+      ImportLogsFromDesktop(owner, run.settings, run.ui);
       break;
     default:
       return false;

@@ -12,6 +12,7 @@
 #include "shell/gui/workspace_choice.h"
 #include "shell_fixture.h"
 #include "support/core/child_process.h"
+#include "support/core/recording_ui.h"
 #include "support/gui/gallery.h"
 #include "support/gui/user_settings_dir.h"
 
@@ -188,7 +189,8 @@ TEST_F(WorkspaceChoiceTest, AWorkDirectoryAnotherDesktopUsesIsRefused) {
   const OtherLockHolder other(taken, kDesktopLockName);
   ASSERT_TRUE(other.held());
   const std::string before = dir.Read("ZVFILE.INI");
-  gui::DirectoryDialog d(gui::WorkDirKind(), AppSettings(), nullptr);
+  RecordingUi ui;
+  gui::DirectoryDialog d(gui::WorkDirKind(), AppSettings(), ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   d.show();
   d.ControlAs<QLineEdit>(10026)->setText(QString::fromStdString(taken));
