@@ -102,7 +102,7 @@ bool RunCommandAction(QWidget* owner, int id) {
       OpenTermsDialog(owner);
       break;
     case kCmdSearchMessages:
-      OpenSearchDialog(owner);
+      OpenSearchDialog(owner, run.settings);
       break;
     case kCmdExportMessages:
       OpenExportDialog(owner, run.settings, run.ui);

@@ -74,7 +74,7 @@ QStringList Items(const QListWidget* list) {
 }
 
 TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
-  SearchDialog dialog(nullptr);
+  SearchDialog dialog(AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "MSGSEARCH");
   EXPECT_EQ(dialog.windowTitle(), "メッセージ検索");
@@ -121,7 +121,7 @@ TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
 }
 
 TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
-  SearchDialog dialog(nullptr);
+  SearchDialog dialog(AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   dialog.show();
   dialog.activateWindow();
@@ -153,7 +153,7 @@ TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
 }
 
 TEST_F(ArchiveGui, SearchRefusesWhatItCannotSearch) {
-  SearchDialog dialog(nullptr);
+  SearchDialog dialog(AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   dialog.ControlAs<QLineEdit>(kSearchWords)->setText("x");
   dialog.ControlAs<QLineEdit>(kSearchFrom)->setText("9513");
@@ -241,7 +241,7 @@ TEST_F(Gallery, SearchAndExportDialogs) {
   w.dir.Write("MAIL9506.ADD", test::StoredMail("06/12/95", "1", "GCA01234 山田",
                                                "例会", "会場は公民館です\n"));
   InstallOwnerDrawnButtons();
-  SearchDialog search(nullptr);
+  SearchDialog search(AppSettings(), nullptr);
   ASSERT_TRUE(search.Prepare());
   search.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
   search.Command(kSearchRun);
