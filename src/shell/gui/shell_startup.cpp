@@ -24,10 +24,10 @@ MessageBoxRequest AlreadyRunningBox() {
                         MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
-bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
+bool LoadStartupSettings(Settings& settings, const Clock& clock,
+                         const std::string& start_dir) {
   IgnoreFileSizeSignal();  // a file-size limit is a write error
   ReleaseDesktopClaims();
-  Settings& settings = AppSettings();
   if (!ClaimForDesktop(start_dir)) {
     ShowMessageBox(nullptr, AlreadyRunningBox());
     return false;
@@ -48,8 +48,8 @@ bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
   return true;
 }
 
-Shell::Shell(const Clock* run_clock)
-    : context_{AppSettings(), ui_, run_clock ? *run_clock : system_clock_} {
+Shell::Shell(Settings& settings, const Clock* run_clock)
+    : context_{settings, ui_, run_clock ? *run_clock : system_clock_} {
   InstallOwnerDrawnButtons();
   InstallCommandDispatcher(&context_);
   // Set before the window exists: its panels report through it.
@@ -79,8 +79,8 @@ void FindInstalledHelp(const QString& program_dir) {
 #endif
 }
 
-void RemoveWorkFilesAtExit() {
-  RemoveWorkFiles(AppSettings().work_directory);
+void RemoveWorkFilesAtExit(const Settings& settings) {
+  RemoveWorkFiles(settings.work_directory);
   ReleaseDesktopClaims();
 }
 
