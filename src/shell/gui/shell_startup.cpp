@@ -54,7 +54,7 @@ Shell::Shell(Settings& settings, const Clock* run_clock)
   InstallCommandDispatcher(&context_);
   // Set before the window exists: its panels report through it.
   SetAppUi(&ui_);
-  window_ = std::make_unique<ShellWindow>();
+  window_ = std::make_unique<ShellWindow>(settings);
   ui_.Attach(window_->toolbar(), window_->info_panel());
 }
 
