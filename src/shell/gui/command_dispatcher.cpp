@@ -8,10 +8,8 @@
 #include "dialogs/gui/message_keyword_dialogs.h"
 #include "export/gui/export_dialog.h"
 #include "extraction/gui/log_commands.h"
-#include "foundation/core/clock.h"
 #include "import/gui/import_desktop.h"
 #include "search/gui/search_dialog.h"
-#include "settings/core/settings.h"
 #include "shell/core/commands.h"
 #include "ui-support/gui/app_context.h"
 #include "ui-support/gui/dialog_builder.h"
@@ -26,12 +24,6 @@ namespace {
 
 const ShellContext* g_context = nullptr;
 
-DesktopRunContext RunContext() {
-  static const SystemClock system_clock;
-  if (g_context) return {g_context->settings, g_context->ui, g_context->clock};
-  return {AppSettings(), AppUi(), system_clock};
-}
-
 // "表示終了": closes the display window that received it, never the
 // main window.
 void CloseDisplayWindow(QWidget* receiver) {
@@ -43,7 +35,9 @@ void CloseDisplayWindow(QWidget* receiver) {
 }  // namespace
 
 bool RunCommandAction(QWidget* owner, int id) {
-  const DesktopRunContext run = RunContext();
+  if (!g_context) return false;
+  const DesktopRunContext run{g_context->settings, g_context->ui,
+                              g_context->clock};
   switch (id) {
     case kCmdCloseLogDump:
     case kCmdCloseMsgDump:
@@ -123,7 +117,8 @@ bool DispatchCommand(QWidget* receiver, int id) {
 
 void InstallCommandDispatcher(const ShellContext* context) {
   g_context = context;
-  SetCommandDispatcherHook(DispatchCommand);
+  SetCommandDispatcherHook(context ? CommandDispatcherHook(DispatchCommand)
+                                   : CommandDispatcherHook());
 }
 
 }  // namespace zv::gui

@@ -12,7 +12,6 @@
 #include "shell/gui/command_dispatcher.h"
 #include "shell/gui/info_panel.h"
 #include "shell/gui/toolbar.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
@@ -52,8 +51,6 @@ Shell::Shell(Settings& settings, const Clock* run_clock)
     : context_{settings, ui_, run_clock ? *run_clock : system_clock_} {
   InstallOwnerDrawnButtons();
   InstallCommandDispatcher(&context_);
-  // Set before the window exists: its panels report through it.
-  SetAppUi(&ui_);
   window_ = std::make_unique<ShellWindow>(settings);
   ui_.Attach(window_->toolbar(), window_->info_panel());
 }
@@ -61,7 +58,6 @@ Shell::Shell(Settings& settings, const Clock* run_clock)
 Shell::~Shell() {
   window_.reset();
   InstallCommandDispatcher(nullptr);
-  if (&AppUi() == &ui_) SetAppUi(nullptr);
 }
 
 void FindInstalledHelp(const QString& program_dir) {

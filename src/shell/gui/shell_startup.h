@@ -36,8 +36,7 @@ MessageBoxRequest AlreadyRunningBox();
 // with the command dispatcher installed on the shell's context (the
 // program's settings record `settings`, the desktop UserInterface, the
 // clock of the runs: `run_clock`, or the computer's when null). Ending it
-// (destruction) closes the window and takes the desktop UserInterface out
-// again.
+// (destruction) closes the window and takes the dispatcher out again.
 class Shell {
  public:
   explicit Shell(Settings& settings, const Clock* run_clock = nullptr);
