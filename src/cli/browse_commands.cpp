@@ -4,6 +4,7 @@
 // work file removed (a desktop program may be showing them) and no
 // first-run settings written.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,9 +142,12 @@ void PrintLine(const std::string& line, bool raw) {
 }
 
 // The title list of KIND N, or the exit status of an error.
-std::optional<TitleList> TitleListFor(const char* command, const char* usage,
-                                      const BrowseOptions& options,
-                                      int* exit_status) {
+// The chosen entry's list; with `take`, its lines go there as they are
+// read (after `opened` had the list without them) and none is kept.
+std::optional<TitleList> TitleListFor(
+    const char* command, const char* usage, const BrowseOptions& options,
+    int* exit_status, const TakeTitle& take = {},
+    const std::function<void(const TitleList&)>& opened = {}) {
   const auto kind = KindOf(options.operands[0]);
   const auto n = EntryNumberOf(options.operands[1]);
   if (!kind) {
@@ -169,7 +173,21 @@ std::optional<TitleList> TitleListFor(const char* command, const char* usage,
   LoadForBrowse(command, options, *start, &settings);
   const ListMode mode =
       options.accumulated ? ListMode::Accumulated : ListMode::Extracted;
-  auto list = BuildTitleList(settings, EntryLineFor(settings, *kind, *n), mode);
+  const std::string entry = EntryLineFor(settings, *kind, *n);
+  std::optional<TitleList> list;
+  if (!take) {
+    list = BuildTitleList(settings, entry, mode);
+  } else {
+    StreamTitleList(
+        settings, entry, mode,
+        [&](const TitleList& found) {
+          list = found;
+          if (!found.entry_present) return false;
+          opened(found);
+          return true;
+        },
+        take);
+  }
   if (!list || !list->entry_present) {
     std::fprintf(stderr, "zorvik-cli %s: there is no %s entry %d\n", command,
                  options.operands[0].c_str(), *n);
@@ -196,11 +214,16 @@ int RunTitlesCommand(const Args& args) {
   if (options.operands.size() != 2)
     return UsageError("titles", "give KIND and N", kTitlesUsage);
   int status = kExitDone;
-  const auto list = TitleListFor("titles", kTitlesUsage, options, &status);
+  // Each line is printed as it is read: a list of any length takes the
+  // memory of one line.
+  const auto list = TitleListFor(
+      "titles", kTitlesUsage, options, &status,
+      [&](const TitleParts& title) {
+        PrintLine(TitleListLine(title), options.raw);
+        return true;
+      },
+      [&](const TitleList& opened) { PrintLine(opened.label, options.raw); });
   if (!list) return status;
-  PrintLine(list->label, options.raw);
-  for (const TitleParts& title : list->titles)
-    PrintLine(TitleListLine(title), options.raw);
   return Finished("titles");
 }
 

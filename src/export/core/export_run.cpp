@@ -8,6 +8,7 @@
 #include "export/core/export_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_threads.h"
+#include "export/core/message_id_set.h"
 #include "extraction/core/run_guard.h"
 #include "foundation/core/file_system.h"
 #include "foundation/core/workspace_lock.h"
@@ -166,7 +167,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   }
   MailTarget& target = *opened.target;
   ThreadIndex threads;
-  std::unordered_set<std::string> handled;  // written or found held
+  MessageIdSet handled;  // written or found held
   int write_error = 0;
   const ReadEnd read = ReadMessages(
       known, all_months, writes,
@@ -182,7 +183,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
         threads.Add(entry, fields.token, title, context.message_id,
                     context.thread);
         if (!writes(file) || !MessageWanted(request.query, file, message) ||
-            !handled.insert(context.message_id).second)
+            !handled.Add(context.message_id))
           return true;
         if (target.Holds(context.message_id)) {
           ++report.held;

@@ -22,10 +22,15 @@ namespace zv {
 
 namespace {
 
+// What an mbox target gathers before it writes.
+constexpr std::size_t kMboxBlock = 256 * 1024;
+// The messages a Maildir target writes to tmp/ before one sync.
+constexpr std::size_t kMaildirBatch = 512;
+
 // Takes lines of a mail text and keeps the Message-IDs of its headers.
 class IdScanner {
  public:
-  IdScanner(bool mbox, std::set<std::string>* ids)
+  IdScanner(bool mbox, MessageIdSet* ids)
       : mbox_(mbox), in_headers_(!mbox), ids_(ids) {}
   ~IdScanner() { EndField(); }
 
@@ -59,7 +64,7 @@ class IdScanner {
   void EndField() {
     if (in_id_) {
       const std::string id = std::string(Trim(value_, kBlanksAndLineEnds));
-      if (!id.empty()) ids_->insert(id);
+      if (!id.empty()) ids_->Add(id);
     }
     in_id_ = false;
     value_.clear();
@@ -67,13 +72,13 @@ class IdScanner {
 
   bool mbox_;
   bool in_headers_;
-  std::set<std::string>* ids_;
+  MessageIdSet* ids_;
   bool in_id_ = false;
   std::string value_;
 };
 
 // Reads the Message-IDs of an open file from its start.
-bool ScanFdIds(int fd, bool mbox, std::set<std::string>* ids) {
+bool ScanFdIds(int fd, bool mbox, MessageIdSet* ids) {
   IdScanner scanner(mbox, ids);
   std::string line;
   char block[64 * 1024];
@@ -121,8 +126,7 @@ int OpenRegular(const std::string& path, int flags, int* error) {
   return fd;
 }
 
-bool ScanFileIds(const std::string& path, bool mbox,
-                 std::set<std::string>* ids) {
+bool ScanFileIds(const std::string& path, bool mbox, MessageIdSet* ids) {
   int error = 0;
   const int fd = OpenRegular(path, O_RDONLY, &error);
   if (fd < 0) return false;
@@ -254,13 +258,13 @@ class MboxTarget : public MailTarget {
         return false;
       journaled_ = true;
     }
-    if (!EndOldMessages()) return false;
-    if (!WriteAllBytes(fd_, MboxEntry(mail))) return false;
-    ids_.insert(mail.message_id);
-    return true;
+    EndOldMessages();
+    pending_ += MboxEntry(mail);
+    return pending_.size() < kMboxBlock || WritePending();
   }
 
   bool Finish() override {
+    if (!WritePending()) return false;
     const bool synced = ::fsync(fd_) == 0;
     if (synced && journaled_) journal_.End();
     const bool closed = ::close(fd_) == 0;
@@ -273,6 +277,7 @@ class MboxTarget : public MailTarget {
   }
 
   void Abandon() override {
+    pending_.clear();
     if (fd_ >= 0) {
       if (temp_.empty() && ::ftruncate(fd_, old_size_) == 0 &&
           ::fsync(fd_) == 0 && journaled_)
@@ -290,11 +295,16 @@ class MboxTarget : public MailTarget {
   // Before the first message appended: the line end and blank line the
   // mbox's last message lacks, so its last line keeps its own and the
   // new "From " line starts a message.
-  bool EndOldMessages() {
-    if (end_.empty()) return true;
-    if (!WriteAllBytes(fd_, end_)) return false;
+  void EndOldMessages() {
+    pending_ += end_;
     end_.clear();
-    return true;
+  }
+  // The messages are written a block at a time, not one write each.
+  bool WritePending() {
+    if (pending_.empty()) return true;
+    const bool written = WriteAllBytes(fd_, pending_);
+    pending_.clear();
+    return written;
   }
 
   bool Refuse(MessageBoxRequest box) {
@@ -306,7 +316,8 @@ class MboxTarget : public MailTarget {
   std::string temp_;  // the new mbox until it is complete
   int fd_ = -1;
   off_t old_size_ = 0;
-  std::string end_;  // still to write before the first message
+  std::string end_;      // still to write before the first message
+  std::string pending_;  // delivered, not yet written
   AppendJournal journal_;
   bool journaled_ = false;
   std::optional<MessageBoxRequest> refusal_;
@@ -393,28 +404,53 @@ class MaildirTarget : public MailTarget {
     const int fd =
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool written = WriteAllBytes(fd, mail.text) && ::fsync(fd) == 0;
+    const bool written = WriteAllBytes(fd, mail.text);
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed ||
-        RenameNoReplace(temp, path_ + "/new/" + name) != 0) {
+    if (!written || !closed) {
       RemoveFile(temp);
       return false;
     }
-    ids_.insert(mail.message_id);
-    return true;
+    batch_.push_back(name);
+    return batch_.size() < kMaildirBatch || MoveBatch();
   }
 
   bool Finish() override {
+    const bool moved = MoveBatch();
     SyncDirectory(path_ + "/new");
-    return true;
+    return moved;
   }
-  void Abandon() override {}
+  // What was not moved to new/ was never delivered.
+  void Abandon() override {
+    for (const std::string& name : batch_) RemoveFile(path_ + "/tmp/" + name);
+    batch_.clear();
+  }
 
   const std::optional<MessageBoxRequest>& refusal() const { return refusal_; }
 
  private:
   bool Refuse(MessageBoxRequest box) {
     refusal_ = std::move(box);
+    return false;
+  }
+
+  // The files of the batch reach the disk in one sync of the file
+  // system (a sync each took most of an export's time), and only then
+  // move to new/: a file there is one whose bytes are on the disk.
+  bool MoveBatch() {
+    if (batch_.empty()) return true;
+    const int dir =
+        ::open((path_ + "/tmp").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::syncfs(dir) == 0;
+    if (dir >= 0) ::close(dir);
+    std::size_t moved = 0;
+    while (synced && moved < batch_.size() &&
+           RenameNoReplace(path_ + "/tmp/" + batch_[moved],
+                           path_ + "/new/" + batch_[moved]) == 0)
+      ++moved;
+    batch_.erase(batch_.begin(),
+                 batch_.begin() + static_cast<std::ptrdiff_t>(moved));
+    if (batch_.empty()) return true;
+    Abandon();
     return false;
   }
 
@@ -433,6 +469,7 @@ class MaildirTarget : public MailTarget {
   std::string path_;
   std::string host_;
   long count_ = 0;
+  std::vector<std::string> batch_;  // names in tmp/, written, not moved
   int lock_fd_ = -1;
   std::optional<MessageBoxRequest> refusal_;
 };
@@ -452,8 +489,7 @@ std::string QuoteFromLine(std::string_view line) {
   return std::string(line);
 }
 
-void CollectMessageIds(std::string_view text, bool mbox,
-                       std::set<std::string>* ids) {
+void CollectMessageIds(std::string_view text, bool mbox, MessageIdSet* ids) {
   IdScanner scanner(mbox, ids);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');

@@ -11,11 +11,11 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "export/core/mail_message.h"
+#include "export/core/message_id_set.h"
 #include "foundation/core/user_interface.h"
 
 namespace zv {
@@ -25,8 +25,10 @@ enum class MailFormat { kMbox, kMaildir };
 class MailTarget {
  public:
   virtual ~MailTarget() = default;
+  // Whether the target held the message when it was opened (an export
+  // never delivers one message twice on its own).
   bool Holds(const std::string& message_id) const {
-    return ids_.count(message_id) != 0;
+    return ids_.Holds(message_id);
   }
   // False when the message could not be written.
   virtual bool Deliver(const MailMessage& mail) = 0;
@@ -36,7 +38,7 @@ class MailTarget {
   virtual void Abandon() = 0;
 
  protected:
-  std::set<std::string> ids_;
+  MessageIdSet ids_;  // of a target that held messages; none for a new one
 };
 
 struct OpenedTarget {
@@ -53,8 +55,7 @@ OpenedTarget OpenMailTarget(MailFormat format, const std::string& path,
 // The Message-IDs of the header sections of a mail text (one message,
 // or an mbox of them), field names in any letter case, folded lines
 // joined.
-void CollectMessageIds(std::string_view text, bool mbox,
-                       std::set<std::string>* ids);
+void CollectMessageIds(std::string_view text, bool mbox, MessageIdSet* ids);
 
 // What an mbox ending in `tail` (its last bytes) lacks before a message
 // is appended: nothing after a blank line, else a line end and a blank

@@ -118,12 +118,12 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
   const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
   // Emptying a file for "NEW" is its first write: journalled before it.
-  if (!journal_.Begin(setup.work_dir, accumulation_path_, start_length_,
-                      setup.system_date)) {
-    const int error = errno;
+  // A file appended to is journalled before its first message: a scan
+  // that stores nothing writes no journal (its write and sync were half
+  // the time of an import whose logs held little new).
+  if (fresh && !BeginJournal())
     return stop(kScanIndexError, JoinPath(setup.work_dir, kScanJournalName),
-                error);
-  }
+                journal_error_);
   out_.set_faults(setup.write_faults);
   if (!out_.Open(accumulation_path_, mode)) {
     journal_.End();
@@ -136,6 +136,22 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
       !fresh && EndsInsideLine(accumulation_path_, start_length_);
   reported_refills_ = log_.refills();
   return kScanDone;
+}
+
+bool ScanSession::BeginJournal() {
+  journal_pending_ = false;
+  if (journal_.Begin(setup_->work_dir, accumulation_path_, start_length_,
+                     setup_->system_date))
+    return true;
+  journal_error_ = errno;
+  return false;
+}
+
+bool ScanSession::JournalFirstMessage() {
+  if (BeginJournal()) return true;
+  // Nothing may reach the file now; the scan ends as failed.
+  writable_ = false;
+  return false;
 }
 
 int ScanSession::Failed(int result, const std::string& path, int error) {
@@ -181,6 +197,13 @@ bool ScanSession::CutBack() {
 }
 
 int ScanSession::Finish() {
+  if (!writable_) {  // the journal could not be written: nothing was
+    log_.Close();
+    out_.Close();
+    if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
+    return Failed(kScanIndexError, JoinPath(setup_->work_dir, kScanJournalName),
+                  journal_error_);
+  }
   const bool read_whole = !log_.failed();
   const std::uint64_t total =
       log_.size() > log_.bytes_read() ? log_.size() : log_.bytes_read();

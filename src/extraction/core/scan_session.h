@@ -180,9 +180,11 @@ class ScanSession {
            ScanReport* report);
   // Closes both files: kScanDone, or kScanLogError when the capture log
   // could not be read to its end, kScanWriteError when the accumulation
-  // file could not be written; on failure the accumulation file is cut
-  // back to its length before the scan. The scan's journal (made before
-  // the accumulation file is opened) is removed once the file is closed
+  // file could not be written, kScanIndexError when the journal of its
+  // first message could not be (nothing was written then); on failure
+  // the accumulation file is cut back to its length before the scan.
+  // The scan's journal (made before a "NEW" file is emptied, or before
+  // the first message appended) is removed once the file is closed
   // whole or cut back; a file that could not be cut back keeps it.
   int Finish();
 
@@ -217,6 +219,7 @@ class ScanSession {
   // prompt's first bytes read the same in the file as in its piece.
   void WriteToMessageEnd() {
     const std::string_view bytes = log_.SkipPieces(kBoundaryLeads, EndsMessage);
+    if (!writable_) return;
     if (log_.HasLoneLineFeed(bytes))
       out_.WriteRaw(bytes);
     else
@@ -237,6 +240,8 @@ class ScanSession {
   // by another program) first gets its line end, so the header starts a
   // line of its own.
   void BeginMessage(const MessageKey& key) {
+    if (journal_pending_) JournalFirstMessage();
+    if (!writable_) return;
     if (ends_inside_line_) {
       out_.Write("\n");
       ends_inside_line_ = false;
@@ -246,10 +251,13 @@ class ScanSession {
     held_->Add(key);
   }
   // Writes the number line of the message begun.
-  void WriteNumberLine(std::string_view piece) { out_.WritePiece(piece); }
+  void WriteNumberLine(std::string_view piece) {
+    if (writable_) out_.WritePiece(piece);
+  }
   // Writes a later piece of the log (its only line end, if any, is its
   // last byte).
   void Write(std::string_view piece) {
+    if (!writable_) return;
     if (piece[0] == '#' && reads_back_held_ && setup_->index_cache)
       NoteHashPiece();
     out_.WritePiece(piece);
@@ -261,6 +269,11 @@ class ScanSession {
   // Notes the file a failing step could not use; returns result.
   int Failed(int result, const std::string& path, int error);
   bool BuildIndex(const std::string& index_path, KeyRule rule);
+  // Writes the journal (journal_error_ says why it could not be).
+  bool BeginJournal();
+  // The journal of a file appended to, before its first message; one
+  // that cannot be written ends the scan's writes.
+  bool JournalFirstMessage();
   // A "#" piece goes into a stored message: after a piece that holds
   // the header mark, the file read again holds one more message than
   // the scan stored (its text split there), which the run's cache
@@ -289,6 +302,9 @@ class ScanSession {
   // found a split; without a cache it is never read again).
   bool reads_back_held_ = true;
   bool ends_inside_line_ = false;  // its text lacks the final line end
+  bool journal_pending_ = true;    // appended to, no message yet
+  bool writable_ = true;           // false once its journal failed
+  int journal_error_ = 0;
   std::string header_;
   std::string keyword_;
   std::uint64_t reported_refills_ = 0;

@@ -71,16 +71,14 @@ std::string TitleListLine(const TitleParts& parts) {
   return std::string(CutSjis(line, kListLineMax));
 }
 
-std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
-                                       std::string_view header_prefix,
-                                       std::size_t most) {
-  std::vector<TitleParts> found;
+void ScanTitles(const NextPiece& next, std::string_view header_prefix,
+                const TakeTitle& take) {
   int state = 0;
   TitleParts parts;  // the line under construction
   HeaderPieces pieces(next);
   std::string piece;
   bool header = false;
-  while (found.size() < most && pieces.Next(piece, &header)) {
+  while (pieces.Next(piece, &header)) {
     const std::string_view p = piece;
     if (header) state = p.find(header_prefix) != std::string_view::npos ? 1 : 0;
     if (p.starts_with('#')) {
@@ -91,11 +89,11 @@ std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
       parts.who = ParenWord(p);
       std::string title;
       bool title_header = false;
+      state = 0;
       if (pieces.Next(title, &title_header)) {
         parts.title = UpToLineEnd(title);
-        found.push_back(parts);
+        if (!take(parts)) return;
       }
-      state = 0;
       continue;
     }
     if (p.starts_with(sjis::kSenderMark) && state == 1) {
@@ -104,10 +102,21 @@ std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
     }
     if (p.starts_with(sjis::kDocumentNameMark) && state == 2) {
       parts.title = UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
-      found.push_back(parts);
       state = 0;
+      if (!take(parts)) return;
     }
   }
+}
+
+std::vector<TitleParts> ScanTitleParts(const NextPiece& next,
+                                       std::string_view header_prefix,
+                                       std::size_t most) {
+  std::vector<TitleParts> found;
+  if (most == 0) return found;
+  ScanTitles(next, header_prefix, [&](const TitleParts& parts) {
+    found.push_back(parts);
+    return found.size() < most;
+  });
   return found;
 }
 

@@ -62,6 +62,13 @@ std::vector<TitleParts> ScanTitleParts(
     const NextPiece& next, std::string_view header_prefix,
     std::size_t most = static_cast<std::size_t>(-1));
 
+// The same lines handed to take one by one as they are found, none
+// kept: a list of any length in memory of one line. The reading stops
+// when take returns false.
+using TakeTitle = std::function<bool(const TitleParts& parts)>;
+void ScanTitles(const NextPiece& next, std::string_view header_prefix,
+                const TakeTitle& take);
+
 // The text with every TAB shown as a blank: a field of a line whose
 // fields TABs divide.
 std::string BlankTabs(std::string_view text);

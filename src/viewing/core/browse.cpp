@@ -39,9 +39,12 @@ std::vector<std::string> BuildMessageListLines(const Settings& settings) {
   return lines;
 }
 
-std::optional<TitleList> BuildTitleList(const Settings& settings,
-                                        std::string_view entry_line,
-                                        ListMode mode) {
+namespace {
+
+// The list without its lines, and the prefix its headers have.
+std::optional<TitleList> OpenTitleList(const Settings& settings,
+                                       std::string_view entry_line,
+                                       ListMode mode, std::string* prefix) {
   const auto chosen = ParseEntryLine(entry_line);
   if (!chosen) return std::nullopt;
   TitleList list;
@@ -56,14 +59,45 @@ std::optional<TitleList> BuildTitleList(const Settings& settings,
       mode == ListMode::Extracted ? settings.system_date : settings.base_date;
   list.source = JoinPath(settings.accumulation_directory,
                          ExpandDateTemplate(fields.file_template, date));
+  *prefix = HeaderPrefix(chosen->kind, mode, settings.system_date);
+  return list;
+}
+
+}  // namespace
+
+bool StreamTitleList(const Settings& settings, std::string_view entry_line,
+                     ListMode mode,
+                     const std::function<bool(const TitleList&)>& opened,
+                     const TakeTitle& take) {
+  std::string prefix;
+  auto list = OpenTitleList(settings, entry_line, mode, &prefix);
+  if (!list) return false;
   DosTextReader reader(kTextPieceLength);
   // An entry without a template names the directory, which never opens.
-  if (!PathFits(list.source) || !reader.Open(list.source)) return list;
-  list.source_opened = true;
-  list.titles =
-      ScanTitleParts(ReaderPieces(reader),
-                     HeaderPrefix(chosen->kind, mode, settings.system_date));
-  return list;
+  list->source_opened = PathFits(list->source) && reader.Open(list->source);
+  if (!opened(*list)) return true;
+  if (list->source_opened) ScanTitles(ReaderPieces(reader), prefix, take);
+  return true;
+}
+
+std::optional<TitleList> BuildTitleList(const Settings& settings,
+                                        std::string_view entry_line,
+                                        ListMode mode) {
+  std::optional<TitleList> built;
+  std::vector<TitleParts> titles;
+  if (!StreamTitleList(
+          settings, entry_line, mode,
+          [&](const TitleList& list) {
+            built = list;
+            return true;
+          },
+          [&](const TitleParts& parts) {
+            titles.push_back(parts);
+            return true;
+          }))
+    return std::nullopt;
+  built->titles = std::move(titles);
+  return built;
 }
 
 std::string DisplayFilePath(const Settings& settings) {

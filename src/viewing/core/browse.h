@@ -3,6 +3,7 @@
 // display file's path. Used alike by the dialogs and by zorvik-cli.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ struct TitleList {
 std::optional<TitleList> BuildTitleList(const Settings& settings,
                                         std::string_view entry_line,
                                         ListMode mode);
+// The same list with its lines handed to take as they are read, none
+// kept in titles: first the list without them (label, source and
+// whether the entry is there) to `opened`, which may end it (false).
+bool StreamTitleList(const Settings& settings, std::string_view entry_line,
+                     ListMode mode,
+                     const std::function<bool(const TitleList&)>& opened,
+                     const TakeTitle& take);
 
 // The chosen entry line of entry n of a kind, as the message list has it.
 std::string EntryLineFor(const Settings& settings, KeywordSet kind, int n);

@@ -159,6 +159,42 @@ TEST(MailExport, AFailureLeavesNoHalfMbox) {
   EXPECT_FALSE(w.dir.Exists(".old.mbox.zorvik-append"));
 }
 
+// More messages than a Maildir syncs at once and than an mbox gathers
+// before a write: every one arrives once, whole, none stays in tmp/,
+// and a second export finds them all held.
+TEST(MailExport, ManyMessagesArriveOnceInBothFormats) {
+  test::ArchiveWorkspace w;
+  constexpr int kMails = 600;
+  std::string file;
+  for (int i = 1; i <= kMails; ++i)
+    file += test::StoredMail("06/12/95", std::to_string(i % 40 + 1),
+                             "GCA" + std::to_string(10000 + i),
+                             "件名" + std::to_string(i),
+                             std::string(500, 'x') + "\n本文の行\n");
+  w.dir.Write("MAIL9506.ADD", file);
+  for (const MailFormat format : {MailFormat::kMaildir, MailFormat::kMbox}) {
+    const bool maildir = format == MailFormat::kMaildir;
+    SCOPED_TRACE(maildir ? "maildir" : "mbox");
+    ExportRequest request;
+    request.format = format;
+    request.target = w.dir.File(maildir ? "Mail" : "all.mbox");
+    const ExportReport first = RunExport(w.settings, request);
+    ASSERT_FALSE(first.error.has_value()) << first.error->text;
+    EXPECT_EQ(first.written, kMails);
+    const auto messages =
+        ReadBack(w.dir, maildir ? "maildir" : "mbox", request.target);
+    ASSERT_EQ(messages.size(), static_cast<std::size_t>(kMails));
+    if (maildir) {
+      EXPECT_TRUE(std::filesystem::is_empty(request.target + "/tmp"));
+    }
+    request.append = true;
+    const ExportReport second = RunExport(w.settings, request);
+    ASSERT_FALSE(second.error.has_value()) << second.error->text;
+    EXPECT_EQ(second.written, 0);
+    EXPECT_EQ(second.held, kMails);
+  }
+}
+
 // The files of a month whose messages are known: each is read back
 // whole (a header-shaped line inside one is its text) and becomes one
 // mail; none is taken for one the target holds.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "extraction/core/scan_fixture.h"
+#include "extraction/core/scan_journal.h"
 #include "extraction/core/scanners.h"
 #include "settings/core/date_templates.h"
 #include "support/core/file_size_limit.h"
@@ -105,6 +106,45 @@ TEST_F(ScanErrors, FailedAppendCutsTheFileBack) {
   EXPECT_EQ(Mail(), kScanDone);
   EXPECT_EQ(ws.Acc("M.ADD").size(),
             before.size() + 300 * MailHeader().size() + log.size());
+}
+
+// A file appended to is journalled before its first message, and only
+// then: a scan that finds nothing to store neither writes the journal
+// nor needs it, while one that finds a message stores nothing without
+// it (another scan's journal stands in its way here).
+TEST_F(ScanErrors, TheJournalComesWithTheFirstMessageStored) {
+  struct Case {
+    std::string log;
+    std::string mode;
+    int result;
+  };
+  const Case cases[] = {
+      {kMail, "ADD", kScanIndexError},
+      {"#1 a\r\nb\r\nnobody\r\n", "ADD", kScanDone},
+      {"#1 a\r\nb\r\nnobody\r\n", "NEW", kScanIndexError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log + c.mode);
+    ws.WriteLog(c.log);
+    ws.WriteAcc("M.ADD", "#0\r\n");
+    ScanJournal running;
+    ASSERT_TRUE(running.Begin(ws.setup.work_dir, ws.dir.File("acc/O.ADD"), 0,
+                              "06/12/95"));
+    ScanReport report;
+    EXPECT_EQ(
+        ExtractMail(ws.setup, ws.Log(), MailEntry("M.ADD", c.mode), &report),
+        c.result);
+    EXPECT_EQ(ws.Acc("M.ADD"), "#0\r\n");
+    if (c.result != kScanDone) {
+      EXPECT_EQ(report.error_path, ws.dir.File("work/SCAN.JNL"));
+    }
+    running.End();
+  }
+  // With the way free, the message is stored.
+  ws.WriteLog(kMail);
+  EXPECT_EQ(Mail(), kScanDone);
+  EXPECT_EQ(ws.Acc("M.ADD"), "#0\r\n" + MailHeader() + kMail);
+  EXPECT_FALSE(ws.dir.Exists("work/SCAN.JNL"));
 }
 
 }  // namespace

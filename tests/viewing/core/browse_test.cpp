@@ -63,6 +63,45 @@ TEST(TitleList, SourceByModeAndDate) {
   EXPECT_EQ(Lines(*accumulated), std::vector<std::string>{"#3\tS3\tD3"});
 }
 
+// Streamed, the lines come one by one in the list's order, the list
+// itself first without them; either hand may end the reading.
+TEST(TitleList, StreamedLinesAreTheListsAndStopWhenAsked) {
+  Workspace w("MAILyymm.ADD");
+  std::string file;
+  for (int i = 1; i <= 50; ++i)
+    file += MailMessage(i % 3 ? "06/12/95" : "06/11/95", std::to_string(i));
+  w.dir.Write("MAIL9506.ADD", file);
+  const std::string line = kMailWord + "\t1:\tM";
+  const auto built = BuildTitleList(w.settings, line, ListMode::Extracted);
+  ASSERT_TRUE(built.has_value());
+  ASSERT_EQ(built->titles.size(), 34u);
+  for (const std::size_t most :
+       {std::size_t{0}, std::size_t{5}, std::size_t{100}}) {
+    SCOPED_TRACE(most);
+    std::vector<std::string> events;
+    EXPECT_TRUE(StreamTitleList(
+        w.settings, line, ListMode::Extracted,
+        [&](const TitleList& list) {
+          EXPECT_TRUE(list.titles.empty());
+          events.push_back("list " + list.label);
+          return most > 0;
+        },
+        [&](const TitleParts& parts) {
+          events.push_back(TitleListLine(parts));
+          return events.size() <= most;
+        }));
+    std::vector<std::string> want{"list " + built->label};
+    for (std::size_t i = 0; most > 0 && i < built->titles.size() && i < most;
+         ++i)
+      want.push_back(TitleListLine(built->titles[i]));
+    EXPECT_EQ(events, want);
+  }
+  EXPECT_FALSE(StreamTitleList(
+      w.settings, "junk\t1:\tM", ListMode::Extracted,
+      [](const TitleList&) { return true; },
+      [](const TitleParts&) { return true; }));
+}
+
 TEST(TitleList, LongPathsAreOpened) {
   // Far over the 63 bytes of the old design: a name as long as the file
   // system takes one, in a directory of today's depth.
