@@ -214,6 +214,11 @@ class ScanSession {
     }
     return HoldsPrompt(passed) ? Passed::kPrompt : Passed::kNothing;
   }
+  // Key first, outside a message being stored: passes over the pieces
+  // before the next that may hold the keyword up to the last prompt
+  // among them, which Next gives. Only prompts and number lines change
+  // a scan's state there, and after a prompt it starts again.
+  void SkipToKeyword() { log_.SkipToLastMarkBefore(keyword_, IsPromptLine); }
   // Writes the pieces of the message being stored up to the next one
   // that may end it (a "#" piece or a prompt), which Next gives. A
   // prompt's first bytes read the same in the file as in its piece.
