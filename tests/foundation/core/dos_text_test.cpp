@@ -38,6 +38,15 @@ Read ReadAll(const std::string& path, std::size_t max_piece) {
 
 using Pieces = std::vector<std::string>;
 
+// Numbers below a bound, the same run for the same seed.
+struct Lcg {
+  std::uint64_t state;
+  std::uint32_t operator()(std::uint32_t below) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state >> 33) % below;
+  }
+};
+
 TEST(DosTextReader, LineEndsAndEndOfFileMarks) {
   struct Case {
     const char* what;
@@ -217,11 +226,7 @@ TEST(DosTextReader, FinalMarksLongerThanTheBuffer) {
 TEST(DosTextReader, RandomLinesOverManyRefills) {
   // Refills at every kind of place: lines of random lengths with CR LF,
   // lone LFs, lone CRs, NULs and 0x1A bytes.
-  std::uint64_t state = 12345;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  Lcg next{12345};
   std::string bytes;
   while (bytes.size() < 1500 * 1000) {
     const std::uint32_t length = next(4) == 0 ? next(300) : 120 + next(16);
@@ -242,11 +247,7 @@ TEST(DosTextReader, SkipsThePiecesNextWouldGiveOverManyRefills) {
   // Passes over pieces between pieces read, for both kinds of leads:
   // each pass stops at a piece start of the model, returns the file's
   // own bytes and tells their lone LFs as FindLoneLf finds them.
-  std::uint64_t state = 777;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  Lcg next{777};
   const char bytes_of[] = {'#', '\x83', '\x94', '\r', ' ', 'a', 'b'};
   std::string bytes;
   while (bytes.size() < 700 * 1000) {
@@ -308,11 +309,7 @@ TEST(DosTextReader, KeyFirstPassesOnlyOverPiecesWithoutTheNeedle) {
     bool jumps;
   };
   const Case cases[] = {{"KEY", true}, {"K", true}, {"EY\n", false}};
-  std::uint64_t state = 4242;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  Lcg next{4242};
   std::string bytes;
   while (bytes.size() < 600 * 1000) {
     const std::uint32_t length = next(6) == 0 ? 100 + next(300) : next(60);
