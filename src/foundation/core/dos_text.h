@@ -24,6 +24,7 @@
 // followed (it would empty the file it points to).
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -150,14 +151,16 @@ class DosTextReader {
     const std::size_t stop =
         at_end_ ? end_ : (end_ > max_piece_ ? end_ - max_piece_ : 0);
     if (pos_ >= stop) return;
-    const void* hit = ::memmem(buffer_.data() + pos_, end_ - pos_,
-                               needle.data(), needle.size());
-    std::size_t limit = stop;
-    if (hit) {
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) -
-                                               buffer_.data());
-      if (at < limit) limit = at;
+    // The needle's next occurrence is looked for once, not at each call
+    // on the way to it.
+    if (base_ + pos_ >= clear_to_) {
+      std::size_t at = pos_ + FindNeedle(buffer_.data() + pos_, end_ - pos_,
+                                         needle.data(), needle.size());
+      if (at == end_) at -= std::min(end_ - pos_, needle.size() - 1);
+      clear_to_ = base_ + at;
     }
+    const std::size_t limit =
+        std::min(stop, static_cast<std::size_t>(clear_to_ - base_));
     const std::size_t last_lf = FindLastLineFeed(pos_, limit);
     if (last_lf == limit) return;  // the first line may hold it
     const std::size_t line = last_lf + 1;
@@ -273,8 +276,10 @@ class DosTextReader {
   // than 0x1A stands just before it.
   std::uint64_t text_known_ = 0;
   std::uint64_t refills_ = 0;
-  // File offset before which SkipToLastMarkBefore found what it could.
+  // File offsets for SkipToLastMarkBefore: before the first it found
+  // what it could; from the position to the second no needle starts.
   std::uint64_t quiet_until_ = 0;
+  std::uint64_t clear_to_ = 0;
 };
 
 enum class WriteMode { kCreate, kAppend };

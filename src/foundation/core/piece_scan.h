@@ -118,6 +118,12 @@ inline std::size_t MarkedPieceEnd(const char* text, const std::uint64_t* lf,
   return start + (window < max_piece ? window : max_piece);
 }
 
+// Where needle first stands in text[0, size), or size (0 for an empty
+// needle): its first and last bytes looked for 16 places at a time,
+// the rest compared where both stand.
+std::size_t FindNeedle(const char* text, std::size_t size, const char* needle,
+                       std::size_t length);
+
 // Whether this processor runs a build ("kBest" always); the name of
 // the one it runs best: "avx2", "sse2" or "bytes".
 bool HasPiecePass(PiecePass pass);
