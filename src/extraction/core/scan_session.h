@@ -216,8 +216,9 @@ class ScanSession {
   }
   // Key first, outside a message being stored: passes over the pieces
   // before the next that may hold the keyword up to the last prompt
-  // among them, which Next gives. Only prompts and number lines change
-  // a scan's state there, and after a prompt it starts again.
+  // among them, which Next gives. Nothing is stored from those pieces,
+  // and a prompt starts the scan's state again: what stood before it
+  // changes nothing after it.
   void SkipToKeyword() { log_.SkipToLastMarkBefore(keyword_, IsPromptLine); }
   // Writes the pieces of the message being stored up to the next one
   // that may end it (a "#" piece or a prompt), which Next gives. A

@@ -141,8 +141,9 @@ class DosTextReader {
   // which Next then gives. No piece passed over holds needle (a piece
   // turns CR LF into "\n": a needle with a LF is looked for nowhere).
   // With no such piece it stays, and the pieces up to that line are
-  // not looked at again. A scan whose state only marks and number lines
-  // change takes the mark (a prompt) as the state's new start.
+  // not looked at again. A scan whose state starts again at each mark
+  // (a prompt) and that stores only pieces with the needle loses
+  // nothing by the jump.
   template <class IsMark>
   void SkipToLastMarkBefore(std::string_view needle, const IsMark& is_mark) {
     if (base_ + pos_ < quiet_until_ || needle.empty() ||
