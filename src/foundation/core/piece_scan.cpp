@@ -4,10 +4,6 @@
 
 #include "foundation/core/piece_scan_loop.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zv {
 
 // Built with AVX2 in piece_scan_avx2.cpp where the compiler targets x86.
@@ -19,53 +15,6 @@ void MarkLinesAvx2(const unsigned char* text, std::size_t size,
                    unsigned char lead, const LineMarks& marks);
 
 namespace {
-
-// Any processor: byte by byte.
-struct ByteMasks {
-  PieceLeads leads;
-  void Block(const unsigned char* p, std::uint64_t* lf,
-             std::uint64_t* lead) const {
-    std::uint64_t f = 0;
-    std::uint64_t d = 0;
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      f |= std::uint64_t{p[i] == '\n'} << i;
-      d |= std::uint64_t{IsLead(p[i], leads)} << i;
-    }
-    *lf = f;
-    *lead = d;
-  }
-};
-
-#if defined(__SSE2__)
-// Every x86-64 processor: 16 bytes at a time.
-struct Sse2Masks {
-  __m128i nl, a, b, c;
-  explicit Sse2Masks(const PieceLeads& leads)
-      : nl(_mm_set1_epi8('\n')),
-        a(_mm_set1_epi8(static_cast<char>(leads.bytes[0]))),
-        b(_mm_set1_epi8(static_cast<char>(leads.bytes[1]))),
-        c(_mm_set1_epi8(static_cast<char>(leads.bytes[2]))) {}
-  void Block(const unsigned char* p, std::uint64_t* lf,
-             std::uint64_t* lead) const {
-    std::uint64_t f = 0;
-    std::uint64_t d = 0;
-    for (int i = 0; i < 4; ++i) {
-      const __m128i v =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      const __m128i hit =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
-                       _mm_cmpeq_epi8(v, c));
-      f |= std::uint64_t{static_cast<std::uint16_t>(
-               _mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))}
-           << (16 * i);
-      d |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hit))}
-           << (16 * i);
-    }
-    *lf = f;
-    *lead = d;
-  }
-};
-#endif
 
 PiecePass ChoosePass() {
 #if defined(ZORVIK_HAVE_AVX2_PASS)
@@ -111,10 +60,12 @@ std::size_t SkipToLeadPiece(const char* text, std::size_t from,
 #endif
 #if defined(__SSE2__)
     case PiecePass::kSse2:
-      return SkipLoop(Sse2Masks(leads), b, from, stop, size, max_piece, leads);
+      return SkipLoop(LeadMasks<Sse2Ops>(leads), b, from, stop, size, max_piece,
+                      leads);
 #endif
     default:
-      return SkipLoop(ByteMasks{leads}, b, from, stop, size, max_piece, leads);
+      return SkipLoop(LeadMasks<ByteOps>(leads), b, from, stop, size, max_piece,
+                      leads);
   }
 }
 
@@ -135,10 +86,10 @@ std::size_t FindLoneLf(const char* text, std::size_t size, PiecePass pass) {
 #endif
 #if defined(__SSE2__)
     case PiecePass::kSse2:
-      return LoneLfLoop(Sse2Masks(kCr), b, size);
+      return LoneLfLoop(LeadMasks<Sse2Ops>(kCr), b, size);
 #endif
     default:
-      return LoneLfLoop(ByteMasks{kCr}, b, size);
+      return LoneLfLoop(LeadMasks<ByteOps>(kCr), b, size);
   }
 }
 
@@ -155,10 +106,10 @@ void MarkLines(const char* text, std::size_t size, char lead,
 #endif
 #if defined(__SSE2__)
     case PiecePass::kSse2:
-      return MarkLoop(Sse2Masks(leads), b, size, l, marks);
+      return MarkLoop(LeadMasks<Sse2Ops>(leads), b, size, l, marks);
 #endif
     default:
-      return MarkLoop(ByteMasks{leads}, b, size, l, marks);
+      return MarkLoop(LeadMasks<ByteOps>(leads), b, size, l, marks);
   }
 }
 
@@ -265,15 +216,17 @@ std::size_t FindNeedle(const char* text, std::size_t size, const char* needle,
   if (length > size) return size;
   std::size_t at = 0;
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(needle[0]);
-  const __m128i last = _mm_set1_epi8(needle[length - 1]);
-  for (; at + length - 1 + 16 <= size; at += 16) {
-    const __m128i a =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    const __m128i b = _mm_loadu_si128(
-        reinterpret_cast<const __m128i*>(text + at + length - 1));
-    auto both = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+  using Ops = Sse2Ops;
+  const auto* t = reinterpret_cast<const unsigned char*>(text);
+  const Ops::V first = Ops::Splat(static_cast<unsigned char>(needle[0]));
+  const Ops::V last =
+      Ops::Splat(static_cast<unsigned char>(needle[length - 1]));
+  constexpr std::size_t kStep = Ops::kWidth;
+  for (; at + length - 1 + kStep <= size; at += kStep) {
+    const Ops::V a = Ops::Load(t + at);
+    const Ops::V b = Ops::Load(t + at + length - 1);
+    auto both = static_cast<unsigned>(
+        Ops::Bits(Ops::And(Ops::Eq(a, first), Ops::Eq(b, last))));
     for (; both != 0; both &= both - 1) {
       const std::size_t hit =
           at + static_cast<std::size_t>(__builtin_ctz(both));

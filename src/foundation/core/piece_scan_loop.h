@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "foundation/core/piece_scan.h"
+#include "foundation/core/vector_ops.h"
 
 namespace zv {
 namespace {
@@ -36,8 +37,38 @@ inline std::size_t NextPieceStart(const unsigned char* b, std::size_t s,
   return s + (window < max ? window : max);
 }
 
-// Masks: a type with Block(p, &lf, &lead) giving, for the 64 bytes at
-// p, bit i set in lf where p[i] is a LF and in lead where it is a lead.
+// The masks of a 64-byte block on the vector operations Ops (see
+// vector_ops.h): Block(p, &lf, &lead) gives, for the 64 bytes at p, bit
+// i set in lf where p[i] is a LF and in lead where it is a lead.
+template <class Ops>
+class LeadMasks {
+ public:
+  using V = typename Ops::V;
+  explicit LeadMasks(const PieceLeads& leads)
+      : nl_(Ops::Splat('\n')),
+        a_(Ops::Splat(leads.bytes[0])),
+        b_(Ops::Splat(leads.bytes[1])),
+        c_(Ops::Splat(leads.bytes[2])) {}
+  void Block(const unsigned char* p, std::uint64_t* lf,
+             std::uint64_t* lead) const {
+    std::uint64_t f = 0;
+    std::uint64_t d = 0;
+    for (int k = 0; k < 64 / Ops::kWidth; ++k) {
+      const V v = Ops::Load(p + k * Ops::kWidth);
+      const V hit =
+          Ops::Or(Ops::Or(Ops::Eq(v, a_), Ops::Eq(v, b_)), Ops::Eq(v, c_));
+      f |= std::uint64_t{Ops::Bits(Ops::Eq(v, nl_))} << (k * Ops::kWidth);
+      d |= std::uint64_t{Ops::Bits(hit)} << (k * Ops::kWidth);
+    }
+    *lf = f;
+    *lead = d;
+  }
+
+ private:
+  V nl_, a_, b_, c_;
+};
+
+// Masks: a type with Block(p, &lf, &lead) as LeadMasks.
 template <class Masks>
 std::size_t SkipLoop(const Masks& masks, const unsigned char* b,
                      std::size_t from, std::size_t stop, std::size_t size,

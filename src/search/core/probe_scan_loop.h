@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/core/vector_ops.h"
 #include "search/core/probe_scan.h"
 
 namespace zv {
 namespace {
 
-// Ops: a vector type V of kWidth bytes with Load, Splat, Eq, Or, And
-// and Bits (one bit a byte).
+// The probe masks on the vector operations Ops (see vector_ops.h).
 template <class Ops>
 class ProbeMasks {
  public:
@@ -43,11 +43,7 @@ class ProbeMasks {
  private:
   template <typename Hits>
   static std::uint64_t Steps(const unsigned char* p, const Hits& hits) {
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 64 / Ops::kWidth; ++k)
-      mask |= std::uint64_t{Ops::Bits(hits(p + k * Ops::kWidth))}
-              << (k * Ops::kWidth);
-    return mask;
+    return Mask64<Ops>(p, hits);
   }
   // Group g, a byte or a pair, at q.
   V Simple(const unsigned char* q, int g) const {
