@@ -310,8 +310,13 @@ int main(int argc, char** argv) {
          "",
          {}}};
     Measure(tools, 3);
+    // The lines printed but the list's heading.
+    std::ifstream titles(b.File("TITLES.OUT"), std::ios::binary);
+    long listed = -1;
+    for (std::string line; std::getline(titles, line);) ++listed;
     char label[96];
-    std::snprintf(label, sizeof label, "titles mail 1, %d mails", mails);
+    std::snprintf(label, sizeof label, "titles mail 1, %d mails (%ld listed)",
+                  mails, listed);
     PrintRow(label, "<= 3 x, <= 32 MiB", tools);
   }
   {

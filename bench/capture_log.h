@@ -82,7 +82,8 @@ inline void WriteLog(const std::string& path, std::uint64_t size) {
   WriteLog(path, size, r, number);
 }
 
-// An accumulation file of n stored mail messages of June 1995.
+// An accumulation file of n stored mail messages of June 1995, each
+// with its sender and document name (a line of the title list).
 inline void WriteMailAccumulation(const std::string& path, int n) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   Random r;
@@ -91,6 +92,7 @@ inline void WriteMailAccumulation(const std::string& path, int n) {
         << Number(500000 + static_cast<std::uint64_t>(i))
         << " 95/06/01 old\r\nsubject\r\n"
         << kMailKeyword << "ZV1\r\n"
+        << zv::sjis::kDocumentNameMark << "DOC" << i << "\r\n"
         << BodyLine(r) << BodyLine(r);
   }
 }
