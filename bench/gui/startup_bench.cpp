@@ -77,8 +77,10 @@ int RunChild(int argc, char** argv, int fd) {
   const zv::SystemClock clock;
   // The workspace is the current directory, as "zorvik" started there.
   const auto start = zv::FindStartDirectory();
-  if (!start || !zv::gui::LoadStartupSettings(clock, *start)) return 1;
-  zv::gui::Shell shell;
+  zv::Settings& settings = zv::AppSettings();
+  if (!start || !zv::gui::LoadStartupSettings(settings, clock, *start))
+    return 1;
+  zv::gui::Shell shell(settings);
   DrawnSignal drawn(&shell.window(), fd);
   zv::gui::ShowMainWindow(shell.window());
   return app.exec();

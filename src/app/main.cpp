@@ -12,6 +12,7 @@
 #include "foundation/core/clock.h"
 #include "foundation/core/file_system.h"
 #include "resources/core/version.h"
+#include "settings/core/settings.h"
 #include "shell/gui/shell_startup.h"
 #include "shell/gui/window_placement.h"
 #include "shell/gui/workspace_choice.h"
@@ -66,14 +67,16 @@ int main(int argc, char** argv) {
   // Relative paths typed in the dialogs are taken in the workspace.
   if (::chdir(workspace->empty() ? "/" : workspace->c_str()) != 0) return 1;
   const zv::SystemClock clock;
-  if (!zv::gui::LoadStartupSettings(clock, *workspace)) return 1;
+  // The program's settings record; the message windows read it too.
+  zv::Settings& settings = zv::AppSettings();
+  if (!zv::gui::LoadStartupSettings(settings, clock, *workspace)) return 1;
   zv::gui::RememberWorkspace(*workspace);
   int code = 0;
   {
-    zv::gui::Shell shell;
+    zv::gui::Shell shell(settings);
     zv::gui::ShowMainWindow(shell.window());
     code = app.exec();
   }
-  zv::gui::RemoveWorkFilesAtExit();
+  zv::gui::RemoveWorkFilesAtExit(settings);
   return code;
 }

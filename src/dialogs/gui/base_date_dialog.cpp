@@ -5,8 +5,8 @@
 #include "dialogs/core/date_fields.h"
 #include "dialogs/core/settings_templates.h"
 #include "dialogs/gui/limited_edit.h"
+#include "foundation/core/user_interface.h"
 #include "settings/core/settings.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/info_dialogs.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
@@ -22,14 +22,16 @@ constexpr int kHelpButton = 10005;
 constexpr int kFishButton = 107;
 }  // namespace
 
-int OpenBaseDateDialog(QWidget* owner) {
-  BaseDateDialog dialog(AppSettings(), owner);
+int OpenBaseDateDialog(QWidget* owner, Settings& settings, UserInterface& ui) {
+  BaseDateDialog dialog(settings, ui, owner);
   return dialog.Run();
 }
 
-BaseDateDialog::BaseDateDialog(Settings& settings, QWidget* owner)
+BaseDateDialog::BaseDateDialog(Settings& settings, UserInterface& ui,
+                               QWidget* owner)
     : TemplateDialog(BaseDateTemplate(), owner, kHelpSettingDateDlg),
-      settings_(settings) {}
+      settings_(settings),
+      ui_(ui) {}
 
 void BaseDateDialog::OnInit() {
   for (int id : {kYearField, kMonthField, kDayField}) {
@@ -60,7 +62,7 @@ bool BaseDateDialog::Change() {
     return false;
   }
   settings_.base_date = *date;
-  AppUi().SetInfoField(InfoField::BaseDate, *date);
+  ui_.SetInfoField(InfoField::BaseDate, *date);
   return true;
 }
 

@@ -11,19 +11,20 @@
 class QWidget;
 
 namespace zv {
+class UserInterface;
 struct Settings;
-}
+}  // namespace zv
 
 namespace zv::gui {
 
-// Runs the dialog on AppSettings(): 1 after "変更", 2 after "取消", -1
-// when it cannot be made.
-int OpenBaseDateDialog(QWidget* owner);
+// Runs the dialog on the caller's settings record, the new date shown
+// through `ui`: 1 after "変更", 2 after "取消", -1 when it cannot be made.
+int OpenBaseDateDialog(QWidget* owner, Settings& settings, UserInterface& ui);
 
 class BaseDateDialog : public TemplateDialog {
   Q_OBJECT
  public:
-  BaseDateDialog(Settings& settings, QWidget* owner);
+  BaseDateDialog(Settings& settings, UserInterface& ui, QWidget* owner);
 
  protected:
   void OnInit() override;
@@ -34,6 +35,7 @@ class BaseDateDialog : public TemplateDialog {
   bool Change();
 
   Settings& settings_;
+  UserInterface& ui_;
 };
 
 }  // namespace zv::gui

@@ -11,7 +11,6 @@
 #include "settings/core/date_templates.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -93,26 +92,30 @@ const DirectoryDialogKind& WorkDirKind() {
   return k;
 }
 
-int OpenDefaultLogDialog(QWidget* owner) {
-  DefaultLogDialog dialog(AppSettings(), owner);
+int OpenDefaultLogDialog(QWidget* owner, Settings& settings,
+                         UserInterface& ui) {
+  DefaultLogDialog dialog(settings, ui, owner);
   return dialog.Run();
 }
 
-int OpenAccumulationDirDialog(QWidget* owner) {
-  DirectoryDialog dialog(AccumulationDirKind(), AppSettings(), owner);
+int OpenAccumulationDirDialog(QWidget* owner, Settings& settings,
+                              UserInterface& ui) {
+  DirectoryDialog dialog(AccumulationDirKind(), settings, ui, owner);
   return dialog.Run();
 }
 
-int OpenWorkDirDialog(QWidget* owner) {
-  DirectoryDialog dialog(WorkDirKind(), AppSettings(), owner);
+int OpenWorkDirDialog(QWidget* owner, Settings& settings, UserInterface& ui) {
+  DirectoryDialog dialog(WorkDirKind(), settings, ui, owner);
   return dialog.Run();
 }
 
 DirectoryDialog::DirectoryDialog(const DirectoryDialogKind& kind,
-                                 Settings& settings, QWidget* owner)
+                                 Settings& settings, UserInterface& ui,
+                                 QWidget* owner)
     : TemplateDialog(kind.layout(), owner, kind.help_context),
       kind_(kind),
-      settings_(settings) {}
+      settings_(settings),
+      ui_(ui) {}
 
 void DirectoryDialog::OnInit() {
   LimitFieldBytes(Edit(this, kind_.field), kDirectoryLimit,
@@ -181,7 +184,7 @@ bool DirectoryDialog::Store(const std::string& directory) {
     return false;
   }
   settings_.*kind_.directory = directory;
-  if (kind_.info_field) AppUi().SetInfoField(*kind_.info_field, directory);
+  if (kind_.info_field) ui_.SetInfoField(*kind_.info_field, directory);
   return true;
 }
 
@@ -195,8 +198,9 @@ bool DirectoryDialog::WriteKeys(
   return false;
 }
 
-DefaultLogDialog::DefaultLogDialog(Settings& settings, QWidget* owner)
-    : DirectoryDialog(DefaultLogKind(), settings, owner) {}
+DefaultLogDialog::DefaultLogDialog(Settings& settings, UserInterface& ui,
+                                   QWidget* owner)
+    : DirectoryDialog(DefaultLogKind(), settings, ui, owner) {}
 
 void DefaultLogDialog::FillExtra() {
   // Names are held to their Shift-JIS length, as the old design counted.
@@ -238,8 +242,8 @@ bool DefaultLogDialog::Store(const std::string& directory) {
   // The default log of the base date becomes the selected capture log,
   // tested again so the log commands follow it.
   DeriveCaptureLog(s);
-  AppUi().SetInfoField(InfoField::CaptureLog, s.capture_log);
-  AppUi().EnableLogCommands(s.capture_log_present);
+  ui().SetInfoField(InfoField::CaptureLog, s.capture_log);
+  ui().EnableLogCommands(s.capture_log_present);
   return true;
 }
 

@@ -23,11 +23,12 @@ struct SettingsKey;
 
 namespace zv::gui {
 
-// Run on AppSettings(): 1 after "設定", 2 after "取消", -1 when the
-// dialog cannot be made.
-int OpenDefaultLogDialog(QWidget* owner);
-int OpenAccumulationDirDialog(QWidget* owner);
-int OpenWorkDirDialog(QWidget* owner);
+// Run on the caller's settings record, what changes shown through `ui`:
+// 1 after "設定", 2 after "取消", -1 when the dialog cannot be made.
+int OpenDefaultLogDialog(QWidget* owner, Settings& settings, UserInterface& ui);
+int OpenAccumulationDirDialog(QWidget* owner, Settings& settings,
+                              UserInterface& ui);
+int OpenWorkDirDialog(QWidget* owner, Settings& settings, UserInterface& ui);
 
 // What tells the three dialogs apart.
 struct DirectoryDialogKind {
@@ -50,7 +51,7 @@ class DirectoryDialog : public TemplateDialog {
   Q_OBJECT
  public:
   DirectoryDialog(const DirectoryDialogKind& kind, Settings& settings,
-                  QWidget* owner);
+                  UserInterface& ui, QWidget* owner);
 
  protected:
   void OnInit() override;
@@ -63,6 +64,7 @@ class DirectoryDialog : public TemplateDialog {
   virtual bool Store(const std::string& directory);
 
   Settings& settings() { return settings_; }
+  UserInterface& ui() { return ui_; }
   // Writes the keys as one batch; false after the write-error box.
   bool WriteKeys(
       const std::vector<std::pair<const SettingsKey*, std::string>>& keys);
@@ -73,12 +75,13 @@ class DirectoryDialog : public TemplateDialog {
 
   const DirectoryDialogKind& kind_;
   Settings& settings_;
+  UserInterface& ui_;
 };
 
 class DefaultLogDialog : public DirectoryDialog {
   Q_OBJECT
  public:
-  DefaultLogDialog(Settings& settings, QWidget* owner);
+  DefaultLogDialog(Settings& settings, UserInterface& ui, QWidget* owner);
 
  protected:
   void FillExtra() override;

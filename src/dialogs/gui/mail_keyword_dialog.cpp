@@ -21,8 +21,8 @@ constexpr int kFishButton = 108;
 
 }  // namespace
 
-int OpenMailKeywordDialog(QWidget* owner) {
-  MailKeywordDialog dialog(AppSettings(), owner);
+int OpenMailKeywordDialog(QWidget* owner, Settings& settings) {
+  MailKeywordDialog dialog(settings, owner);
   return dialog.Run();
 }
 

@@ -14,9 +14,9 @@ struct Settings;
 
 namespace zv::gui {
 
-// Runs the dialog on AppSettings(): 1 after "設定", 2 after "取消", -1
-// when it cannot be made.
-int OpenMailKeywordDialog(QWidget* owner);
+// Runs the dialog on the caller's settings record: 1 after "設定", 2
+// after "取消", -1 when it cannot be made.
+int OpenMailKeywordDialog(QWidget* owner, Settings& settings);
 
 class MailKeywordDialog : public TemplateDialog {
   Q_OBJECT

@@ -78,13 +78,13 @@ const MessageSetKind& OtherSetKind() {
   return k;
 }
 
-int OpenBoardKeywordDialog(QWidget* owner) {
-  KeywordListDialog dialog(BoardSetKind(), AppSettings(), owner);
+int OpenBoardKeywordDialog(QWidget* owner, Settings& settings) {
+  KeywordListDialog dialog(BoardSetKind(), settings, owner);
   return dialog.Run();
 }
 
-int OpenOtherKeywordDialog(QWidget* owner) {
-  KeywordListDialog dialog(OtherSetKind(), AppSettings(), owner);
+int OpenOtherKeywordDialog(QWidget* owner, Settings& settings) {
+  KeywordListDialog dialog(OtherSetKind(), settings, owner);
   return dialog.Run();
 }
 

@@ -25,10 +25,10 @@ struct SettingsKey;
 
 namespace zv::gui {
 
-// Run on AppSettings(): 1 after "設定", 2 after "取消", -1 when the
-// dialog cannot be made.
-int OpenBoardKeywordDialog(QWidget* owner);
-int OpenOtherKeywordDialog(QWidget* owner);
+// Run on the caller's settings record: 1 after "設定", 2 after "取消",
+// -1 when the dialog cannot be made.
+int OpenBoardKeywordDialog(QWidget* owner, Settings& settings);
+int OpenOtherKeywordDialog(QWidget* owner, Settings& settings);
 
 // What tells the board and the other pair apart.
 struct MessageSetKind {

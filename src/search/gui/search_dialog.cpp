@@ -50,8 +50,9 @@ bool ReadMonth(const QLineEdit* field, std::optional<int>* month) {
 
 }  // namespace
 
-SearchDialog::SearchDialog(QWidget* owner)
-    : TemplateDialog(SearchDialogTemplate(), owner, kHelpMsgSearch) {}
+SearchDialog::SearchDialog(const Settings& settings, QWidget* owner)
+    : TemplateDialog(SearchDialogTemplate(), owner, kHelpMsgSearch),
+      settings_(settings) {}
 
 void SearchDialog::OnInit() {
   auto* kind = ControlAs<QComboBox>(kSearchKind);
@@ -124,7 +125,7 @@ void SearchDialog::Search() {
   results_.clear();
   setCursor(Qt::WaitCursor);
   const SearchReport report =
-      RunSearch(AppSettings(), query, *words,
+      RunSearch(settings_, query, *words,
                 [this](const SearchResult& r) { results_.push_back(r); });
   unsetCursor();
   std::vector<std::string> lines;
@@ -154,8 +155,8 @@ void SearchDialog::ShowChosen() {
   ShowStoredMessage(this, r.file.path, r.token, word);
 }
 
-int OpenSearchDialog(QWidget* owner) {
-  SearchDialog dialog(owner);
+int OpenSearchDialog(QWidget* owner, const Settings& settings) {
+  SearchDialog dialog(settings, owner);
   return dialog.Run();
 }
 

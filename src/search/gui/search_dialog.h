@@ -10,12 +10,17 @@
 #include "search/core/search_run.h"
 #include "ui-support/gui/dialog_builder.h"
 
+namespace zv {
+struct Settings;
+}
+
 namespace zv::gui {
 
 class SearchDialog : public TemplateDialog {
   Q_OBJECT
  public:
-  explicit SearchDialog(QWidget* owner);
+  // Searches the accumulation directory of `settings`.
+  SearchDialog(const Settings& settings, QWidget* owner);
 
   const std::vector<SearchResult>& results() const { return results_; }
 
@@ -28,10 +33,12 @@ class SearchDialog : public TemplateDialog {
   void Search();
   void ShowChosen();
 
+  const Settings& settings_;
   std::vector<SearchResult> results_;
 };
 
-// Runs the dialog by the modal convention: 2, or -1 after message 4001.
-int OpenSearchDialog(QWidget* owner);
+// Runs the dialog on the caller's settings record by the modal
+// convention: 2, or -1 after message 4001.
+int OpenSearchDialog(QWidget* owner, const Settings& settings);
 
 }  // namespace zv::gui

@@ -8,10 +8,8 @@
 #include "dialogs/gui/message_keyword_dialogs.h"
 #include "export/gui/export_dialog.h"
 #include "extraction/gui/log_commands.h"
-#include "foundation/core/clock.h"
 #include "import/gui/import_desktop.h"
 #include "search/gui/search_dialog.h"
-#include "settings/core/settings.h"
 #include "shell/core/commands.h"
 #include "ui-support/gui/app_context.h"
 #include "ui-support/gui/dialog_builder.h"
@@ -26,12 +24,6 @@ namespace {
 
 const ShellContext* g_context = nullptr;
 
-DesktopRunContext RunContext() {
-  static const SystemClock system_clock;
-  if (g_context) return {g_context->settings, g_context->ui, g_context->clock};
-  return {AppSettings(), AppUi(), system_clock};
-}
-
 // "表示終了": closes the display window that received it, never the
 // main window.
 void CloseDisplayWindow(QWidget* receiver) {
@@ -43,13 +35,16 @@ void CloseDisplayWindow(QWidget* receiver) {
 }  // namespace
 
 bool RunCommandAction(QWidget* owner, int id) {
+  if (!g_context) return false;
+  const DesktopRunContext run{g_context->settings, g_context->ui,
+                              g_context->clock};
   switch (id) {
     case kCmdCloseLogDump:
     case kCmdCloseMsgDump:
       CloseDisplayWindow(owner);
       break;
     case kCmdSelectLog:
-      SelectCaptureLogFromDesktop(owner, RunContext());
+      SelectCaptureLogFromDesktop(owner, run);
       break;
     case kCmdLogDump:
       OpenLogDump(owner);
@@ -65,31 +60,31 @@ bool RunCommandAction(QWidget* owner, int id) {
       OpenExtractedList(owner);
       break;
     case kCmdExtract:
-      RunExtractionFromDesktop(owner, RunContext());
+      RunExtractionFromDesktop(owner, run);
       break;
     case kCmdAccumulatedList:
       OpenAccumulatedList(owner);
       break;
     case kCmdBaseDate:
-      OpenBaseDateDialog(owner);
+      OpenBaseDateDialog(owner, run.settings, run.ui);
       break;
     case kCmdDefaultLog:
-      OpenDefaultLogDialog(owner);
+      OpenDefaultLogDialog(owner, run.settings, run.ui);
       break;
     case kCmdAccumulationDir:
-      OpenAccumulationDirDialog(owner);
+      OpenAccumulationDirDialog(owner, run.settings, run.ui);
       break;
     case kCmdWorkDir:
-      OpenWorkDirDialog(owner);
+      OpenWorkDirDialog(owner, run.settings, run.ui);
       break;
     case kCmdMailKeyword:
-      OpenMailKeywordDialog(owner);
+      OpenMailKeywordDialog(owner, run.settings);
       break;
     case kCmdBoardKeyword:
-      OpenBoardKeywordDialog(owner);
+      OpenBoardKeywordDialog(owner, run.settings);
       break;
     case kCmdOtherKeyword:
-      OpenOtherKeywordDialog(owner);
+      OpenOtherKeywordDialog(owner, run.settings);
       break;
     case kCmdHelpOnHelp:
       ShowHelp(owner, HelpCommand::HelpOnHelp);
@@ -101,13 +96,13 @@ bool RunCommandAction(QWidget* owner, int id) {
       OpenTermsDialog(owner);
       break;
     case kCmdSearchMessages:
-      OpenSearchDialog(owner);
+      OpenSearchDialog(owner, run.settings);
       break;
     case kCmdExportMessages:
-      OpenExportDialog(owner, RunContext().settings, RunContext().ui);
+      OpenExportDialog(owner, run.settings, run.ui);
       break;
     case kCmdImportLogs:
-      ImportLogsFromDesktop(owner, RunContext().settings, RunContext().ui);
+      ImportLogsFromDesktop(owner, run.settings, run.ui);
       break;
     default:
       return false;
@@ -122,7 +117,8 @@ bool DispatchCommand(QWidget* receiver, int id) {
 
 void InstallCommandDispatcher(const ShellContext* context) {
   g_context = context;
-  SetCommandDispatcherHook(DispatchCommand);
+  SetCommandDispatcherHook(context ? CommandDispatcherHook(DispatchCommand)
+                                   : CommandDispatcherHook());
 }
 
 }  // namespace zv::gui

@@ -1,6 +1,7 @@
 #include "shell/gui/info_panel.h"
 
 #include <memory>
+#include <utility>
 
 #include <QLabel>
 #include <QTextDocument>
@@ -8,7 +9,6 @@
 #include "foundation/core/user_interface.h"
 #include "shell/core/shell_templates.h"
 #include "shell/gui/shell_pictures.h"
-#include "shell/gui/shell_state.h"
 #include "ui-support/gui/app_setup.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/info_dialogs.h"
@@ -34,8 +34,9 @@ constexpr FishButton kFishButtons[] = {
 
 }  // namespace
 
-InfoPanel::InfoPanel()
-    : DialogPanel(InfoPanelTemplate(), kPlaceClient, kHelpInfoPanel) {}
+InfoPanel::InfoPanel(InfoFacts facts)
+    : DialogPanel(InfoPanelTemplate(), kPlaceClient, kHelpInfoPanel),
+      facts_(std::move(facts)) {}
 
 void InfoPanel::OnInit() {
   const QFont label_font =
@@ -55,12 +56,11 @@ void InfoPanel::OnInit() {
     if (QWidget* button = Control(b.id)) SetFishPicture(button, b.icon);
   }
 
-  const InfoFacts facts = CurrentInfoFacts();
-  SetField(InfoFieldControl(InfoField::CaptureLog), facts.capture_log);
+  SetField(InfoFieldControl(InfoField::CaptureLog), facts_.capture_log);
   SetField(InfoFieldControl(InfoField::AccumulationDir),
-           facts.accumulation_dir);
-  SetField(InfoFieldControl(InfoField::SystemDate), facts.system_date);
-  SetField(InfoFieldControl(InfoField::BaseDate), facts.base_date);
+           facts_.accumulation_dir);
+  SetField(InfoFieldControl(InfoField::SystemDate), facts_.system_date);
+  SetField(InfoFieldControl(InfoField::BaseDate), facts_.base_date);
 }
 
 void InfoPanel::SetField(int id, const QString& text) {
@@ -107,9 +107,9 @@ bool InfoPanel::OnCommand(int id) {
   return false;
 }
 
-InfoPanel* OpenInfoPanel(QWidget* frame) {
+InfoPanel* OpenInfoPanel(QWidget* frame, InfoFacts facts) {
   return static_cast<InfoPanel*>(
-      OpenPanel(std::make_unique<InfoPanel>(), frame));
+      OpenPanel(std::make_unique<InfoPanel>(std::move(facts)), frame));
 }
 
 }  // namespace zv::gui

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/core/user_interface.h"
+#include "shell/gui/shell_state.h"
 #include "ui-support/gui/panels.h"
 
 namespace zv::gui {
@@ -28,7 +29,8 @@ constexpr int InfoFieldControl(InfoField field) {
 class InfoPanel : public DialogPanel {
   Q_OBJECT
  public:
-  InfoPanel();
+  // Shows `facts` when it opens.
+  explicit InfoPanel(InfoFacts facts);
 
   // Field 10000 to 10003. The dates are shown as they are; a path that
   // is wider than its field is shown cut in the middle ("…"), whole in
@@ -40,10 +42,13 @@ class InfoPanel : public DialogPanel {
  protected:
   void OnInit() override;
   bool OnCommand(int id) override;
+
+ private:
+  InfoFacts facts_;
 };
 
 // Creates the panel in `frame` (null and message 4001 on failure); the
 // frame is fitted round it.
-InfoPanel* OpenInfoPanel(QWidget* frame);
+InfoPanel* OpenInfoPanel(QWidget* frame, InfoFacts facts);
 
 }  // namespace zv::gui

@@ -24,8 +24,8 @@ QString FromUtf8(std::string_view s) {
 }
 
 // Recomputed every time a menu opens, so it never goes stale.
-void EnableLogItems(QMenuBar* bar) {
-  const bool present = CaptureLogPresent();
+void EnableLogItems(QMenuBar* bar, const Settings& settings) {
+  const bool present = CaptureLogPresent(settings);
   for (int id : {kCmdExtract, kCmdLogDump}) {
     if (auto* action = bar->findChild<QAction*>(ControlName(id)))
       action->setEnabled(present);
@@ -68,7 +68,7 @@ void ShowClosedStatus(QMenuBar* bar) {
 
 }  // namespace
 
-void BuildMainMenu(QMenuBar* bar, QWidget* receiver) {
+void BuildMainMenu(QMenuBar* bar, QWidget* receiver, const Settings& settings) {
   QPointer<QWidget> target = receiver;
   for (const MenuPopupData& popup : MainMenuData()) {
     QMenu* menu = bar->addMenu(FromUtf8(popup.title));
@@ -83,8 +83,8 @@ void BuildMainMenu(QMenuBar* bar, QWidget* receiver) {
       QObject::connect(action, &QAction::triggered, bar,
                        [target, item] { DispatchCommand(target, item.id); });
     }
-    QObject::connect(menu, &QMenu::aboutToShow, bar, [bar] {
-      EnableLogItems(bar);
+    QObject::connect(menu, &QMenu::aboutToShow, bar, [bar, &settings] {
+      EnableLogItems(bar, settings);
       ShowStatus(MenuSelectionStatus(0, kMenuFlagPopup, true));
     });
     QObject::connect(menu, &QMenu::hovered, bar, ShowMenuStatus);

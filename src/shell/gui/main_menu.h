@@ -7,10 +7,15 @@
 class QMenuBar;
 class QWidget;
 
+namespace zv {
+struct Settings;
+}
+
 namespace zv::gui {
 
 // Fills `bar`; chosen items go to the command dispatcher with `receiver`
-// as the receiving window.
-void BuildMainMenu(QMenuBar* bar, QWidget* receiver);
+// as the receiving window. The log items follow the capture log of
+// `settings`, which must outlive the bar.
+void BuildMainMenu(QMenuBar* bar, QWidget* receiver, const Settings& settings);
 
 }  // namespace zv::gui

@@ -12,7 +12,6 @@
 #include "shell/gui/command_dispatcher.h"
 #include "shell/gui/info_panel.h"
 #include "shell/gui/toolbar.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
@@ -24,10 +23,10 @@ MessageBoxRequest AlreadyRunningBox() {
                         MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
-bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
+bool LoadStartupSettings(Settings& settings, const Clock& clock,
+                         const std::string& start_dir) {
   IgnoreFileSizeSignal();  // a file-size limit is a write error
   ReleaseDesktopClaims();
-  Settings& settings = AppSettings();
   if (!ClaimForDesktop(start_dir)) {
     ShowMessageBox(nullptr, AlreadyRunningBox());
     return false;
@@ -48,20 +47,17 @@ bool LoadStartupSettings(const Clock& clock, const std::string& start_dir) {
   return true;
 }
 
-Shell::Shell(const Clock* run_clock)
-    : context_{AppSettings(), ui_, run_clock ? *run_clock : system_clock_} {
+Shell::Shell(Settings& settings, const Clock* run_clock)
+    : context_{settings, ui_, run_clock ? *run_clock : system_clock_} {
   InstallOwnerDrawnButtons();
   InstallCommandDispatcher(&context_);
-  // Set before the window exists: its panels report through it.
-  SetAppUi(&ui_);
-  window_ = std::make_unique<ShellWindow>();
+  window_ = std::make_unique<ShellWindow>(settings);
   ui_.Attach(window_->toolbar(), window_->info_panel());
 }
 
 Shell::~Shell() {
   window_.reset();
   InstallCommandDispatcher(nullptr);
-  if (&AppUi() == &ui_) SetAppUi(nullptr);
 }
 
 void FindInstalledHelp(const QString& program_dir) {
@@ -79,8 +75,8 @@ void FindInstalledHelp(const QString& program_dir) {
 #endif
 }
 
-void RemoveWorkFilesAtExit() {
-  RemoveWorkFiles(AppSettings().work_directory);
+void RemoveWorkFilesAtExit(const Settings& settings) {
+  RemoveWorkFiles(settings.work_directory);
   ReleaseDesktopClaims();
 }
 

@@ -13,31 +13,33 @@
 
 namespace zv {
 class Clock;
-}
+struct Settings;
+}  // namespace zv
 
 namespace zv::gui {
 
-// Fills the settings record for the start-up directory start_dir; a
-// first run whose settings file cannot be written is told in a box.
+// Fills `settings` for the start-up directory start_dir; a first run
+// whose settings file cannot be written is told in a box.
 // Then the program claims the workspace: it holds the desktop lock of
 // the start-up directory and of the work directory while it runs, so
 // that a second desktop program there says "この作業フォルダーではすでに
 // ZORVIKが実行中です" and ends (false) instead of sharing the display
 // file. Last the files an interrupted run was writing are cut back, and
 // said so.
-bool LoadStartupSettings(const Clock& clock, const std::string& start_dir);
+bool LoadStartupSettings(Settings& settings, const Clock& clock,
+                         const std::string& start_dir);
 
 // The box of a second desktop program in a workspace.
 MessageBoxRequest AlreadyRunningBox();
 
 // The running shell: the desktop UserInterface and the main window,
 // with the command dispatcher installed on the shell's context (the
-// settings record, the desktop UserInterface, the clock of the runs:
-// `run_clock`, or the computer's when null). Ending it (destruction)
-// closes the window and takes the desktop UserInterface out again.
+// program's settings record `settings`, the desktop UserInterface, the
+// clock of the runs: `run_clock`, or the computer's when null). Ending it
+// (destruction) closes the window and takes the dispatcher out again.
 class Shell {
  public:
-  explicit Shell(const Clock* run_clock = nullptr);
+  explicit Shell(Settings& settings, const Clock* run_clock = nullptr);
   ~Shell();
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -59,7 +61,7 @@ class Shell {
 void FindInstalledHelp(const QString& program_dir);
 
 // At exit: the index files and the display file leave the work
-// directory, and the workspace is let go.
-void RemoveWorkFilesAtExit();
+// directory of `settings`, and the workspace is let go.
+void RemoveWorkFilesAtExit(const Settings& settings);
 
 }  // namespace zv::gui

@@ -5,8 +5,7 @@
 
 namespace zv::gui {
 
-InfoFacts CurrentInfoFacts() {
-  const Settings& s = AppSettings();
+InfoFacts CurrentInfoFacts(const Settings& s) {
   return {FsToQString(s.capture_log), FsToQString(s.accumulation_directory),
           QString::fromLatin1(s.system_date.data(),
                               static_cast<qsizetype>(s.system_date.size())),
@@ -14,6 +13,8 @@ InfoFacts CurrentInfoFacts() {
                               static_cast<qsizetype>(s.base_date.size()))};
 }
 
-bool CaptureLogPresent() { return AppSettings().capture_log_present; }
+bool CaptureLogPresent(const Settings& settings) {
+  return settings.capture_log_present;
+}
 
 }  // namespace zv::gui

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace zv {
+struct Settings;
+}
+
 namespace zv::gui {
 
 struct InfoFacts {
@@ -13,7 +17,7 @@ struct InfoFacts {
   QString base_date;         // MM/DD/YY
 };
 
-InfoFacts CurrentInfoFacts();
-bool CaptureLogPresent();
+InfoFacts CurrentInfoFacts(const Settings& settings);
+bool CaptureLogPresent(const Settings& settings);
 
 }  // namespace zv::gui

@@ -11,6 +11,7 @@
 #include "shell/gui/info_panel.h"
 #include "shell/gui/main_menu.h"
 #include "shell/gui/shell_pictures.h"
+#include "shell/gui/shell_state.h"
 #include "shell/gui/status_line.h"
 #include "shell/gui/toolbar.h"
 #include "shell/gui/window_placement.h"
@@ -36,7 +37,7 @@ int ControlIdOf(const QWidget* w) {
 
 }  // namespace
 
-ShellWindow::ShellWindow()
+ShellWindow::ShellWindow(const Settings& settings)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
@@ -50,14 +51,14 @@ ShellWindow::ShellWindow()
 
   auto* client = new QWidget(this);
   setCentralWidget(client);
-  BuildMainMenu(menuBar(), this);
+  BuildMainMenu(menuBar(), this, settings);
   // Lay the frame out once, so the fit starts from a real client area.
   layout()->activate();
   frame_ = new DockingFrame(this, client, 0);
 
-  toolbar_ = OpenToolbar(client);
+  toolbar_ = OpenToolbar(client, CaptureLogPresent(settings));
   status_line_ = OpenStatusLine(client);
-  info_panel_ = OpenInfoPanel(client);
+  info_panel_ = OpenInfoPanel(client, CurrentInfoFacts(settings));
 
   qApp->installEventFilter(this);
 }

@@ -13,12 +13,18 @@
 #include "shell/gui/toolbar.h"
 #include "ui-support/gui/dialog_builder.h"
 
+namespace zv {
+struct Settings;
+}
+
 namespace zv::gui {
 
 class ShellWindow : public QMainWindow, public PlacementQuery {
   Q_OBJECT
  public:
-  ShellWindow();
+  // The menus and panels show the facts of `settings`, which must
+  // outlive the window.
+  explicit ShellWindow(const Settings& settings);
   ~ShellWindow() override;
 
   int PlacementCode() const override { return 0; }

@@ -9,7 +9,6 @@
 #include "shell/core/shell_templates.h"
 #include "shell/gui/command_dispatcher.h"
 #include "shell/gui/shell_pictures.h"
-#include "shell/gui/shell_state.h"
 #include "ui-support/gui/help.h"
 
 namespace zv::gui {
@@ -30,8 +29,9 @@ constexpr ToolbarButton kButtons[] = {
 
 }  // namespace
 
-ToolbarPanel::ToolbarPanel()
-    : DialogPanel(ToolbarTemplate(), kPlaceTop, kHelpToolbar) {}
+ToolbarPanel::ToolbarPanel(bool log_present)
+    : DialogPanel(ToolbarTemplate(), kPlaceTop, kHelpToolbar),
+      log_present_(log_present) {}
 
 void ToolbarPanel::SetLogButtonsEnabled(bool enabled) {
   for (int id : {kCmdExtract, kCmdLogDump}) {
@@ -53,7 +53,7 @@ void ToolbarPanel::OnInit() {
       button->setToolTip(QString::fromUtf8(
           text->data(), static_cast<qsizetype>(text->size())));
   }
-  SetLogButtonsEnabled(CaptureLogPresent());
+  SetLogButtonsEnabled(log_present_);
 }
 
 bool ToolbarPanel::OnCommand(int id) {
@@ -62,9 +62,9 @@ bool ToolbarPanel::OnCommand(int id) {
   return true;
 }
 
-ToolbarPanel* OpenToolbar(QWidget* frame) {
+ToolbarPanel* OpenToolbar(QWidget* frame, bool log_present) {
   return static_cast<ToolbarPanel*>(
-      OpenPanel(std::make_unique<ToolbarPanel>(), frame));
+      OpenPanel(std::make_unique<ToolbarPanel>(log_present), frame));
 }
 
 }  // namespace zv::gui

@@ -10,7 +10,8 @@ namespace zv::gui {
 class ToolbarPanel : public DialogPanel {
   Q_OBJECT
  public:
-  ToolbarPanel();
+  // Opens with buttons 10062 and 10058 enabled when `log_present`.
+  explicit ToolbarPanel(bool log_present);
 
   // Buttons 10062 and 10058 together.
   void SetLogButtonsEnabled(bool enabled);
@@ -18,9 +19,12 @@ class ToolbarPanel : public DialogPanel {
  protected:
   void OnInit() override;
   bool OnCommand(int id) override;
+
+ private:
+  bool log_present_;
 };
 
 // Creates the toolbar in `frame` (null and message 4001 on failure).
-ToolbarPanel* OpenToolbar(QWidget* frame);
+ToolbarPanel* OpenToolbar(QWidget* frame, bool log_present);
 
 }  // namespace zv::gui

@@ -14,7 +14,7 @@ class BaseDateDialogTest : public SettingsDialogTest {};
 
 TEST_F(BaseDateDialogTest, ChangeSetsTheBaseDateAndItsFieldOnly) {
   const std::string capture_log = settings.capture_log;
-  BaseDateDialog d(settings, nullptr);
+  BaseDateDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   EXPECT_EQ("SETTINGDATE", d.objectName().toStdString());
   EXPECT_EQ("95", Text(d, 10007).toStdString());
@@ -37,7 +37,7 @@ TEST_F(BaseDateDialogTest, ChangeSetsTheBaseDateAndItsFieldOnly) {
 
 TEST_F(BaseDateDialogTest, DefaultsRefillTheSystemDateAndCancelKeepsAll) {
   settings.base_date = "01/02/94";
-  BaseDateDialog d(settings, nullptr);
+  BaseDateDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   EXPECT_EQ("94", Text(d, 10007).toStdString());
   Type(d, 10008, "11");
@@ -59,7 +59,7 @@ TEST_F(BaseDateDialogTest, RefusesFieldsThatAreNotOneOrTwoDigits) {
                                 {"9.", "05", "01"}};
   for (const auto& f : bad) {
     boxes.clear();
-    BaseDateDialog d(settings, nullptr);
+    BaseDateDialog d(settings, ui, nullptr);
     ASSERT_TRUE(d.Prepare());
     d.show();
     Type(d, 10007, f[0]);
@@ -74,13 +74,13 @@ TEST_F(BaseDateDialogTest, RefusesFieldsThatAreNotOneOrTwoDigits) {
     EXPECT_EQ("06/12/95", settings.base_date);
   }
   // The fields take two characters at most.
-  BaseDateDialog d(settings, nullptr);
+  BaseDateDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   EXPECT_EQ(2, d.ControlAs<QLineEdit>(10007)->maxLength());
 }
 
 TEST_F(BaseDateDialogTest, TypedFieldsTakeTwoDigits) {
-  BaseDateDialog d(settings, nullptr);
+  BaseDateDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   d.show();
   TypeKeys(d, 10007, "96");
@@ -94,7 +94,7 @@ TEST_F(BaseDateDialogTest, TypedFieldsTakeTwoDigits) {
 }
 
 TEST_F(BaseDateDialogTest, TabLeadsFromYearToMonthToDayToChange) {
-  BaseDateDialog d(settings, nullptr);
+  BaseDateDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   d.show();
   d.activateWindow();
@@ -107,7 +107,7 @@ TEST_F(BaseDateDialogTest, TabLeadsFromYearToMonthToDayToChange) {
 }
 
 TEST_F(BaseDateDialogTest, HelpAndFishButtons) {
-  BaseDateDialog d(settings, nullptr);
+  BaseDateDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   Click(d, 10005);
   EXPECT_EQ(std::vector<int>{10}, help);
@@ -119,23 +119,22 @@ TEST_F(BaseDateDialogTest, HelpAndFishButtons) {
   fish->click();
 }
 
-TEST_F(BaseDateDialogTest, EntryPointRunsOnTheProgramsSettings) {
-  Settings saved = AppSettings();
-  AppSettings() = settings;
+TEST_F(BaseDateDialogTest, EntryPointRunsOnTheCallersSettings) {
   WhenModal("SETTINGDATE", [](QDialog* d) {
     gui::FindControlAs<QLineEdit>(d, 10007)->setText("96");
     ClickIn(d, 1);
   });
-  EXPECT_EQ(1, gui::OpenBaseDateDialog(nullptr));
-  EXPECT_EQ("06/12/96", AppSettings().base_date);
-  AppSettings() = saved;
+  EXPECT_EQ(1, gui::OpenBaseDateDialog(nullptr, settings, ui));
+  EXPECT_EQ("06/12/96", settings.base_date);
+  EXPECT_EQ("06/12/96", ui.fields[InfoField::BaseDate]);
 }
 
 TEST_F(Gallery, BaseDateDialog) {
   gui::InstallOwnerDrawnButtons();
   Settings s;
   s.base_date = s.system_date = "06/12/95";
-  BaseDateDialog d(s, nullptr);
+  RecordingUi ui;
+  BaseDateDialog d(s, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   SaveGalleryShot(&d, "SETTINGDATE");
 }

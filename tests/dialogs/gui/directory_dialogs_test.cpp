@@ -23,7 +23,7 @@ class DirectoryDialogsTest : public SettingsDialogTest {
 TEST_F(DirectoryDialogsTest, DefaultLogDialogOpensWithTheSettings) {
   settings.log_directory = "/var/log/bbs";
   settings.after_run = "2";
-  DefaultLogDialog d(settings, nullptr);
+  DefaultLogDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   EXPECT_EQ("SETDEFLOG", d.objectName().toStdString());
   EXPECT_EQ("/var/log/bbs", Text(d, 10018).toStdString());
@@ -42,7 +42,7 @@ TEST_F(DirectoryDialogsTest, DefaultLogSetWritesTheKeysAndSelectsTheLog) {
   dir.Write("logs/LG950612.TXT", "x");
   settings.capture_log = "/elsewhere/CHOSEN.LOG";  // chosen with 10057
 
-  DefaultLogDialog d(settings, nullptr);
+  DefaultLogDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   Type(d, 10018, QString::fromStdString(logs));
   Type(d, 10019, "LGyymmdd.TXT");
@@ -72,7 +72,7 @@ TEST_F(DirectoryDialogsTest, DefaultLogSetWritesTheKeysAndSelectsTheLog) {
 
 TEST_F(DirectoryDialogsTest, ANewLogThatIsMissingDisablesTheLogCommands) {
   settings.capture_log_present = true;
-  DefaultLogDialog d(settings, nullptr);
+  DefaultLogDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   Type(d, 10019, "NONE.LOG");
   Click(d, 1);
@@ -83,7 +83,7 @@ TEST_F(DirectoryDialogsTest, ANewLogThatIsMissingDisablesTheLogCommands) {
 
 TEST_F(DirectoryDialogsTest, UnknownAfterRunHandlingIsWrittenBackUnchanged) {
   settings.after_run = "7";
-  DefaultLogDialog d(settings, nullptr);
+  DefaultLogDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   for (int id : {10082, 10083, 10084}) EXPECT_FALSE(Checked(d, id)) << id;
   Click(d, 1);
@@ -93,7 +93,7 @@ TEST_F(DirectoryDialogsTest, UnknownAfterRunHandlingIsWrittenBackUnchanged) {
 
 TEST_F(DirectoryDialogsTest, CancelAfterARadioClickChangesNothing) {
   const std::string before = dir.Read("ZVFILE.INI");
-  DefaultLogDialog d(settings, nullptr);
+  DefaultLogDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   Click(d, 10083);
   Type(d, 10018, "/nowhere");
@@ -109,7 +109,7 @@ TEST_F(DirectoryDialogsTest, DefaultsGiveTheStartupDirectoryAndTemplates) {
   settings.log_directory = "/x";
   settings.backup_template = "OTHER.BAK";
   settings.after_run = "2";
-  DefaultLogDialog d(settings, nullptr);
+  DefaultLogDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   Click(d, 10016);
   EXPECT_EQ(dir.path(), Text(d, 10018).toStdString());
@@ -119,7 +119,7 @@ TEST_F(DirectoryDialogsTest, DefaultsGiveTheStartupDirectoryAndTemplates) {
 }
 
 TEST_F(DirectoryDialogsTest, BrowseTakesTheChosenFilesDirectory) {
-  DefaultLogDialog d(settings, nullptr);
+  DefaultLogDialog d(settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   file_answers = {dir.File("sub/NODOT"), "/KZ950612.LOG", ""};
   Click(d, 10015);
@@ -140,7 +140,7 @@ TEST_F(DirectoryDialogsTest, BrowseTakesTheChosenFilesDirectory) {
   EXPECT_EQ("/KZ950612.LOG", settings.capture_log);
 
   // Cancelling the browse leaves the field.
-  DefaultLogDialog again(settings, nullptr);
+  DefaultLogDialog again(settings, ui, nullptr);
   ASSERT_TRUE(again.Prepare());
   Type(again, 10018, "/kept");
   Click(again, 10015);
@@ -159,7 +159,7 @@ TEST_F(DirectoryDialogsTest, RefusesADirectoryTheSettingsFileCannotKeep) {
   };
   for (const Case& c : cases) {
     boxes.clear();
-    DirectoryDialog d(gui::WorkDirKind(), settings, nullptr);
+    DirectoryDialog d(gui::WorkDirKind(), settings, ui, nullptr);
     ASSERT_TRUE(d.Prepare());
     d.show();
     file_answers = {c.directory + "/F.TXT"};
@@ -177,7 +177,7 @@ TEST_F(DirectoryDialogsTest, RefusesADirectoryTheSettingsFileCannotKeep) {
 TEST_F(DirectoryDialogsTest, DirectoryFieldTakesAPathOfToday) {
   // Far over the 47 bytes of the old design, counted in UTF-8 bytes as
   // the file system holds it: typed whole, stored whole, read back.
-  DirectoryDialog d(gui::AccumulationDirKind(), settings, nullptr);
+  DirectoryDialog d(gui::AccumulationDirKind(), settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   d.show();
   QLineEdit* edit = d.ControlAs<QLineEdit>(10025);
@@ -194,7 +194,7 @@ TEST_F(DirectoryDialogsTest, DirectoryFieldTakesAPathOfToday) {
 }
 
 TEST_F(DirectoryDialogsTest, AccumulationAndWorkDirectoriesAndTheirFields) {
-  DirectoryDialog acc(gui::AccumulationDirKind(), settings, nullptr);
+  DirectoryDialog acc(gui::AccumulationDirKind(), settings, ui, nullptr);
   ASSERT_TRUE(acc.Prepare());
   EXPECT_EQ("SETDEFSMRY", acc.objectName().toStdString());
   EXPECT_EQ("ZV4", acc.ControlAs<gui::GraphicButton>(101)->icon_name());
@@ -207,7 +207,7 @@ TEST_F(DirectoryDialogsTest, AccumulationAndWorkDirectoriesAndTheirFields) {
   EXPECT_EQ("/srv/acc", Key("DefOld", "Path"));
   EXPECT_EQ("/srv/acc", ui.fields[InfoField::AccumulationDir]);
 
-  DirectoryDialog work(gui::WorkDirKind(), settings, nullptr);
+  DirectoryDialog work(gui::WorkDirKind(), settings, ui, nullptr);
   ASSERT_TRUE(work.Prepare());
   EXPECT_EQ("SETDEFWORK", work.objectName().toStdString());
   EXPECT_EQ(20010, gui::HelpContextOf(&work));
@@ -239,7 +239,7 @@ TEST_F(DirectoryDialogsTest, HelpContextsAndFishButtons) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fish);
     help.clear();
-    DirectoryDialog d(c.kind, settings, nullptr);
+    DirectoryDialog d(c.kind, settings, ui, nullptr);
     ASSERT_TRUE(d.Prepare());
     EXPECT_EQ(c.dialog_context, gui::HelpContextOf(&d));
     Click(d, c.help_button);
@@ -250,7 +250,7 @@ TEST_F(DirectoryDialogsTest, HelpContextsAndFishButtons) {
 
 TEST_F(DirectoryDialogsTest, AFailedWriteIsReportedAndChangesNothing) {
   settings.settings_file = dir.File("missing/ZVFILE.INI");
-  DirectoryDialog d(gui::AccumulationDirKind(), settings, nullptr);
+  DirectoryDialog d(gui::AccumulationDirKind(), settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   d.show();
   Type(d, 10025, "/srv/new");
@@ -267,20 +267,18 @@ TEST_F(DirectoryDialogsTest, AFailedWriteIsReportedAndChangesNothing) {
   EXPECT_TRUE(ui.fields.empty());
 }
 
-TEST_F(DirectoryDialogsTest, EntryPointsRunOnTheProgramsSettings) {
-  Settings saved = AppSettings();
-  AppSettings() = settings;
+TEST_F(DirectoryDialogsTest, EntryPointsRunOnTheCallersSettings) {
   WhenModal("SETDEFLOG", [](QDialog* d) { ClickIn(d, 2); });
-  EXPECT_EQ(2, gui::OpenDefaultLogDialog(nullptr));
+  EXPECT_EQ(2, gui::OpenDefaultLogDialog(nullptr, settings, ui));
   WhenModal("SETDEFSMRY", [](QDialog* d) { ClickIn(d, 1); });
-  EXPECT_EQ(1, gui::OpenAccumulationDirDialog(nullptr));
+  EXPECT_EQ(1, gui::OpenAccumulationDirDialog(nullptr, settings, ui));
+  EXPECT_EQ(dir.path(), ui.fields[InfoField::AccumulationDir]);
   WhenModal("SETDEFWORK", [](QDialog* d) {
     gui::FindControlAs<QLineEdit>(d, 10026)->setText("/w");
     ClickIn(d, 1);
   });
-  EXPECT_EQ(1, gui::OpenWorkDirDialog(nullptr));
-  EXPECT_EQ("/w", AppSettings().work_directory);
-  AppSettings() = saved;
+  EXPECT_EQ(1, gui::OpenWorkDirDialog(nullptr, settings, ui));
+  EXPECT_EQ("/w", settings.work_directory);
 }
 
 TEST_F(Gallery, DirectoryDialogs) {
@@ -291,13 +289,14 @@ TEST_F(Gallery, DirectoryDialogs) {
   s.log_template = "KZyymmdd.LOG";
   s.backup_template = "KZyymmdd.***";
   s.after_run = "1";
-  DefaultLogDialog log(s, nullptr);
+  RecordingUi ui;
+  DefaultLogDialog log(s, ui, nullptr);
   ASSERT_TRUE(log.Prepare());
   SaveGalleryShot(&log, "SETDEFLOG");
-  DirectoryDialog acc(gui::AccumulationDirKind(), s, nullptr);
+  DirectoryDialog acc(gui::AccumulationDirKind(), s, ui, nullptr);
   ASSERT_TRUE(acc.Prepare());
   SaveGalleryShot(&acc, "SETDEFSMRY");
-  DirectoryDialog work(gui::WorkDirKind(), s, nullptr);
+  DirectoryDialog work(gui::WorkDirKind(), s, ui, nullptr);
   ASSERT_TRUE(work.Prepare());
   SaveGalleryShot(&work, "SETDEFWORK");
 }

@@ -188,12 +188,9 @@ TEST_F(MailKeywordDialogTest, HelpFishAndEntryPoint) {
   WhenModal("YAMAME", [](QDialog* f) { f->reject(); });
   Click(d, 108);
 
-  Settings saved = AppSettings();
-  AppSettings() = settings;
   WhenModal("SETMALKEY", [](QDialog* m) { ClickIn(m, 1); });
-  EXPECT_EQ(1, gui::OpenMailKeywordDialog(nullptr));
-  EXPECT_EQ("1", AppSettings().mail_count);
-  AppSettings() = saved;
+  EXPECT_EQ(1, gui::OpenMailKeywordDialog(nullptr, settings));
+  EXPECT_EQ("1", settings.mail_count);
 }
 
 TEST_F(Gallery, MailKeywordDialog) {

@@ -404,15 +404,12 @@ TEST_F(MessageKeywordDialogsTest, HelpContextsAndFishButtonsOfBothPairs) {
   }
 }
 
-TEST_F(MessageKeywordDialogsTest, EntryPointsRunOnTheProgramsSettings) {
-  Settings saved = AppSettings();
-  AppSettings() = settings;
+TEST_F(MessageKeywordDialogsTest, EntryPointsRunOnTheCallersSettings) {
   WhenModal("SETMSGKEY", [](QDialog* d) { ClickIn(d, 2); });
-  EXPECT_EQ(2, gui::OpenBoardKeywordDialog(nullptr));
+  EXPECT_EQ(2, gui::OpenBoardKeywordDialog(nullptr, settings));
   WhenModal("SETOTHKEY", [](QDialog* d) { ClickIn(d, 1); });
-  EXPECT_EQ(1, gui::OpenOtherKeywordDialog(nullptr));
-  EXPECT_EQ("0", AppSettings().other_count);
-  AppSettings() = saved;
+  EXPECT_EQ(1, gui::OpenOtherKeywordDialog(nullptr, settings));
+  EXPECT_EQ("0", settings.other_count);
 }
 
 TEST_F(Gallery, MessageKeywordDialogs) {

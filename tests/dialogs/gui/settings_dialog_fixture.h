@@ -1,7 +1,7 @@
 // Common ground of the settings dialog tests: a start-up directory of
 // the test's own with a first-run settings file, the settings record
-// loaded from it (system date 06/12/95), a recording user interface as
-// the desktop's, and the message box, file dialog and help seams
+// loaded from it (system date 06/12/95), a recording user interface the
+// dialogs are given, and the message box, file dialog and help seams
 // answered and recorded instead of shown.
 #pragma once
 
@@ -23,7 +23,6 @@
 #include "settings/core/settings.h"
 #include "support/core/recording_ui.h"
 #include "support/core/temp_dir.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
@@ -42,7 +41,6 @@ class SettingsDialogTest : public ::testing::Test {
     gui::InstallOwnerDrawnButtons();
     ASSERT_FALSE(dir.path().empty());
     LoadSettingsIn(settings, FixedClock("06/12/95"), dir.path());
-    gui::SetAppUi(&ui);
     gui::SetMessageBoxHook([this](const MessageBoxRequest& r) {
       boxes.push_back(r);
       return MessageAnswer::Ok;
@@ -60,7 +58,6 @@ class SettingsDialogTest : public ::testing::Test {
         [this](gui::HelpCommand, int context) { help.push_back(context); });
   }
   void TearDown() override {
-    gui::SetAppUi(nullptr);
     gui::SetMessageBoxHook({});
     gui::SetFileDialogHook({});
     gui::SetHelpHook({});

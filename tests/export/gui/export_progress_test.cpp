@@ -17,8 +17,8 @@
 #include "export/core/export_templates.h"
 #include "export/gui/export_dialog.h"
 #include "support/core/recording_ui.h"
+#include "support/gui/box_ui.h"
 #include "support/gui/gallery.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
@@ -28,7 +28,6 @@ namespace {
 
 struct ExportProgress : ::testing::Test {
   void SetUp() override {
-    AppSettings() = w.settings;
     std::string stored;
     for (int n = 1; n <= 40; ++n)
       // Forty different mails: each its own sender.
@@ -53,11 +52,12 @@ struct ExportProgress : ::testing::Test {
   }
 
   test::ArchiveWorkspace w;
+  test::BoxUi ui;
   std::vector<MessageBoxRequest> boxes;
 };
 
 TEST_F(ExportProgress, StoppedExportLeavesATargetTheNextOneCompletes) {
-  ExportDialog dialog(nullptr, AppSettings(), AppUi());
+  ExportDialog dialog(nullptr, w.settings, ui);
   ASSERT_TRUE(dialog.Prepare());
   dialog.ControlAs<QRadioButton>(kExportMaildir)->setChecked(true);
   dialog.ControlAs<QLineEdit>(kExportTarget)

@@ -19,12 +19,13 @@
 #include "archive/core/archive_fixture.h"
 #include "export/core/export_templates.h"
 #include "export/gui/export_dialog.h"
+#include "foundation/core/clock.h"
 #include "search/core/search_templates.h"
 #include "settings/core/settings.h"
 #include "shell/core/commands.h"
 #include "shell/gui/command_dispatcher.h"
+#include "support/gui/box_ui.h"
 #include "support/gui/gallery.h"
-#include "ui-support/gui/app_context.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
@@ -62,6 +63,7 @@ struct ArchiveGui : ::testing::Test {
   }
 
   test::ArchiveWorkspace w;
+  test::BoxUi ui;
   std::vector<MessageBoxRequest> boxes;
   MessageAnswer answer = MessageAnswer::Ok;
   std::vector<int> helps;
@@ -74,7 +76,7 @@ QStringList Items(const QListWidget* list) {
 }
 
 TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
-  SearchDialog dialog(nullptr);
+  SearchDialog dialog(AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "MSGSEARCH");
   EXPECT_EQ(dialog.windowTitle(), "メッセージ検索");
@@ -121,7 +123,7 @@ TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
 }
 
 TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
-  SearchDialog dialog(nullptr);
+  SearchDialog dialog(AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   dialog.show();
   dialog.activateWindow();
@@ -153,7 +155,7 @@ TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
 }
 
 TEST_F(ArchiveGui, SearchRefusesWhatItCannotSearch) {
-  SearchDialog dialog(nullptr);
+  SearchDialog dialog(AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   dialog.ControlAs<QLineEdit>(kSearchWords)->setText("x");
   dialog.ControlAs<QLineEdit>(kSearchFrom)->setText("9513");
@@ -171,7 +173,7 @@ TEST_F(ArchiveGui, SearchRefusesWhatItCannotSearch) {
 }
 
 TEST_F(ArchiveGui, ExportWritesTheChosenFormatAndSumsUp) {
-  ExportDialog dialog(nullptr, AppSettings(), AppUi());
+  ExportDialog dialog(nullptr, AppSettings(), ui);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "MSGEXPORT");
   EXPECT_TRUE(dialog.ControlAs<QRadioButton>(kExportMbox)->isChecked());
@@ -222,6 +224,9 @@ TEST_F(ArchiveGui, ExportWritesTheChosenFormatAndSumsUp) {
 }
 
 TEST_F(ArchiveGui, MenuCommandsOpenTheDialogs) {
+  const SystemClock clock;
+  const ShellContext context{AppSettings(), ui, clock};
+  InstallCommandDispatcher(&context);
   for (int id : {kCmdSearchMessages, kCmdExportMessages}) {
     QString opened;
     QTimer::singleShot(0, [&] {
@@ -233,6 +238,9 @@ TEST_F(ArchiveGui, MenuCommandsOpenTheDialogs) {
     EXPECT_TRUE(RunCommandAction(nullptr, id));
     EXPECT_EQ(opened, id == kCmdSearchMessages ? "MSGSEARCH" : "MSGEXPORT");
   }
+  InstallCommandDispatcher(nullptr);
+  // Without a running shell no command runs.
+  EXPECT_FALSE(RunCommandAction(nullptr, kCmdSearchMessages));
 }
 
 TEST_F(Gallery, SearchAndExportDialogs) {
@@ -241,12 +249,13 @@ TEST_F(Gallery, SearchAndExportDialogs) {
   w.dir.Write("MAIL9506.ADD", test::StoredMail("06/12/95", "1", "GCA01234 山田",
                                                "例会", "会場は公民館です\n"));
   InstallOwnerDrawnButtons();
-  SearchDialog search(nullptr);
+  SearchDialog search(AppSettings(), nullptr);
   ASSERT_TRUE(search.Prepare());
   search.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
   search.Command(kSearchRun);
   SaveGalleryShot(&search, "MSGSEARCH-search");
-  ExportDialog exporting(nullptr, AppSettings(), AppUi());
+  test::BoxUi ui;
+  ExportDialog exporting(nullptr, AppSettings(), ui);
   ASSERT_TRUE(exporting.Prepare());
   exporting.ControlAs<QLineEdit>(kExportTarget)->setText("/home/user/bbs.mbox");
   SaveGalleryShot(&exporting, "MSGEXPORT-export");

@@ -70,7 +70,7 @@ class ShellTest : public ::testing::Test {
     gui::SetHelpHook([this](gui::HelpCommand c, int context) {
       help.push_back({c, context});
     });
-    shell = std::make_unique<gui::Shell>(&clock);
+    shell = std::make_unique<gui::Shell>(AppSettings(), &clock);
     shell->window().show();
     QApplication::processEvents();
   }

@@ -182,12 +182,12 @@ TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
     ASSERT_TRUE(killed.Begin(dir.path(), dir.File("OTH09506.ADD"), 8,
                              AppSettings().system_date));
   }
-  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
+  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), shell->ui()); },
                 "box-interrupted-run-restored");
   EXPECT_EQ(dir.Read("OTH09506.ADD"), "stored\r\n");
   // A journal written by hand: left, with what to do about it.
   dir.Write("SCAN.JNL", "ZORVIK SCAN JOURNAL 1\n0\n" + dir.File("VICTIM"));
-  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), gui::AppUi()); },
+  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), shell->ui()); },
                 "box-interrupted-run-journal-not-used");
   EXPECT_TRUE(dir.Exists("SCAN.JNL"));
 }

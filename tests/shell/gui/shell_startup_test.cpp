@@ -18,7 +18,7 @@ std::vector<MessageBoxRequest> LoadStartupSettingsIn(const TempDir& dir,
     return MessageAnswer::Ok;
   });
   ScopedCurrentDir cwd(dir.path());
-  gui::LoadStartupSettings(clock, dir.path());
+  gui::LoadStartupSettings(AppSettings(), clock, dir.path());
   gui::SetMessageBoxHook({});
   return shown;
 }
@@ -68,14 +68,14 @@ TEST_F(ShellTest, WorkFilesLeaveAtExitAndOthersStay) {
   for (const char* name : {"MAIL.IDX", "MSG.IDX", "OTH.IDX", "DISPLAY.TMP"})
     dir.Write(name, "x\r\n");
   shell.reset();
-  gui::RemoveWorkFilesAtExit();
+  gui::RemoveWorkFilesAtExit(AppSettings());
   for (const char* name : {"MAIL.IDX", "MSG.IDX", "OTH.IDX", "DISPLAY.TMP"})
     EXPECT_FALSE(dir.Exists(name)) << name;
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
   EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
   // Missing files at exit cause no box.
   boxes.clear();
-  gui::RemoveWorkFilesAtExit();
+  gui::RemoveWorkFilesAtExit(AppSettings());
   EXPECT_TRUE(boxes.empty());
 }
 

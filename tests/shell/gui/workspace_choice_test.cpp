@@ -12,6 +12,7 @@
 #include "shell/gui/workspace_choice.h"
 #include "shell_fixture.h"
 #include "support/core/child_process.h"
+#include "support/core/recording_ui.h"
 #include "support/gui/gallery.h"
 #include "support/gui/user_settings_dir.h"
 
@@ -148,16 +149,16 @@ TEST_F(WorkspaceChoiceTest, OneDesktopProgramPerWorkspace) {
     // Another desktop program in this workspace: ordered by its lock.
     const OtherLockHolder other(dir.path(), kDesktopLockName);
     ASSERT_TRUE(other.held());
-    EXPECT_FALSE(gui::LoadStartupSettings(clock, dir.path()));
+    EXPECT_FALSE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "この作業フォルダーではすでにZORVIKが実行中です");
   }
   shown.clear();
-  ASSERT_TRUE(gui::LoadStartupSettings(clock, dir.path()));
+  ASSERT_TRUE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
   EXPECT_TRUE(shown.empty());
   // Held while it runs: a second program finds it taken.
   EXPECT_FALSE(DesktopLockFreeElsewhere(dir.path()));
-  gui::RemoveWorkFilesAtExit();
+  gui::RemoveWorkFilesAtExit(AppSettings());
   EXPECT_TRUE(DesktopLockFreeElsewhere(dir.path()));
 }
 
@@ -171,7 +172,7 @@ TEST_F(WorkspaceChoiceTest, TwoWorkspacesNeverShareADisplayFile) {
   ASSERT_TRUE(settings.Commit());
   const OtherLockHolder other(work, kDesktopLockName);
   ASSERT_TRUE(other.held());
-  EXPECT_FALSE(gui::LoadStartupSettings(clock, dir.path()));
+  EXPECT_FALSE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text,
             "この作業ディレクトリはすでにほかのZORVIKが使用中です ");
@@ -182,13 +183,14 @@ TEST_F(WorkspaceChoiceTest, TwoWorkspacesNeverShareADisplayFile) {
 
 TEST_F(WorkspaceChoiceTest, AWorkDirectoryAnotherDesktopUsesIsRefused) {
   WriteSettings();  // the work directory is the start-up directory
-  ASSERT_TRUE(gui::LoadStartupSettings(clock, dir.path()));
+  ASSERT_TRUE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
   const std::string taken = Sub("taken");
   const std::string free = Sub("free");
   const OtherLockHolder other(taken, kDesktopLockName);
   ASSERT_TRUE(other.held());
   const std::string before = dir.Read("ZVFILE.INI");
-  gui::DirectoryDialog d(gui::WorkDirKind(), AppSettings(), nullptr);
+  RecordingUi ui;
+  gui::DirectoryDialog d(gui::WorkDirKind(), AppSettings(), ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   d.show();
   d.ControlAs<QLineEdit>(10026)->setText(QString::fromStdString(taken));
@@ -205,7 +207,7 @@ TEST_F(WorkspaceChoiceTest, AWorkDirectoryAnotherDesktopUsesIsRefused) {
   EXPECT_EQ(AppSettings().work_directory, free);
   EXPECT_FALSE(DesktopLockFreeElsewhere(free));
   EXPECT_FALSE(DesktopLockFreeElsewhere(dir.path()));
-  gui::RemoveWorkFilesAtExit();
+  gui::RemoveWorkFilesAtExit(AppSettings());
   EXPECT_TRUE(DesktopLockFreeElsewhere(free));
 }
 
@@ -262,7 +264,7 @@ TEST_F(GalleryWorkspace, FolderDialogAndQuestion) {
       modal->close();
     }
   });
-  EXPECT_FALSE(gui::LoadStartupSettings(clock, dir.path()));
+  EXPECT_FALSE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
   EXPECT_TRUE(saved);
 }
 
