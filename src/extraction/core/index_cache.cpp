@@ -47,6 +47,21 @@ bool IndexCache::EndsLine(const Stamp& stamp) {
   return !stamp.exists || stamp.tail.empty() || stamp.tail.back() == '\n';
 }
 
+bool IndexCache::KeysClosed(const Stamp& stamp, KeyRule rule) {
+  if (!EndsLine(stamp)) return false;
+  if (rule == KeyRule::kNumberToken) return true;
+  std::string_view rest = stamp.tail;
+  for (int i = 0; i < 2 && !rest.empty(); ++i) {
+    const std::string_view piece = LastPieceOf(rest);
+    // A piece that may begin before the tail is not known.
+    if (piece.size() == rest.size() && stamp.size > stamp.tail.size())
+      return false;
+    if (piece[0] == '#') return false;
+    rest.remove_suffix(piece.size());
+  }
+  return true;
+}
+
 IndexCache::Entry& IndexCache::EntryFor(const std::string& path) {
   for (const auto& entry : entries_)
     if (entry->path == path) return *entry;
@@ -98,7 +113,7 @@ HeldMessages* IndexCache::Build(const std::string& accumulation_path,
   entry.index_lines = entry.held.size();
   entry.index_stamp = StampOf(index_path);
   // Known from here on only when what a scan appends starts a line.
-  if (EndsLine(now) && StampOf(accumulation_path) == now) {
+  if (KeysClosed(now, rule) && StampOf(accumulation_path) == now) {
     entry.usable = true;
     entry.stamp = now;
   }
@@ -120,7 +135,7 @@ void IndexCache::Appended(const std::string& accumulation_path) {
   Entry& entry = EntryFor(accumulation_path);
   if (!entry.usable) return Forget(accumulation_path);
   entry.stamp = StampOf(accumulation_path);
-  entry.usable = entry.stamp.exists && EndsLine(entry.stamp);
+  entry.usable = entry.stamp.exists && KeysClosed(entry.stamp, entry.rule);
 }
 
 void IndexCache::Forget(const std::string& accumulation_path) {

@@ -8,7 +8,10 @@
 // It answers only for a file that is, by its inode, size, times and
 // last 4 KiB, as the cache's last scan left it, and only while that
 // file ends with a line end (so that what was appended reads back in
-// the same pieces); otherwise the index is built from the file again.
+// the same pieces) and, where a message is its first lines, no number
+// line stands in its last two pieces (what is appended would become
+// the lines of that message's identity); otherwise the index is built
+// from the file again.
 // The index file is written at every scan as BuildIndexFile writes it:
 // the lines of the new messages appended where it is as the cache left
 // it, else written whole.
@@ -62,6 +65,9 @@ class IndexCache {
   };
   static Stamp StampOf(const std::string& path);
   static bool EndsLine(const Stamp& stamp);
+  // Whether appending leaves the identities of the file's messages as
+  // they are: ends a line and, by rule, no key awaits later pieces.
+  static bool KeysClosed(const Stamp& stamp, KeyRule rule);
   Entry& EntryFor(const std::string& path);
   // Writes the index file of the entry's held messages.
   bool WriteIndex(Entry& entry, const std::string& index_path,

@@ -189,5 +189,25 @@ TEST(ScanOracle, TheIndexCacheSeesFilesChangedBetweenScans) {
   EXPECT_EQ(ws.dir.Read("work/MSG.IDX"), lines({"#1", "#3", "#2"}));
 }
 
+TEST(ScanOracle, TheIndexCacheForgetsAFileEndingInAMailsNumberLine) {
+  // The file's last mail is its number line alone: a mail appended after
+  // it gives it a second and a third line, and so another identity, when
+  // the file is read again. The cache must not keep the old one.
+  ScanWorkspace ws;
+  IndexCache cache;
+  ws.setup.index_cache = &cache;
+  const std::string entry = "T,K,M.ADD,ADD";
+  ws.WriteAcc("M.ADD", MailHeader() + "#12 a\r\n");
+  for (const char* log : {"#13 b\r\nc\r\nK\r\n", "#14 d\r\ne\r\nK\r\n"}) {
+    // A scan writes the index of the file as it found it.
+    ASSERT_TRUE(BuildIndexFile(ws.dir.File("acc/M.ADD"),
+                               ws.dir.File("work/REBUILT.IDX")));
+    ws.WriteLog(log);
+    ASSERT_EQ(ExtractMail(ws.setup, ws.Log(), entry), kScanDone);
+    const std::string cached = ws.dir.Read("work/MAIL.IDX");
+    EXPECT_EQ(cached, ws.dir.Read("work/REBUILT.IDX")) << log;
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
