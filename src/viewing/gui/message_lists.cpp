@@ -24,11 +24,13 @@ FishKind FishOf(ListMode mode) {
 
 }  // namespace
 
-MessageListDialog::MessageListDialog(ListMode mode, QWidget* owner)
+MessageListDialog::MessageListDialog(ListMode mode, const Settings& settings,
+                                     QWidget* owner)
     : TemplateDialog(
           Extracted(mode) ? ExtractedListTemplate() : AccumulatedListTemplate(),
           owner, Extracted(mode) ? kHelpSelListDlg : kHelpSmryListDlg),
-      mode_(mode) {}
+      mode_(mode),
+      settings_(settings) {}
 
 int MessageListDialog::ListId() const {
   return Extracted(mode_) ? kExtractedListBox : kAccumulatedListBox;
@@ -37,7 +39,7 @@ int MessageListDialog::ListId() const {
 void MessageListDialog::OnInit() {
   auto* list = ControlAs<QListWidget>(ListId());
   SetListTabStops(list, {25, 45});
-  FillList(list, BuildMessageListLines(AppSettings()));
+  FillList(list, BuildMessageListLines(settings_));
   ControlAs<QPushButton>(1)->setEnabled(true);
   list->setCurrentRow(0);
   SharedViewingValues().chosen_entry_line = SelectedLine(list);
@@ -75,13 +77,13 @@ bool MessageListDialog::OnCommand(int id) {
   return false;
 }
 
-int OpenExtractedList(QWidget* owner) {
-  MessageListDialog dialog(ListMode::Extracted, owner);
+int OpenExtractedList(QWidget* owner, const Settings& settings) {
+  MessageListDialog dialog(ListMode::Extracted, settings, owner);
   return dialog.Run();
 }
 
-int OpenAccumulatedList(QWidget* owner) {
-  MessageListDialog dialog(ListMode::Accumulated, owner);
+int OpenAccumulatedList(QWidget* owner, const Settings& settings) {
+  MessageListDialog dialog(ListMode::Accumulated, settings, owner);
   return dialog.Run();
 }
 

@@ -27,6 +27,7 @@
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
+#include "viewing/core/browse.h"
 #include "viewing/core/display_file.h"
 #include "viewing/core/list_lines.h"
 #include "viewing/gui/display_window.h"
@@ -121,7 +122,7 @@ class ViewingGui : public ::testing::Test {
 };
 
 TEST_F(ViewingGui, MessageListLinesAndSelection) {
-  MessageListDialog dialog(ListMode::Extracted, nullptr);
+  MessageListDialog dialog(ListMode::Extracted, AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "SELLIST");
   EXPECT_EQ(dialog.windowTitle(), "抽出メッセージ一覧");
@@ -142,7 +143,7 @@ TEST_F(ViewingGui, MessageListLinesAndSelection) {
 TEST_F(ViewingGui, CountsOfZeroGiveTheMailLineAlone) {
   AppSettings().board_count = "000";
   AppSettings().other_count = "000";
-  MessageListDialog dialog(ListMode::Accumulated, nullptr);
+  MessageListDialog dialog(ListMode::Accumulated, AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "SMRYLIST");
   auto* list = dialog.ControlAs<QListWidget>(10012);
@@ -151,7 +152,7 @@ TEST_F(ViewingGui, CountsOfZeroGiveTheMailLineAlone) {
 }
 
 TEST_F(ViewingGui, DoubleClickOpensTheTitleListOfTheChosenEntry) {
-  MessageListDialog dialog(ListMode::Accumulated, nullptr);
+  MessageListDialog dialog(ListMode::Accumulated, AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   auto* list = dialog.ControlAs<QListWidget>(10012);
   list->setCurrentRow(1);
@@ -253,7 +254,7 @@ std::string Log(int n) {
 TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
   dir.Write("KZ.LOG", Log(2000));
   AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* opened = OpenLogDump(nullptr);
+  QWidget* opened = OpenLogDump(nullptr, AppSettings());
   auto* window = qobject_cast<DisplayWindow*>(opened);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->objectName(), "ROV_LogDump");
@@ -299,7 +300,7 @@ TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
   EXPECT_EQ(s.top, before);
 
   // A second log dump: two windows, one shared top, set back to 0.
-  QWidget* second = OpenLogDump(nullptr);
+  QWidget* second = OpenLogDump(nullptr, AppSettings());
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(DisplayWindows().size(), 2u);
   EXPECT_EQ(s.top, 0);
@@ -311,7 +312,7 @@ TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
 
 TEST_F(ViewingGui, LogDumpThatCannotBeReadOpensNoWindow) {
   AppSettings().capture_log = dir.File("GONE.LOG");
-  EXPECT_EQ(OpenLogDump(nullptr), nullptr);
+  EXPECT_EQ(OpenLogDump(nullptr, AppSettings()), nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "ログファイルを表示できません");
   EXPECT_EQ(boxes[0].icon, MessageIcon::Exclamation);
@@ -321,7 +322,8 @@ TEST_F(ViewingGui, LogDumpThatCannotBeReadOpensNoWindow) {
 TEST_F(ViewingGui, EmptyDisplayShowsNothingAndHidesTheBar) {
   dir.Write("KZ.LOG", "");
   AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  auto* window =
+      qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(SharedDisplayScroll().length, 0);
   EXPECT_FALSE(window->scrollBar()->isVisible());
@@ -332,7 +334,7 @@ TEST_F(ViewingGui, EmptyDisplayShowsNothingAndHidesTheBar) {
 TEST_F(ViewingGui, CloseCommandClosesTheWindow) {
   dir.Write("KZ.LOG", Log(3));
   AppSettings().capture_log = dir.File("KZ.LOG");
-  QPointer<QWidget> window = OpenLogDump(nullptr);
+  QPointer<QWidget> window = OpenLogDump(nullptr, AppSettings());
   ASSERT_FALSE(window.isNull());
   auto* action = window->findChild<QAction*>("ctl4000");
   ASSERT_NE(action, nullptr);
@@ -366,8 +368,8 @@ void ChooseMailEntry(ListMode mode) {
 TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
   ChooseMailEntry(ListMode::Accumulated);
   const std::vector<std::pair<std::function<void()>, QString>> cases = {
-      {[] { OpenExtractedList(nullptr); }, "SELLIST"},
-      {[] { OpenAccumulatedList(nullptr); }, "SMRYLIST"},
+      {[] { OpenExtractedList(nullptr, AppSettings()); }, "SELLIST"},
+      {[] { OpenAccumulatedList(nullptr, AppSettings()); }, "SMRYLIST"},
       {[] { OpenTitleList(nullptr); }, "TITLELIST"},
   };
   for (const auto& [open, name] : cases) {
@@ -397,7 +399,7 @@ TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
 // button; Enter then opens the chosen line.
 TEST_F(ViewingGui, ArrowKeysMoveTheListSelectionWhereverTheFocusIs) {
   ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenAccumulatedList(nullptr); },
+  WhileOpen([] { OpenAccumulatedList(nullptr, AppSettings()); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               auto* list = d->ControlAs<QListWidget>(10012);
@@ -473,12 +475,12 @@ TEST_F(ViewingGui, DisplayWindowWorksWhileAListDialogIsOpen) {
   main.setCentralWidget(new QWidget);
   main.show();
   int main_keys = 0;
-  QPointer<QWidget> dump = OpenLogDump(&main);
+  QPointer<QWidget> dump = OpenLogDump(&main, AppSettings());
   ASSERT_FALSE(dump.isNull());
   EXPECT_EQ(dump->parentWidget(), &main);  // owned: closes with it
   DisplayScroll& s = SharedDisplayScroll();
   ASSERT_EQ(s.top, 0);
-  WhileOpen([&] { OpenExtractedList(&main); },
+  WhileOpen([&] { OpenExtractedList(&main, AppSettings()); },
             [&](TemplateDialog* d) {
               EXPECT_EQ(d->windowModality(), Qt::WindowModal);
               QTest::keyClick(dump->windowHandle(), Qt::Key_Down);
@@ -529,9 +531,15 @@ TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
     const char* fish;
   };
   const Case cases[] = {
-      {[] { return new MessageListDialog(ListMode::Extracted, nullptr); },
+      {[] {
+         return new MessageListDialog(ListMode::Extracted, AppSettings(),
+                                      nullptr);
+       },
        20006, 10009, 8, 100, "ZV4", "AMAGO"},
-      {[] { return new MessageListDialog(ListMode::Accumulated, nullptr); },
+      {[] {
+         return new MessageListDialog(ListMode::Accumulated, AppSettings(),
+                                      nullptr);
+       },
        20007, 10011, 9, 100, "ZV5", "RAINBOW"},
       {[] { return new TitleListDialog(nullptr); }, 20016, 0, 0, 104, "ZV6",
        "BULCK"},
@@ -571,10 +579,11 @@ TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
 TEST_F(ViewingGui, DisplayWindowsDeclareTheirHelpContexts) {
   dir.Write("KZ.LOG", Log(3));
   AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* dump = OpenLogDump(nullptr);
+  QWidget* dump = OpenLogDump(nullptr, AppSettings());
   ASSERT_NE(dump, nullptr);
   EXPECT_EQ(HelpContextOf(dump), 20018);
-  DisplayWindow* message = OpenMessageDisplay(nullptr);
+  DisplayWindow* message =
+      OpenMessageDisplay(nullptr, DisplayFilePath(AppSettings()));
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(HelpContextOf(message), 20019);
   EXPECT_EQ(message->findChild<QAction*>("ctl4001")->text(), "表示終了");
@@ -592,7 +601,7 @@ TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
   // A one-line display shows its line.
   dir.Write("KZ.LOG", "MMMMMMMM\r\n");
   AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* one = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  auto* one = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
   ASSERT_NE(one, nullptr);
   const int h = static_cast<int>(SharedDisplayScroll().line_height);
   ASSERT_GT(h, 0);
@@ -602,7 +611,8 @@ TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
   // 60 lines on a page of more than 32: every line that shows is drawn,
   // the 33rd and those below it too.
   dir.Write("KZ.LOG", Log(60));
-  auto* many = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  auto* many =
+      qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
   ASSERT_NE(many, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const QImage page = many->view()->grab().toImage();
@@ -615,7 +625,8 @@ TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
 TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
   dir.Write("KZ.LOG", Log(500));
   AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  auto* window =
+      qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
   ASSERT_NE(window, nullptr);
   QScrollBar* bar = window->scrollBar();
   bar->setSliderDown(true);
@@ -646,7 +657,8 @@ QImage FullPaint(DisplayWindow* window) {
 TEST_F(ViewingGui, ScrollingShowsWhatAFullPaintShows) {
   dir.Write("KZ.LOG", Log(200));
   AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  auto* window =
+      qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
   ASSERT_NE(window, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const int h = static_cast<int>(SharedDisplayScroll().line_height);
@@ -671,8 +683,9 @@ TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
   struct Refusing final : WindowCreation {
     bool Made(QWidget&) const override { return false; }
   } refusing;
-  QWidget* dump = OpenLogDump(nullptr, &refusing);
-  DisplayWindow* message = OpenMessageDisplay(nullptr, &refusing);
+  QWidget* dump = OpenLogDump(nullptr, AppSettings(), &refusing);
+  DisplayWindow* message =
+      OpenMessageDisplay(nullptr, DisplayFilePath(AppSettings()), &refusing);
   EXPECT_EQ(dump, nullptr);
   EXPECT_EQ(message, nullptr);
   EXPECT_TRUE(DisplayWindows().empty());
@@ -690,10 +703,11 @@ TEST_F(Gallery, ViewingDialogsAndWindows) {
   SetUpWorkspace(dir);
   InstallOwnerDrawnButtons();
   {
-    MessageListDialog extracted(ListMode::Extracted, nullptr);
+    MessageListDialog extracted(ListMode::Extracted, AppSettings(), nullptr);
     ASSERT_TRUE(extracted.Prepare());
     SaveGalleryShot(&extracted, "SELLIST");
-    MessageListDialog accumulated(ListMode::Accumulated, nullptr);
+    MessageListDialog accumulated(ListMode::Accumulated, AppSettings(),
+                                  nullptr);
     ASSERT_TRUE(accumulated.Prepare());
     SaveGalleryShot(&accumulated, "SMRYLIST");
   }
@@ -714,7 +728,7 @@ TEST_F(Gallery, ViewingDialogsAndWindows) {
            " \x83\x8d\x83\x4f line " + std::to_string(i) + "\r\n";
   dir.Write("KZ.LOG", log);
   AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* dump = OpenLogDump(nullptr);
+  QWidget* dump = OpenLogDump(nullptr, AppSettings());
   ASSERT_NE(dump, nullptr);
   SaveGalleryShot(dump, "ROV_LogDump");
   delete dump;
