@@ -57,23 +57,58 @@ ArchiveQuery AllMonths(ArchiveQuery query) {
   return query;
 }
 
-// Which entries store each message (by Message-ID), read before the
-// first message is written.
+// Which entries store each message, read before the first message is
+// written: per message and entry 16 bytes, the Message-ID's hash and
+// the number of the entry's title in a small table.
 class EntriesOfMessages {
  public:
-  void Add(const std::string& id, const std::string& title) {
+  void Add(std::string_view id, const std::string& title) {
     if (title.empty()) return;
-    std::vector<std::string>& titles = of_id_[id];
-    if (std::find(titles.begin(), titles.end(), title) == titles.end())
-      titles.push_back(title);
+    const auto [at, added] = title_numbers_.emplace(
+        title, static_cast<std::uint32_t>(titles_.size()));
+    if (added) titles_.push_back(title);
+    stored_.push_back({MessageIdHash(id), at->second});
   }
-  std::vector<std::string> Of(const std::string& id) const {
-    const auto found = of_id_.find(id);
-    return found == of_id_.end() ? std::vector<std::string>{} : found->second;
+  // Once every message is added: each message's titles together, in the
+  // order they were added, each once.
+  void Seal() {
+    std::stable_sort(
+        stored_.begin(), stored_.end(),
+        [](const Stored& a, const Stored& b) { return a.id_hash < b.id_hash; });
+    std::vector<Stored> kept;
+    for (auto run = stored_.begin(); run != stored_.end();) {
+      const auto end = std::find_if(run, stored_.end(), [&](const Stored& s) {
+        return s.id_hash != run->id_hash;
+      });
+      for (auto s = run; s != end; ++s)
+        if (std::find_if(run, s, [&](const Stored& t) {
+              return t.title == s->title;
+            }) == s)
+          kept.push_back(*s);
+      run = end;
+    }
+    stored_.swap(kept);
+    stored_.shrink_to_fit();
+  }
+  std::vector<std::string> Of(std::string_view id) const {
+    const std::uint64_t hash = MessageIdHash(id);
+    auto s = std::lower_bound(
+        stored_.begin(), stored_.end(), hash,
+        [](const Stored& a, std::uint64_t h) { return a.id_hash < h; });
+    std::vector<std::string> titles;
+    for (; s != stored_.end() && s->id_hash == hash; ++s)
+      titles.push_back(titles_[s->title]);
+    return titles;
   }
 
  private:
-  std::unordered_map<std::string, std::vector<std::string>> of_id_;
+  struct Stored {
+    std::uint64_t id_hash = 0;
+    std::uint32_t title = 0;
+  };
+  std::vector<Stored> stored_;
+  std::vector<std::string> titles_;
+  std::unordered_map<std::string, std::uint32_t> title_numbers_;
 };
 
 // How a reading of the files ended.
@@ -150,6 +185,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
         return true;
       },
       hooks, &done, total, &failed);
+  entries.Seal();
   if (learned == ReadEnd::kStopped) {
     report.stopped = true;
     return report;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/core/message_id_set.h"
 #include "foundation/core/ascii.h"
 
 namespace zv {
@@ -102,36 +103,90 @@ std::optional<std::string> AnsweredNumber(std::string_view utf8) {
   return WithoutLeadingZeros(digits);
 }
 
+namespace {
+
+constexpr std::size_t kHexDigits = 32;
+
+bool HexAt(std::string_view text, std::size_t at, std::uint64_t* value) {
+  *value = 0;
+  for (std::size_t i = at; i < at + kHexDigits / 2; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0) return false;
+    *value = *value << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return true;
+}
+
+void AppendHex(std::string& out, std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (int shift = 60; shift >= 0; shift -= 4)
+    out += kDigits[value >> shift & 15];
+}
+
+}  // namespace
+
+std::uint32_t CompactIds::Add(std::string_view id) {
+  Packed packed;
+  std::string_view rest = id;
+  if (id.size() > kHexDigits + 1 && id[0] == '<' &&
+      HexAt(id, 1, &packed.high) &&
+      HexAt(id, 1 + kHexDigits / 2, &packed.low)) {
+    packed.hex = true;
+    rest = id.substr(1 + kHexDigits);
+  }
+  const auto [at, added] = rest_numbers_.emplace(
+      std::string(rest), static_cast<std::uint32_t>(rests_.size()));
+  if (added) rests_.emplace_back(rest);
+  packed.rest = at->second;
+  ids_.push_back(packed);
+  return static_cast<std::uint32_t>(ids_.size() - 1);
+}
+
+std::string CompactIds::Text(std::uint32_t number) const {
+  const Packed& packed = ids_[number];
+  if (!packed.hex) return rests_[packed.rest];
+  std::string text = "<";
+  AppendHex(text, packed.high);
+  AppendHex(text, packed.low);
+  return text + rests_[packed.rest];
+}
+
 ThreadLinks ThreadIndex::Links(const std::string& entry, bool numbered,
                                std::string_view token,
                                std::string_view title_utf8,
                                const std::string& id) const {
   ThreadLinks links;
-  const auto found = entries_.find(entry);
+  const auto found = entries_.find(MessageIdHash(entry));
   if (found == entries_.end()) return links;
   const Entry& e = found->second;
   const std::string own = TokenNumber(token);
-  const std::string* parent = nullptr;
+  std::optional<std::uint32_t> parent;
   const std::optional<std::string> answered =
       numbered ? AnsweredNumber(title_utf8) : std::nullopt;
   if (answered) {
-    const auto n = e.by_number.find(*answered);
-    if (n != e.by_number.end() && *answered != own) parent = &n->second;
+    const std::uint32_t* n = e.by_number.Find(MessageIdHash(*answered));
+    if (n && *answered != own) parent = *n;
   } else if (const ReplySubject s = SplitReplySubject(title_utf8);
              s.reply && !s.base.empty()) {
-    const auto b = e.by_subject.find(s.base);
-    if (b != e.by_subject.end()) parent = &b->second;
+    if (const std::uint32_t* b = e.by_subject.Find(MessageIdHash(s.base)))
+      parent = *b;
   }
-  if (!parent || *parent == id) return links;
-  links.references.push_back(*parent);
-  for (auto up = parents_.find(*parent);
-       up != parents_.end() && links.references.size() < kMostReferences;
-       up = parents_.find(up->second)) {
-    if (up->second == id ||
-        std::find(links.references.begin(), links.references.end(),
-                  up->second) != links.references.end())
+  if (!parent) return links;
+  std::string text = ids_.Text(*parent);
+  if (text == id) return links;
+  links.references.push_back(text);
+  for (const std::uint32_t* up = parents_.Find(MessageIdHash(text));
+       up && links.references.size() < kMostReferences;
+       up = parents_.Find(MessageIdHash(text))) {
+    text = ids_.Text(*up);
+    if (text == id ||
+        std::find(links.references.begin(), links.references.end(), text) !=
+            links.references.end())
       break;  // a loop of ids made by messages stored twice
-    links.references.push_back(up->second);
+    links.references.push_back(text);
   }
   std::reverse(links.references.begin(), links.references.end());
   return links;
@@ -140,13 +195,20 @@ ThreadLinks ThreadIndex::Links(const std::string& entry, bool numbered,
 void ThreadIndex::Add(const std::string& entry, std::string_view token,
                       std::string_view title_utf8, const std::string& id,
                       const ThreadLinks& links) {
-  Entry& e = entries_[entry];
+  Entry& e = entries_[MessageIdHash(entry)];
   const std::string base = SplitReplySubject(title_utf8).base;
-  if (!base.empty()) e.by_subject[base] = id;
   const std::string number = TokenNumber(token);
-  if (!number.empty()) e.by_number.emplace(number, id);
-  if (!links.references.empty() && links.references.back() != id)
-    parents_.emplace(id, links.references.back());
+  std::optional<std::uint32_t> own;
+  const auto own_number = [&] {
+    if (!own) own = ids_.Add(id);
+    return *own;
+  };
+  if (!base.empty()) e.by_subject.Set(MessageIdHash(base), own_number());
+  if (!number.empty() && !e.by_number.Find(MessageIdHash(number)))
+    e.by_number.Add(MessageIdHash(number), own_number());
+  if (!links.references.empty() && links.references.back() != id &&
+      !parents_.Find(MessageIdHash(id)))
+    parents_.Add(MessageIdHash(id), ids_.Add(links.references.back()));
 }
 
 }  // namespace zv

@@ -6,14 +6,20 @@
 //   before it with the same subject once the marks are taken off.
 // The index holds, per entry, the latest Message-ID of each subject and
 // the Message-ID of each number, and the parent of each reply (for
-// References); never a message's text.
+// References); never a message's text. Subjects, numbers and entries'
+// keys are held as 64-bit hashes, Message-IDs of the form the export
+// makes in 24 bytes each (CompactIds): a few dozen bytes a message.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "export/core/hash_numbers.h"
 
 namespace zv {
 
@@ -37,6 +43,26 @@ struct ThreadLinks {
 // References name at most this many ancestors, the nearest ones.
 inline constexpr std::size_t kMostReferences = 20;
 
+// Message-IDs kept by number: one of the form "<" 32 hex digits rest
+// (StableMessageId's) as its 128 bits and the number of its rest in a
+// small table; any other whole in that table.
+class CompactIds {
+ public:
+  std::uint32_t Add(std::string_view id);
+  std::string Text(std::uint32_t number) const;
+
+ private:
+  struct Packed {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t rest = 0;  // in rests_; the whole id when !hex
+    bool hex = false;
+  };
+  std::deque<Packed> ids_;  // grown without copies
+  std::vector<std::string> rests_;
+  std::unordered_map<std::string, std::uint32_t> rest_numbers_;
+};
+
 class ThreadIndex {
  public:
   // The links of message `id` of `entry` (any text that tells entries
@@ -53,12 +79,12 @@ class ThreadIndex {
 
  private:
   struct Entry {
-    std::unordered_map<std::string, std::string>
-        by_subject;  // base -> latest id
-    std::unordered_map<std::string, std::string> by_number;  // digits -> id
+    HashNumbers by_subject;  // base -> latest id
+    HashNumbers by_number;   // digits -> id
   };
-  std::unordered_map<std::string, Entry> entries_;
-  std::unordered_map<std::string, std::string> parents_;  // id -> parent id
+  CompactIds ids_;
+  std::unordered_map<std::uint64_t, Entry> entries_;
+  HashNumbers parents_;  // id -> parent id
 };
 
 }  // namespace zv

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_set>
+
+#include "export/core/hash_numbers.h"
 
 namespace zv {
 
@@ -15,16 +16,16 @@ std::uint64_t MessageIdHash(std::string_view message_id);
 class MessageIdSet {
  public:
   bool Holds(std::string_view message_id) const {
-    return hashes_.count(MessageIdHash(message_id)) != 0;
+    return hashes_.Find(MessageIdHash(message_id)) != nullptr;
   }
   // False when it was held already.
   bool Add(std::string_view message_id) {
-    return hashes_.insert(MessageIdHash(message_id)).second;
+    return hashes_.Add(MessageIdHash(message_id), 0);
   }
   std::size_t size() const { return hashes_.size(); }
 
  private:
-  std::unordered_set<std::uint64_t> hashes_;
+  HashNumbers hashes_;  // the numbers unused
 };
 
 }  // namespace zv

@@ -58,6 +58,7 @@ enum ControlStyle : std::uint32_t {
   kListNotify = 1u << 12,      // reports selection changes and double-clicks
   kListTabStops = 1u << 13,    // expands TAB characters at its tab stops
   kStaticNoPrefix = 1u << 14,  // "&" shown as it is (default for statics)
+  kListOnDemand = 1u << 15,    // a view whose model gives the lines
 };
 
 struct ControlTemplate {

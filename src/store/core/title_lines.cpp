@@ -39,6 +39,7 @@ bool HeaderPieces::Next(std::string& piece, bool* header) {
   }
   if (!have_ahead_) return false;
   piece.swap(ahead_);
+  ++given_;
   have_ahead_ = next_(ahead_);
   *header = have_ahead_ && ahead_.starts_with('#') && HoldsHeaderMark(piece);
   return true;
@@ -73,17 +74,27 @@ std::string TitleListLine(const TitleParts& parts) {
 
 void ScanTitles(const NextPiece& next, std::string_view header_prefix,
                 const TakeTitle& take) {
-  int state = 0;
+  ScanTitlesFrom(
+      next, header_prefix, 0,
+      [&](const TitleParts& parts, const TitleMark&) { return take(parts); });
+}
+
+void ScanTitlesFrom(const NextPiece& next, std::string_view header_prefix,
+                    int start_state, const TakeMarkedTitle& take) {
+  int state = start_state;
   TitleParts parts;  // the line under construction
+  TitleMark mark;    // where it starts
   HeaderPieces pieces(next);
   std::string piece;
   bool header = false;
   while (pieces.Next(piece, &header)) {
     const std::string_view p = piece;
+    const int before = state;
     if (header) state = p.find(header_prefix) != std::string_view::npos ? 1 : 0;
     if (p.starts_with('#')) {
       parts = TitleParts{};
       parts.token = TitleToken(p);
+      mark = TitleMark{pieces.given() - 1, before};
     }
     if (p.starts_with(sjis::kTitleMark) && state == 1) {
       parts.who = ParenWord(p);
@@ -92,7 +103,7 @@ void ScanTitles(const NextPiece& next, std::string_view header_prefix,
       state = 0;
       if (pieces.Next(title, &title_header)) {
         parts.title = UpToLineEnd(title);
-        if (!take(parts)) return;
+        if (!take(parts, mark)) return;
       }
       continue;
     }
@@ -103,7 +114,7 @@ void ScanTitles(const NextPiece& next, std::string_view header_prefix,
     if (p.starts_with(sjis::kDocumentNameMark) && state == 2) {
       parts.title = UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
       state = 0;
-      if (!take(parts)) return;
+      if (!take(parts, mark)) return;
     }
   }
 }

@@ -29,9 +29,13 @@ class HeaderPieces {
   explicit HeaderPieces(const NextPiece& next) : next_(next) {}
   // The next piece and whether it is a header line; false at the end.
   bool Next(std::string& piece, bool* header);
+  // How many pieces Next has given: the piece it gave last is number
+  // given() - 1 in the order next gave them.
+  std::size_t given() const { return given_; }
 
  private:
   const NextPiece& next_;
+  std::size_t given_ = 0;
   bool started_ = false;
   bool have_ahead_ = false;
   std::string ahead_;
@@ -68,6 +72,19 @@ std::vector<TitleParts> ScanTitleParts(
 using TakeTitle = std::function<bool(const TitleParts& parts)>;
 void ScanTitles(const NextPiece& next, std::string_view header_prefix,
                 const TakeTitle& take);
+
+// Where a listed message starts, for reading its line again alone: the
+// number line's piece (counted from 0 in the order next gave them) and
+// the scan's state before it. ScanTitlesFrom, started at that piece in
+// that state, finds the same line first.
+struct TitleMark {
+  std::size_t piece = 0;
+  int state = 0;  // 0 to 2
+};
+using TakeMarkedTitle =
+    std::function<bool(const TitleParts& parts, const TitleMark& mark)>;
+void ScanTitlesFrom(const NextPiece& next, std::string_view header_prefix,
+                    int start_state, const TakeMarkedTitle& take);
 
 // The text with every TAB shown as a blank: a field of a line whose
 // fields TABs divide.

@@ -105,7 +105,7 @@ void SetHostBackground(QWidget* host, const QColor& background) {
   host->setAutoFillBackground(true);
 }
 
-void SetListTabStops(QListWidget* list, std::initializer_list<int> stops) {
+void SetListTabStops(QListView* list, std::initializer_list<int> stops) {
   if (list == nullptr) return;
   std::vector<qreal> px;
   for (int s : stops) px.push_back(DuToPx(s, list));

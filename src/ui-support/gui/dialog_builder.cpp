@@ -105,8 +105,15 @@ QWidget* MakeEdit(QWidget* host, const ControlTemplate& c) {
 }
 
 QWidget* MakeList(QWidget* host, const ControlTemplate& c) {
-  auto* list = new QListWidget(host);
-  list->setSortingEnabled(c.style & kListSort);
+  // A list read on demand gets its model from the dialog.
+  QListView* list = nullptr;
+  if (c.style & kListOnDemand) {
+    list = new QListView(host);
+  } else {
+    auto* items = new QListWidget(host);
+    items->setSortingEnabled(c.style & kListSort);
+    list = items;
+  }
   if (!(c.style & kBorder)) list->setFrameShape(QFrame::NoFrame);
   list->setVerticalScrollBarPolicy(
       (c.style & kVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -40,6 +40,7 @@
 #include "resources/core/dialog_template.h"
 
 class QAbstractButton;
+class QListView;
 class QListWidget;
 
 namespace zv::gui {
@@ -99,7 +100,7 @@ bool SetControlBackground(QWidget* host, int id, const QColor& background);
 void SetHostBackground(QWidget* host, const QColor& background);
 
 // Tab stops of a kListTabStops list box, in dialog units from its left.
-void SetListTabStops(QListWidget* list, std::initializer_list<int> stops);
+void SetListTabStops(QListView* list, std::initializer_list<int> stops);
 
 // The command dispatcher as the dialogs see it: returns true when it
 // handled `command` for `receiver`. The shell sets it; unset, no command

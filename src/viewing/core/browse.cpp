@@ -65,19 +65,94 @@ std::optional<TitleList> OpenTitleList(const Settings& settings,
 
 }  // namespace
 
-bool StreamTitleList(const Settings& settings, std::string_view entry_line,
-                     ListMode mode,
-                     const std::function<bool(const TitleList&)>& opened,
-                     const TakeTitle& take) {
+namespace {
+
+// The pieces of the reader, each number line's offset noted: the last two
+// suffice, since the line a title is taken for is the last number line
+// HeaderPieces gave and it reads at most one piece ahead.
+class NumberLineOffsets {
+ public:
+  explicit NumberLineOffsets(DosTextReader& reader) : reader_(reader) {}
+  NextPiece Pieces() {
+    return [this](std::string& piece) {
+      TextPiece read;
+      if (!reader_.Next(&read)) return false;
+      piece.assign(read.text);
+      if (piece.starts_with('#')) {
+        older_ = newer_;
+        newer_ = {count_, read.offset};
+      }
+      ++count_;
+      return true;
+    };
+  }
+  std::uint64_t OffsetOf(std::size_t piece) const {
+    return piece == newer_.piece ? newer_.offset : older_.offset;
+  }
+
+ private:
+  struct Noted {
+    std::size_t piece = static_cast<std::size_t>(-1);
+    std::uint64_t offset = 0;
+  };
+  DosTextReader& reader_;
+  std::size_t count_ = 0;
+  Noted newer_;
+  Noted older_;
+};
+
+constexpr TitleStart kStateBits = 2;
+
+}  // namespace
+
+bool StreamTitleStarts(const Settings& settings, std::string_view entry_line,
+                       ListMode mode,
+                       const std::function<bool(const TitleList&)>& opened,
+                       const TakeTitleStart& take) {
   std::string prefix;
   auto list = OpenTitleList(settings, entry_line, mode, &prefix);
   if (!list) return false;
+  list->header_prefix = prefix;
   DosTextReader reader(kTextPieceLength);
   // An entry without a template names the directory, which never opens.
   list->source_opened = PathFits(list->source) && reader.Open(list->source);
   if (!opened(*list)) return true;
-  if (list->source_opened) ScanTitles(ReaderPieces(reader), prefix, take);
+  if (!list->source_opened) return true;
+  NumberLineOffsets offsets(reader);
+  ScanTitlesFrom(offsets.Pieces(), prefix, 0,
+                 [&](const TitleParts& parts, const TitleMark& mark) {
+                   const TitleStart start = offsets.OffsetOf(mark.piece)
+                                                << kStateBits |
+                                            static_cast<TitleStart>(mark.state);
+                   return take(parts, start);
+                 });
   return true;
+}
+
+bool StreamTitleList(const Settings& settings, std::string_view entry_line,
+                     ListMode mode,
+                     const std::function<bool(const TitleList&)>& opened,
+                     const TakeTitle& take) {
+  return StreamTitleStarts(
+      settings, entry_line, mode, opened,
+      [&](const TitleParts& parts, TitleStart) { return take(parts); });
+}
+
+std::optional<TitleParts> ReadTitleAt(const TitleList& list, TitleStart start) {
+  DosTextReader reader(kTextPieceLength);
+  if (!PathFits(list.source) || !reader.Open(list.source) ||
+      !reader.Seek(start >> kStateBits))
+    return std::nullopt;
+  std::optional<TitleParts> found;
+  const int state = static_cast<int>(start & ((1u << kStateBits) - 1));
+  ScanTitlesFrom(ReaderPieces(reader), list.header_prefix, state,
+                 [&](const TitleParts& parts, const TitleMark& mark) {
+                   // Only the line that starts there: a file changed
+                   // since the list was read gives none.
+                   if (mark.piece == 0) found = parts;
+                   return false;
+                 });
+  return found;
 }
 
 std::optional<TitleList> BuildTitleList(const Settings& settings,

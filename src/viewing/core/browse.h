@@ -27,6 +27,7 @@ struct TitleList {
   std::string label;           // control 10081
   std::string source;          // the accumulation file read
   bool source_opened = false;
+  std::string header_prefix;  // of the headers whose messages are listed
   // One per line of the list, its fields apart (TitleListLine shows it).
   std::vector<TitleParts> titles;
 };
@@ -45,6 +46,21 @@ bool StreamTitleList(const Settings& settings, std::string_view entry_line,
                      ListMode mode,
                      const std::function<bool(const TitleList&)>& opened,
                      const TakeTitle& take);
+
+// Where a line of the list starts in its source: the offset of its
+// message's number line and the scan's state there, packed as
+// offset << 2 | state, 8 bytes a line.
+using TitleStart = std::uint64_t;
+using TakeTitleStart =
+    std::function<bool(const TitleParts& parts, TitleStart start)>;
+// StreamTitleList with each line's start beside it.
+bool StreamTitleStarts(const Settings& settings, std::string_view entry_line,
+                       ListMode mode,
+                       const std::function<bool(const TitleList&)>& opened,
+                       const TakeTitleStart& take);
+// The line at `start` of the list, read again alone from its source;
+// nullopt when the file no longer gives one there.
+std::optional<TitleParts> ReadTitleAt(const TitleList& list, TitleStart start);
 
 // The chosen entry line of entry n of a kind, as the message list has it.
 std::string EntryLineFor(const Settings& settings, KeywordSet kind, int n);

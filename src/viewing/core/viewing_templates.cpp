@@ -26,7 +26,8 @@ constexpr ControlTemplate kAccumulatedControls[] = {
 };
 
 constexpr ControlTemplate kTitleControls[] = {
-    {kTitleListBox, ControlKind::ListBox, "", 10, 26, 280, 103, kList},
+    {kTitleListBox, ControlKind::ListBox, "", 10, 26, 280, 103,
+     kList | kListOnDemand},
     {1, ControlKind::DefPushButton, "表示", 15, 140, 36, 12},
     {2, ControlKind::PushButton, "戻る", 55, 140, 36, 12},
     {100, ControlKind::StaticLeft, "一覧種別", 10, 10, 34, 8},

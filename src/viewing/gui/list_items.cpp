@@ -31,7 +31,7 @@ bool MovesSelection(int key) {
 // button would move the focus with the arrows) goes to the list.
 class MoveKeysToList : public QObject {
  public:
-  MoveKeysToList(QWidget* dialog, QListWidget* list)
+  MoveKeysToList(QWidget* dialog, QAbstractItemView* list)
       : QObject(dialog), list_(list) {}
 
  protected:
@@ -53,7 +53,7 @@ class MoveKeysToList : public QObject {
   }
 
  private:
-  QPointer<QListWidget> list_;
+  QPointer<QAbstractItemView> list_;
   bool forwarding_ = false;
 };
 
@@ -75,14 +75,14 @@ void FillList(QListWidget* list, const std::vector<std::string>& lines) {
   }
 }
 
-std::string SelectedLine(const QListWidget* list) {
-  const QListWidgetItem* item = list->currentItem();
-  if (!item) return {};
-  const QByteArray bytes = item->data(Qt::UserRole).toByteArray();
+std::string SelectedLine(const QAbstractItemView* list) {
+  const QModelIndex current = list->currentIndex();
+  if (!current.isValid()) return {};
+  const QByteArray bytes = current.data(Qt::UserRole).toByteArray();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-void LetListTakeMoveKeys(QWidget* dialog, QListWidget* list) {
+void LetListTakeMoveKeys(QWidget* dialog, QAbstractItemView* list) {
   if (dialog == nullptr || list == nullptr) return;
   auto* filter = new MoveKeysToList(dialog, list);
   dialog->installEventFilter(filter);

@@ -5,19 +5,21 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QListWidget;
 class QWidget;
 
 namespace zv::gui {
 
 void FillList(QListWidget* list, const std::vector<std::string>& lines);
-// The bytes of the selected line; empty when none is selected.
-std::string SelectedLine(const QListWidget* list);
+// The bytes of the selected line (its Qt::UserRole data); empty when none
+// is selected.
+std::string SelectedLine(const QAbstractItemView* list);
 
 // The keys that move the selection (arrows, Page Up/Down, Home, End)
 // work the list of `dialog` wherever the focus is in the dialog (on the
 // dialog itself, on one of its buttons); Enter stays with the dialog,
 // which runs its default button. Call it once the controls are built.
-void LetListTakeMoveKeys(QWidget* dialog, QListWidget* list);
+void LetListTakeMoveKeys(QWidget* dialog, QAbstractItemView* list);
 
 }  // namespace zv::gui

@@ -1,7 +1,7 @@
 #include "viewing/gui/title_list_dialog.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 #include "settings/core/settings.h"
@@ -16,6 +16,7 @@
 #include "viewing/gui/display_window.h"
 #include "viewing/gui/list_items.h"
 #include "viewing/gui/stored_message.h"
+#include "viewing/gui/title_list_model.h"
 
 namespace zv::gui {
 
@@ -27,30 +28,27 @@ void TitleListDialog::OnInit() {
                    QColor(192, 192, 192));
   if (auto* fish = ControlAs<GraphicButton>(kTitleFishButton))
     fish->SetIcon(FishIconName(FishKind::Bulck));
-  auto* list = ControlAs<QListWidget>(kTitleListBox);
+  auto* list = ControlAs<QListView>(kTitleListBox);
   SetListTabStops(list, {45, 85});
 
   ViewingValues& values = SharedViewingValues();
+  titles_ = new TitleListModel(this);
   const auto titles =
-      BuildTitleList(AppSettings(), values.chosen_entry_line, values.mode);
-  std::vector<std::string> lines;
+      titles_->Load(AppSettings(), values.chosen_entry_line, values.mode);
   if (titles) {
     ControlAs<QLabel>(kTitleListLabel)->setText(SjisToQString(titles->label));
     values.title_source = titles->source;
-    titles_ = titles->titles;
-    for (const TitleParts& title : titles_)
-      lines.push_back(TitleListLine(title));
   }
-  FillList(list, lines);
-  if (list->count() > 0) list->setCurrentRow(0);
+  list->setModel(titles_);
+  const int count = titles_->rowCount();
+  if (count > 0) list->setCurrentIndex(titles_->index(0));
   values.chosen_title_line = SelectedLine(list);
-  ControlAs<QPushButton>(1)->setEnabled(list->count() > 0);
+  ControlAs<QPushButton>(1)->setEnabled(count > 0);
 
-  connect(list, &QListWidget::currentRowChanged, this, [this, list] {
-    SharedViewingValues().chosen_title_line = SelectedLine(list);
-  });
-  connect(list, &QListWidget::itemDoubleClicked, this,
-          [this] { Command(1, false); });
+  connect(
+      list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+      [list] { SharedViewingValues().chosen_title_line = SelectedLine(list); });
+  connect(list, &QListView::doubleClicked, this, [this] { Command(1, false); });
   LetListTakeMoveKeys(this, list);
   // No control takes the focus when the dialog opens, as in the lists.
   setFocus();
@@ -69,15 +67,14 @@ bool TitleListDialog::OnCommand(int id) {
 }
 
 void TitleListDialog::ShowChosen() {
-  auto* list = ControlAs<QListWidget>(kTitleListBox);
-  const int row = list->currentRow();
+  auto* list = ControlAs<QListView>(kTitleListBox);
+  const int row = list->currentIndex().row();
   // "表示" is disabled on an empty list: nothing to show.
-  if (row < 0 || row >= static_cast<int>(titles_.size())) return;
+  if (row < 0 || row >= titles_->rowCount()) return;
   ViewingValues& values = SharedViewingValues();
   values.chosen_title_line = SelectedLine(list);
   // The key is the token itself, not the shown line up to its first TAB.
-  ShowStoredMessage(this, values.title_source,
-                    titles_[static_cast<std::size_t>(row)].token);
+  ShowStoredMessage(this, values.title_source, titles_->Parts(row).token);
 }
 
 int OpenTitleList(QWidget* owner) {

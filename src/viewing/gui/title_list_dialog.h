@@ -4,12 +4,11 @@
 // them all when it ends.
 #pragma once
 
-#include <vector>
-
-#include "store/core/title_lines.h"
 #include "ui-support/gui/dialog_builder.h"
 
 namespace zv::gui {
+
+class TitleListModel;
 
 class TitleListDialog : public TemplateDialog {
   Q_OBJECT
@@ -23,7 +22,7 @@ class TitleListDialog : public TemplateDialog {
  private:
   void ShowChosen();
 
-  std::vector<TitleParts> titles_;  // one per line of the list
+  TitleListModel* titles_ = nullptr;  // the lines of the list
 };
 
 // Runs the dialog by the modal convention: 2, or -1 after message 4001.

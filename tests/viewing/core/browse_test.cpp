@@ -102,6 +102,49 @@ TEST(TitleList, StreamedLinesAreTheListsAndStopWhenAsked) {
       [](const TitleParts&) { return true; }));
 }
 
+// Each line read again alone from the start the stream gave it is the
+// streamed line: a number line between sender and document name (the
+// scan is half through a mail there), a line longer than a piece, a
+// header mark inside a message, messages under another date.
+TEST(TitleList, EveryLineReadsAgainAtItsStart) {
+  Workspace w("MAILyymm.ADD");
+  const std::string header =
+      "---<<Mail06/12/95>>--- Selecting Text ---------------\r\n";
+  const std::string file =
+      MailMessage("06/12/95", "1") + header + "#2 x\r\n" + kSender +
+      "S2\r\n#3 " + std::string(3000, 'y') + "\r\n" + kDocName + "D3\r\n" +
+      MailMessage("06/11/95", "4") + header + "#5 " + std::string(700, 'z') +
+      "\r\n" + kSender + std::string(900, 'w') + "\r\n" + kDocName +
+      "D5\r\n>>--- Selecting Text ----\r\ntext\r\n" +
+      MailMessage("06/12/95", "6");
+  w.dir.Write("MAIL9506.ADD", file);
+  const std::string line = kMailWord + "\t1:\tM";
+  TitleList list;
+  std::vector<std::pair<TitleStart, std::string>> streamed;
+  ASSERT_TRUE(StreamTitleStarts(
+      w.settings, line, ListMode::Extracted,
+      [&](const TitleList& opened) {
+        list = opened;
+        return true;
+      },
+      [&](const TitleParts& parts, TitleStart start) {
+        streamed.emplace_back(start, TitleListLine(parts));
+        return true;
+      }));
+  ASSERT_EQ(streamed.size(), 4u);
+  EXPECT_EQ(streamed[1].second, "#3\t\tD3");
+  for (const auto& [start, want] : streamed) {
+    const auto again = ReadTitleAt(list, start);
+    ASSERT_TRUE(again.has_value()) << want;
+    EXPECT_EQ(TitleListLine(*again), want);
+  }
+  // The file changed under the list: no line where none starts now.
+  w.dir.Write("MAIL9506.ADD", std::string(file.size(), 'q'));
+  EXPECT_FALSE(ReadTitleAt(list, streamed[1].first).has_value());
+  std::filesystem::remove(w.dir.File("MAIL9506.ADD"));
+  EXPECT_FALSE(ReadTitleAt(list, streamed[0].first).has_value());
+}
+
 TEST(TitleList, LongPathsAreOpened) {
   // Far over the 63 bytes of the old design: a name as long as the file
   // system takes one, in a directory of today's depth.

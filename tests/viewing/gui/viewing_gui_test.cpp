@@ -116,6 +116,19 @@ class ViewingGui : public ::testing::Test {
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     return items;
   }
+  // The title list is a view on a model that reads its lines on demand.
+  static QStringList Items(const QListView* list) {
+    QStringList items;
+    const QAbstractItemModel* model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+      items << model->index(i, 0).data().toString();
+    return items;
+  }
+  static int Count(const QListView* list) { return list->model()->rowCount(); }
+  static int Row(const QListView* list) { return list->currentIndex().row(); }
+  static void SetRow(QListView* list, int row) {
+    list->setCurrentIndex(list->model()->index(row, 0));
+  }
 
   TempDir dir;
   std::vector<MessageBoxRequest> boxes;
@@ -177,12 +190,12 @@ TEST_F(ViewingGui, TitleListShowsAndDisplaysTheChosenMessage) {
     TitleListDialog dialog(nullptr);
     ASSERT_TRUE(dialog.Prepare());
     EXPECT_EQ(dialog.ControlAs<QLabel>(10081)->text(), "受信メール　【抽出】");
-    auto* list = dialog.ControlAs<QListWidget>(10080);
+    auto* list = dialog.ControlAs<QListView>(10080);
     EXPECT_EQ(Items(list),
               (QStringList{"#1\tSENDER1\t今日", "#2\tSENDER2\t今日",
                            "#3\tSENDER3\t今日"}));
     EXPECT_TRUE(dialog.ControlAs<QPushButton>(1)->isEnabled());
-    list->setCurrentRow(1);
+    SetRow(list, 1);
     dialog.Command(1);
     ASSERT_EQ(DisplayWindows().size(), 1u);
     shown = DisplayWindows()[0];
@@ -222,10 +235,10 @@ TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
   TitleListDialog dialog(nullptr);
   ASSERT_TRUE(dialog.Prepare());
-  auto* list = dialog.ControlAs<QListWidget>(10080);
-  ASSERT_EQ(list->count(), 4);
-  EXPECT_EQ(list->item(3)->text(), "#4\tTARO YAMADA\ta b");
-  list->setCurrentRow(3);
+  auto* list = dialog.ControlAs<QListView>(10080);
+  ASSERT_EQ(Count(list), 4);
+  EXPECT_EQ(Items(list).value(3), "#4\tTARO YAMADA\ta b");
+  SetRow(list, 3);
   dialog.Command(1);
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(DisplayWindows().size(), 1u);
@@ -238,7 +251,7 @@ TEST_F(ViewingGui, EmptyTitleListDisablesShow) {
   SharedViewingValues().chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
   TitleListDialog dialog(nullptr);
   ASSERT_TRUE(dialog.Prepare());
-  EXPECT_EQ(dialog.ControlAs<QListWidget>(10080)->count(), 0);
+  EXPECT_EQ(Count(dialog.ControlAs<QListView>(10080)), 0);
   EXPECT_FALSE(dialog.ControlAs<QPushButton>(1)->isEnabled());
   EXPECT_EQ(dialog.ControlAs<QLabel>(10081)->text(),
             "任意指定：Other　【累積】");
@@ -434,11 +447,11 @@ TEST_F(ViewingGui, ArrowKeysMoveTheListSelectionWhereverTheFocusIs) {
                 ASSERT_NE(titles, nullptr);
                 label = titles->ControlAs<QLabel>(10081)->text();
                 // In the title list too, the arrows work without focus.
-                auto* lines = titles->ControlAs<QListWidget>(10080);
+                auto* lines = titles->ControlAs<QListView>(10080);
                 QApplication::processEvents();
-                const int before = lines->currentRow();
+                const int before = Row(lines);
                 QTest::keyClick(titles, Qt::Key_Down);
-                EXPECT_EQ(lines->currentRow(), before);  // one line only
+                EXPECT_EQ(Row(lines), before);  // one line only
                 titles->Command(2);
               });
               list->setFocus();
@@ -453,11 +466,11 @@ TEST_F(ViewingGui, TitleListArrowsAndEnterWithoutFocus) {
   WhileOpen([] { OpenTitleList(nullptr); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
-              auto* list = d->ControlAs<QListWidget>(10080);
-              ASSERT_EQ(list->count(), 3);
+              auto* list = d->ControlAs<QListView>(10080);
+              ASSERT_EQ(Count(list), 3);
               QTest::keyClick(d, Qt::Key_Down);
               QTest::keyClick(d, Qt::Key_Down);
-              EXPECT_EQ(list->currentRow(), 2);
+              EXPECT_EQ(Row(list), 2);
               EXPECT_EQ(list->focusPolicy(), Qt::StrongFocus);
               QTest::keyClick(d, Qt::Key_Return);
               ASSERT_EQ(DisplayWindows().size(), 1u);
@@ -507,9 +520,9 @@ TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
               QApplication::processEvents();
               Key(d, Qt::Key_Return);  // no control has the focus
               EXPECT_EQ(DisplayWindows().size(), 1u);
-              auto* list = d->ControlAs<QListWidget>(10080);
-              list->setCurrentRow(2);
-              Q_EMIT list->itemDoubleClicked(list->currentItem());
+              auto* list = d->ControlAs<QListView>(10080);
+              SetRow(list, 2);
+              Q_EMIT list->doubleClicked(list->currentIndex());
               EXPECT_EQ(DisplayWindows().size(), 2u);
               EXPECT_TRUE(dir.Read("DISPLAY.TMP").starts_with("#3 "));
               d->Command(2);
