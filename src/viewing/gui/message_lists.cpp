@@ -63,7 +63,7 @@ bool MessageListDialog::OnCommand(int id) {
     ViewingValues& values = SharedViewingValues();
     values.chosen_entry_line = SelectedLine(ControlAs<QListWidget>(ListId()));
     values.mode = mode_;
-    OpenTitleList(this);
+    OpenTitleList(this, settings_);
     return true;
   }
   if (id == kExtractedHelpButton || id == kAccumulatedHelpButton) {

@@ -23,9 +23,4 @@ bool ShowStoredMessage(QWidget* owner, const Settings& settings,
   return OpenMessageDisplay(owner, display_file) != nullptr;
 }
 
-bool ShowStoredMessage(QWidget* owner, const std::string& source,
-                       std::string_view key, const QString& word) {
-  return ShowStoredMessage(owner, AppSettings(), source, key, word);
-}
-
 }  // namespace zv::gui

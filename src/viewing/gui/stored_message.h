@@ -23,9 +23,4 @@ bool ShowStoredMessage(QWidget* owner, const Settings& settings,
                        const std::string& source, std::string_view key,
                        const QString& word = {});
 
-// The same on the program's settings record, for the title list until
-// it is given its caller's.
-bool ShowStoredMessage(QWidget* owner, const std::string& source,
-                       std::string_view key, const QString& word = {});
-
 }  // namespace zv::gui

@@ -20,8 +20,9 @@
 
 namespace zv::gui {
 
-TitleListDialog::TitleListDialog(QWidget* owner)
-    : TemplateDialog(TitleListTemplate(), owner, kHelpTitleList) {}
+TitleListDialog::TitleListDialog(const Settings& settings, QWidget* owner)
+    : TemplateDialog(TitleListTemplate(), owner, kHelpTitleList),
+      settings_(settings) {}
 
 void TitleListDialog::OnInit() {
   SetControlColors(this, kTitleListLabel, QColor(128, 0, 0),
@@ -34,7 +35,7 @@ void TitleListDialog::OnInit() {
   ViewingValues& values = SharedViewingValues();
   titles_ = new TitleListModel(this);
   const auto titles =
-      titles_->Load(AppSettings(), values.chosen_entry_line, values.mode);
+      titles_->Load(settings_, values.chosen_entry_line, values.mode);
   if (titles) {
     ControlAs<QLabel>(kTitleListLabel)->setText(SjisToQString(titles->label));
     values.title_source = titles->source;
@@ -74,11 +75,12 @@ void TitleListDialog::ShowChosen() {
   ViewingValues& values = SharedViewingValues();
   values.chosen_title_line = SelectedLine(list);
   // The key is the token itself, not the shown line up to its first TAB.
-  ShowStoredMessage(this, values.title_source, titles_->Parts(row).token);
+  ShowStoredMessage(this, settings_, values.title_source,
+                    titles_->Parts(row).token);
 }
 
-int OpenTitleList(QWidget* owner) {
-  TitleListDialog dialog(owner);
+int OpenTitleList(QWidget* owner, const Settings& settings) {
+  TitleListDialog dialog(settings, owner);
   return dialog.Run();
 }
 

@@ -6,6 +6,10 @@
 
 #include "ui-support/gui/dialog_builder.h"
 
+namespace zv {
+struct Settings;
+}  // namespace zv
+
 namespace zv::gui {
 
 class TitleListModel;
@@ -13,7 +17,8 @@ class TitleListModel;
 class TitleListDialog : public TemplateDialog {
   Q_OBJECT
  public:
-  explicit TitleListDialog(QWidget* owner);
+  // Lists the chosen entry's messages in the files of `settings`.
+  TitleListDialog(const Settings& settings, QWidget* owner);
 
  protected:
   void OnInit() override;
@@ -22,10 +27,11 @@ class TitleListDialog : public TemplateDialog {
  private:
   void ShowChosen();
 
+  const Settings& settings_;
   TitleListModel* titles_ = nullptr;  // the lines of the list
 };
 
 // Runs the dialog by the modal convention: 2, or -1 after message 4001.
-int OpenTitleList(QWidget* owner);
+int OpenTitleList(QWidget* owner, const Settings& settings);
 
 }  // namespace zv::gui

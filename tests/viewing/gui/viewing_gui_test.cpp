@@ -187,7 +187,7 @@ TEST_F(ViewingGui, TitleListShowsAndDisplaysTheChosenMessage) {
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
   QPointer<DisplayWindow> shown;
   {
-    TitleListDialog dialog(nullptr);
+    TitleListDialog dialog(AppSettings(), nullptr);
     ASSERT_TRUE(dialog.Prepare());
     EXPECT_EQ(dialog.ControlAs<QLabel>(10081)->text(), "受信メール　【抽出】");
     auto* list = dialog.ControlAs<QListView>(10080);
@@ -233,7 +233,7 @@ TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
   dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
   SharedViewingValues().mode = ListMode::Extracted;
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
-  TitleListDialog dialog(nullptr);
+  TitleListDialog dialog(AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   auto* list = dialog.ControlAs<QListView>(10080);
   ASSERT_EQ(Count(list), 4);
@@ -249,7 +249,7 @@ TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
 TEST_F(ViewingGui, EmptyTitleListDisablesShow) {
   SharedViewingValues().mode = ListMode::Accumulated;
   SharedViewingValues().chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
-  TitleListDialog dialog(nullptr);
+  TitleListDialog dialog(AppSettings(), nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(Count(dialog.ControlAs<QListView>(10080)), 0);
   EXPECT_FALSE(dialog.ControlAs<QPushButton>(1)->isEnabled());
@@ -383,7 +383,7 @@ TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
   const std::vector<std::pair<std::function<void()>, QString>> cases = {
       {[] { OpenExtractedList(nullptr, AppSettings()); }, "SELLIST"},
       {[] { OpenAccumulatedList(nullptr, AppSettings()); }, "SMRYLIST"},
-      {[] { OpenTitleList(nullptr); }, "TITLELIST"},
+      {[] { OpenTitleList(nullptr, AppSettings()); }, "TITLELIST"},
   };
   for (const auto& [open, name] : cases) {
     SCOPED_TRACE(name.toStdString());
@@ -463,7 +463,7 @@ TEST_F(ViewingGui, ArrowKeysMoveTheListSelectionWhereverTheFocusIs) {
 
 TEST_F(ViewingGui, TitleListArrowsAndEnterWithoutFocus) {
   ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenTitleList(nullptr); },
+  WhileOpen([] { OpenTitleList(nullptr, AppSettings()); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               auto* list = d->ControlAs<QListView>(10080);
@@ -515,7 +515,7 @@ TEST_F(ViewingGui, DisplayWindowWorksWhileAListDialogIsOpen) {
 
 TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
   ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenTitleList(nullptr); },
+  WhileOpen([] { OpenTitleList(nullptr, AppSettings()); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               Key(d, Qt::Key_Return);  // no control has the focus
@@ -554,8 +554,8 @@ TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
                                       nullptr);
        },
        20007, 10011, 9, 100, "ZV5", "RAINBOW"},
-      {[] { return new TitleListDialog(nullptr); }, 20016, 0, 0, 104, "ZV6",
-       "BULCK"},
+      {[] { return new TitleListDialog(AppSettings(), nullptr); }, 20016, 0, 0,
+       104, "ZV6", "BULCK"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<TemplateDialog> d(c.make());
@@ -728,7 +728,7 @@ TEST_F(Gallery, ViewingDialogsAndWindows) {
   dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
   SharedViewingValues().mode = ListMode::Accumulated;
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
-  TitleListDialog titles(nullptr);
+  TitleListDialog titles(AppSettings(), nullptr);
   ASSERT_TRUE(titles.Prepare());
   SaveGalleryShot(&titles, "TITLELIST");
   titles.Command(1);
