@@ -56,9 +56,7 @@ std::string Header(const std::string& kind, const std::string& date) {
   return "---<<" + kind + date + ">>--- Selecting Text ---------------\r\n";
 }
 
-void SetUpWorkspace(const TempDir& dir) {
-  Settings& s = AppSettings();
-  s = Settings{};
+void SetUpWorkspace(Settings& s, const TempDir& dir) {
   s.start_directory = dir.path();
   s.settings_file = dir.File("ZVFILE.INI");
   s.keyword_file = dir.File("ZVWORD.INI");
@@ -91,7 +89,7 @@ void SetUpWorkspace(const TempDir& dir) {
 class ViewingGui : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetUpWorkspace(dir);
+    SetUpWorkspace(settings, dir);
     InstallOwnerDrawnButtons();
     SetMessageBoxHook([this](const MessageBoxRequest& r) {
       boxes.push_back(r);
@@ -131,11 +129,12 @@ class ViewingGui : public ::testing::Test {
   }
 
   TempDir dir;
+  Settings settings;
   std::vector<MessageBoxRequest> boxes;
 };
 
 TEST_F(ViewingGui, MessageListLinesAndSelection) {
-  MessageListDialog dialog(ListMode::Extracted, AppSettings(), nullptr);
+  MessageListDialog dialog(ListMode::Extracted, settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "SELLIST");
   EXPECT_EQ(dialog.windowTitle(), "抽出メッセージ一覧");
@@ -154,9 +153,9 @@ TEST_F(ViewingGui, MessageListLinesAndSelection) {
 }
 
 TEST_F(ViewingGui, CountsOfZeroGiveTheMailLineAlone) {
-  AppSettings().board_count = "000";
-  AppSettings().other_count = "000";
-  MessageListDialog dialog(ListMode::Accumulated, AppSettings(), nullptr);
+  settings.board_count = "000";
+  settings.other_count = "000";
+  MessageListDialog dialog(ListMode::Accumulated, settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "SMRYLIST");
   auto* list = dialog.ControlAs<QListWidget>(10012);
@@ -165,7 +164,7 @@ TEST_F(ViewingGui, CountsOfZeroGiveTheMailLineAlone) {
 }
 
 TEST_F(ViewingGui, DoubleClickOpensTheTitleListOfTheChosenEntry) {
-  MessageListDialog dialog(ListMode::Accumulated, AppSettings(), nullptr);
+  MessageListDialog dialog(ListMode::Accumulated, settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   auto* list = dialog.ControlAs<QListWidget>(10012);
   list->setCurrentRow(1);
@@ -187,7 +186,7 @@ TEST_F(ViewingGui, TitleListShowsAndDisplaysTheChosenMessage) {
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
   QPointer<DisplayWindow> shown;
   {
-    TitleListDialog dialog(AppSettings(), nullptr);
+    TitleListDialog dialog(settings, nullptr);
     ASSERT_TRUE(dialog.Prepare());
     EXPECT_EQ(dialog.ControlAs<QLabel>(10081)->text(), "受信メール　【抽出】");
     auto* list = dialog.ControlAs<QListView>(10080);
@@ -233,7 +232,7 @@ TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
   dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
   SharedViewingValues().mode = ListMode::Extracted;
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
-  TitleListDialog dialog(AppSettings(), nullptr);
+  TitleListDialog dialog(settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   auto* list = dialog.ControlAs<QListView>(10080);
   ASSERT_EQ(Count(list), 4);
@@ -249,7 +248,7 @@ TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
 TEST_F(ViewingGui, EmptyTitleListDisablesShow) {
   SharedViewingValues().mode = ListMode::Accumulated;
   SharedViewingValues().chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
-  TitleListDialog dialog(AppSettings(), nullptr);
+  TitleListDialog dialog(settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(Count(dialog.ControlAs<QListView>(10080)), 0);
   EXPECT_FALSE(dialog.ControlAs<QPushButton>(1)->isEnabled());
@@ -266,8 +265,8 @@ std::string Log(int n) {
 
 TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
   dir.Write("KZ.LOG", Log(2000));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* opened = OpenLogDump(nullptr, AppSettings());
+  settings.capture_log = dir.File("KZ.LOG");
+  QWidget* opened = OpenLogDump(nullptr, settings);
   auto* window = qobject_cast<DisplayWindow*>(opened);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->objectName(), "ROV_LogDump");
@@ -313,7 +312,7 @@ TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
   EXPECT_EQ(s.top, before);
 
   // A second log dump: two windows, one shared top, set back to 0.
-  QWidget* second = OpenLogDump(nullptr, AppSettings());
+  QWidget* second = OpenLogDump(nullptr, settings);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(DisplayWindows().size(), 2u);
   EXPECT_EQ(s.top, 0);
@@ -324,8 +323,8 @@ TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
 }
 
 TEST_F(ViewingGui, LogDumpThatCannotBeReadOpensNoWindow) {
-  AppSettings().capture_log = dir.File("GONE.LOG");
-  EXPECT_EQ(OpenLogDump(nullptr, AppSettings()), nullptr);
+  settings.capture_log = dir.File("GONE.LOG");
+  EXPECT_EQ(OpenLogDump(nullptr, settings), nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "ログファイルを表示できません");
   EXPECT_EQ(boxes[0].icon, MessageIcon::Exclamation);
@@ -334,9 +333,8 @@ TEST_F(ViewingGui, LogDumpThatCannotBeReadOpensNoWindow) {
 
 TEST_F(ViewingGui, EmptyDisplayShowsNothingAndHidesTheBar) {
   dir.Write("KZ.LOG", "");
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window =
-      qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
+  settings.capture_log = dir.File("KZ.LOG");
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(SharedDisplayScroll().length, 0);
   EXPECT_FALSE(window->scrollBar()->isVisible());
@@ -346,8 +344,8 @@ TEST_F(ViewingGui, EmptyDisplayShowsNothingAndHidesTheBar) {
 
 TEST_F(ViewingGui, CloseCommandClosesTheWindow) {
   dir.Write("KZ.LOG", Log(3));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  QPointer<QWidget> window = OpenLogDump(nullptr, AppSettings());
+  settings.capture_log = dir.File("KZ.LOG");
+  QPointer<QWidget> window = OpenLogDump(nullptr, settings);
   ASSERT_FALSE(window.isNull());
   auto* action = window->findChild<QAction*>("ctl4000");
   ASSERT_NE(action, nullptr);
@@ -381,9 +379,9 @@ void ChooseMailEntry(ListMode mode) {
 TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
   ChooseMailEntry(ListMode::Accumulated);
   const std::vector<std::pair<std::function<void()>, QString>> cases = {
-      {[] { OpenExtractedList(nullptr, AppSettings()); }, "SELLIST"},
-      {[] { OpenAccumulatedList(nullptr, AppSettings()); }, "SMRYLIST"},
-      {[] { OpenTitleList(nullptr, AppSettings()); }, "TITLELIST"},
+      {[&] { OpenExtractedList(nullptr, settings); }, "SELLIST"},
+      {[&] { OpenAccumulatedList(nullptr, settings); }, "SMRYLIST"},
+      {[&] { OpenTitleList(nullptr, settings); }, "TITLELIST"},
   };
   for (const auto& [open, name] : cases) {
     SCOPED_TRACE(name.toStdString());
@@ -412,7 +410,7 @@ TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
 // button; Enter then opens the chosen line.
 TEST_F(ViewingGui, ArrowKeysMoveTheListSelectionWhereverTheFocusIs) {
   ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenAccumulatedList(nullptr, AppSettings()); },
+  WhileOpen([&] { OpenAccumulatedList(nullptr, settings); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               auto* list = d->ControlAs<QListWidget>(10012);
@@ -463,7 +461,7 @@ TEST_F(ViewingGui, ArrowKeysMoveTheListSelectionWhereverTheFocusIs) {
 
 TEST_F(ViewingGui, TitleListArrowsAndEnterWithoutFocus) {
   ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenTitleList(nullptr, AppSettings()); },
+  WhileOpen([&] { OpenTitleList(nullptr, settings); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               auto* list = d->ControlAs<QListView>(10080);
@@ -483,17 +481,17 @@ TEST_F(ViewingGui, TitleListArrowsAndEnterWithoutFocus) {
 // dialog of the main window is open; the main window does not.
 TEST_F(ViewingGui, DisplayWindowWorksWhileAListDialogIsOpen) {
   dir.Write("KZ.LOG", Log(2000));
-  AppSettings().capture_log = dir.File("KZ.LOG");
+  settings.capture_log = dir.File("KZ.LOG");
   QMainWindow main;
   main.setCentralWidget(new QWidget);
   main.show();
   int main_keys = 0;
-  QPointer<QWidget> dump = OpenLogDump(&main, AppSettings());
+  QPointer<QWidget> dump = OpenLogDump(&main, settings);
   ASSERT_FALSE(dump.isNull());
   EXPECT_EQ(dump->parentWidget(), &main);  // owned: closes with it
   DisplayScroll& s = SharedDisplayScroll();
   ASSERT_EQ(s.top, 0);
-  WhileOpen([&] { OpenExtractedList(&main, AppSettings()); },
+  WhileOpen([&] { OpenExtractedList(&main, settings); },
             [&](TemplateDialog* d) {
               EXPECT_EQ(d->windowModality(), Qt::WindowModal);
               QTest::keyClick(dump->windowHandle(), Qt::Key_Down);
@@ -515,7 +513,7 @@ TEST_F(ViewingGui, DisplayWindowWorksWhileAListDialogIsOpen) {
 
 TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
   ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenTitleList(nullptr, AppSettings()); },
+  WhileOpen([&] { OpenTitleList(nullptr, settings); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               Key(d, Qt::Key_Return);  // no control has the focus
@@ -544,18 +542,16 @@ TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
     const char* fish;
   };
   const Case cases[] = {
-      {[] {
-         return new MessageListDialog(ListMode::Extracted, AppSettings(),
-                                      nullptr);
+      {[&] {
+         return new MessageListDialog(ListMode::Extracted, settings, nullptr);
        },
        20006, 10009, 8, 100, "ZV4", "AMAGO"},
-      {[] {
-         return new MessageListDialog(ListMode::Accumulated, AppSettings(),
-                                      nullptr);
+      {[&] {
+         return new MessageListDialog(ListMode::Accumulated, settings, nullptr);
        },
        20007, 10011, 9, 100, "ZV5", "RAINBOW"},
-      {[] { return new TitleListDialog(AppSettings(), nullptr); }, 20016, 0, 0,
-       104, "ZV6", "BULCK"},
+      {[&] { return new TitleListDialog(settings, nullptr); }, 20016, 0, 0, 104,
+       "ZV6", "BULCK"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<TemplateDialog> d(c.make());
@@ -591,12 +587,12 @@ TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
 
 TEST_F(ViewingGui, DisplayWindowsDeclareTheirHelpContexts) {
   dir.Write("KZ.LOG", Log(3));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* dump = OpenLogDump(nullptr, AppSettings());
+  settings.capture_log = dir.File("KZ.LOG");
+  QWidget* dump = OpenLogDump(nullptr, settings);
   ASSERT_NE(dump, nullptr);
   EXPECT_EQ(HelpContextOf(dump), 20018);
   DisplayWindow* message =
-      OpenMessageDisplay(nullptr, DisplayFilePath(AppSettings()));
+      OpenMessageDisplay(nullptr, DisplayFilePath(settings));
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(HelpContextOf(message), 20019);
   EXPECT_EQ(message->findChild<QAction*>("ctl4001")->text(), "表示終了");
@@ -613,8 +609,8 @@ bool HasInk(const QImage& image, int y0, int y1) {
 TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
   // A one-line display shows its line.
   dir.Write("KZ.LOG", "MMMMMMMM\r\n");
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* one = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
+  settings.capture_log = dir.File("KZ.LOG");
+  auto* one = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(one, nullptr);
   const int h = static_cast<int>(SharedDisplayScroll().line_height);
   ASSERT_GT(h, 0);
@@ -624,8 +620,7 @@ TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
   // 60 lines on a page of more than 32: every line that shows is drawn,
   // the 33rd and those below it too.
   dir.Write("KZ.LOG", Log(60));
-  auto* many =
-      qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
+  auto* many = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(many, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const QImage page = many->view()->grab().toImage();
@@ -637,9 +632,8 @@ TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
 
 TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
   dir.Write("KZ.LOG", Log(500));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window =
-      qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
+  settings.capture_log = dir.File("KZ.LOG");
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(window, nullptr);
   QScrollBar* bar = window->scrollBar();
   bar->setSliderDown(true);
@@ -669,9 +663,8 @@ QImage FullPaint(DisplayWindow* window) {
 
 TEST_F(ViewingGui, ScrollingShowsWhatAFullPaintShows) {
   dir.Write("KZ.LOG", Log(200));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window =
-      qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, AppSettings()));
+  settings.capture_log = dir.File("KZ.LOG");
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(window, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const int h = static_cast<int>(SharedDisplayScroll().line_height);
@@ -691,14 +684,14 @@ TEST_F(ViewingGui, ScrollingShowsWhatAFullPaintShows) {
 
 TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
   dir.Write("KZ.LOG", Log(3));
-  AppSettings().capture_log = dir.File("KZ.LOG");
+  settings.capture_log = dir.File("KZ.LOG");
   // A platform that cannot make a native window.
   struct Refusing final : WindowCreation {
     bool Made(QWidget&) const override { return false; }
   } refusing;
-  QWidget* dump = OpenLogDump(nullptr, AppSettings(), &refusing);
+  QWidget* dump = OpenLogDump(nullptr, settings, &refusing);
   DisplayWindow* message =
-      OpenMessageDisplay(nullptr, DisplayFilePath(AppSettings()), &refusing);
+      OpenMessageDisplay(nullptr, DisplayFilePath(settings), &refusing);
   EXPECT_EQ(dump, nullptr);
   EXPECT_EQ(message, nullptr);
   EXPECT_TRUE(DisplayWindows().empty());
@@ -713,14 +706,14 @@ TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
 
 TEST_F(Gallery, ViewingDialogsAndWindows) {
   TempDir dir;
-  SetUpWorkspace(dir);
+  Settings settings;
+  SetUpWorkspace(settings, dir);
   InstallOwnerDrawnButtons();
   {
-    MessageListDialog extracted(ListMode::Extracted, AppSettings(), nullptr);
+    MessageListDialog extracted(ListMode::Extracted, settings, nullptr);
     ASSERT_TRUE(extracted.Prepare());
     SaveGalleryShot(&extracted, "SELLIST");
-    MessageListDialog accumulated(ListMode::Accumulated, AppSettings(),
-                                  nullptr);
+    MessageListDialog accumulated(ListMode::Accumulated, settings, nullptr);
     ASSERT_TRUE(accumulated.Prepare());
     SaveGalleryShot(&accumulated, "SMRYLIST");
   }
@@ -728,7 +721,7 @@ TEST_F(Gallery, ViewingDialogsAndWindows) {
   dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
   SharedViewingValues().mode = ListMode::Accumulated;
   SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
-  TitleListDialog titles(AppSettings(), nullptr);
+  TitleListDialog titles(settings, nullptr);
   ASSERT_TRUE(titles.Prepare());
   SaveGalleryShot(&titles, "TITLELIST");
   titles.Command(1);
@@ -740,8 +733,8 @@ TEST_F(Gallery, ViewingDialogsAndWindows) {
     log += "#" + std::to_string(1000 + i) + " " + kSender + kToday +
            " \x83\x8d\x83\x4f line " + std::to_string(i) + "\r\n";
   dir.Write("KZ.LOG", log);
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* dump = OpenLogDump(nullptr, AppSettings());
+  settings.capture_log = dir.File("KZ.LOG");
+  QWidget* dump = OpenLogDump(nullptr, settings);
   ASSERT_NE(dump, nullptr);
   SaveGalleryShot(dump, "ROV_LogDump");
   delete dump;
