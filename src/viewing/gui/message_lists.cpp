@@ -30,7 +30,9 @@ MessageListDialog::MessageListDialog(ListMode mode, const Settings& settings,
           Extracted(mode) ? ExtractedListTemplate() : AccumulatedListTemplate(),
           owner, Extracted(mode) ? kHelpSelListDlg : kHelpSmryListDlg),
       mode_(mode),
-      settings_(settings) {}
+      settings_(settings) {
+  values_.mode = mode;
+}
 
 int MessageListDialog::ListId() const {
   return Extracted(mode_) ? kExtractedListBox : kAccumulatedListBox;
@@ -42,13 +44,12 @@ void MessageListDialog::OnInit() {
   FillList(list, BuildMessageListLines(settings_));
   ControlAs<QPushButton>(1)->setEnabled(true);
   list->setCurrentRow(0);
-  SharedViewingValues().chosen_entry_line = SelectedLine(list);
+  values_.chosen_entry_line = SelectedLine(list);
   if (auto* fish = ControlAs<GraphicButton>(kListFishButton))
     fish->SetIcon(FishIconName(FishOf(mode_)));
 
-  connect(list, &QListWidget::currentRowChanged, this, [list] {
-    SharedViewingValues().chosen_entry_line = SelectedLine(list);
-  });
+  connect(list, &QListWidget::currentRowChanged, this,
+          [this, list] { values_.chosen_entry_line = SelectedLine(list); });
   connect(list, &QListWidget::itemDoubleClicked, this,
           [this] { Command(1, false); });
   LetListTakeMoveKeys(this, list);
@@ -60,10 +61,9 @@ void MessageListDialog::OnInit() {
 
 bool MessageListDialog::OnCommand(int id) {
   if (id == 1) {
-    ViewingValues& values = SharedViewingValues();
-    values.chosen_entry_line = SelectedLine(ControlAs<QListWidget>(ListId()));
-    values.mode = mode_;
-    OpenTitleList(this, settings_);
+    values_.chosen_entry_line = SelectedLine(ControlAs<QListWidget>(ListId()));
+    values_.mode = mode_;
+    OpenTitleList(this, settings_, values_);
     return true;
   }
   if (id == kExtractedHelpButton || id == kAccumulatedHelpButton) {

@@ -20,6 +20,9 @@ class MessageListDialog : public TemplateDialog {
   // Lists the keyword entries of `settings`.
   MessageListDialog(ListMode mode, const Settings& settings, QWidget* owner);
 
+  // The chosen entry, and what its title list left behind.
+  const ViewingValues& values() const { return values_; }
+
  protected:
   void OnInit() override;
   bool OnCommand(int id) override;
@@ -28,6 +31,7 @@ class MessageListDialog : public TemplateDialog {
   int ListId() const;
   ListMode mode_;
   const Settings& settings_;
+  ViewingValues values_;
 };
 
 // Run by the modal convention: 2, or -1 after message 4001.

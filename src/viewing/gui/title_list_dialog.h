@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui-support/gui/dialog_builder.h"
+#include "viewing/core/list_lines.h"
 
 namespace zv {
 struct Settings;
@@ -17,8 +18,10 @@ class TitleListModel;
 class TitleListDialog : public TemplateDialog {
   Q_OBJECT
  public:
-  // Lists the chosen entry's messages in the files of `settings`.
-  TitleListDialog(const Settings& settings, QWidget* owner);
+  // Lists the messages of the entry chosen in `values` in the files of
+  // `settings`; leaves the file and the chosen title in `values`.
+  TitleListDialog(const Settings& settings, ViewingValues& values,
+                  QWidget* owner);
 
  protected:
   void OnInit() override;
@@ -28,10 +31,12 @@ class TitleListDialog : public TemplateDialog {
   void ShowChosen();
 
   const Settings& settings_;
+  ViewingValues& values_;
   TitleListModel* titles_ = nullptr;  // the lines of the list
 };
 
 // Runs the dialog by the modal convention: 2, or -1 after message 4001.
-int OpenTitleList(QWidget* owner, const Settings& settings);
+int OpenTitleList(QWidget* owner, const Settings& settings,
+                  ViewingValues& values);
 
 }  // namespace zv::gui

@@ -130,6 +130,7 @@ class ViewingGui : public ::testing::Test {
 
   TempDir dir;
   Settings settings;
+  ViewingValues values;  // what the title list starts from
   std::vector<MessageBoxRequest> boxes;
 };
 
@@ -145,10 +146,10 @@ TEST_F(ViewingGui, MessageListLinesAndSelection) {
                          "ﾒｯｾｰｼﾞ\t2:\t", "ﾌﾘｰ\t1:\tOther"}));
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_TRUE(dialog.ControlAs<QPushButton>(1)->isEnabled());
-  EXPECT_EQ(SharedViewingValues().chosen_entry_line,
+  EXPECT_EQ(dialog.values().chosen_entry_line,
             "\xd2\xb0\xd9\t1:\t" + kMailTitle);
   list->setCurrentRow(1);
-  EXPECT_EQ(SharedViewingValues().chosen_entry_line,
+  EXPECT_EQ(dialog.values().chosen_entry_line,
             "\xd2\xaf\xbe\xb0\xbc\xde\t1:\tBoard");
 }
 
@@ -178,15 +179,15 @@ TEST_F(ViewingGui, DoubleClickOpensTheTitleListOfTheChosenEntry) {
   });
   Q_EMIT list->itemDoubleClicked(list->currentItem());
   EXPECT_EQ(seen_label, "メッセージ：Board　【累積】");
-  EXPECT_EQ(SharedViewingValues().mode, ListMode::Accumulated);
+  EXPECT_EQ(dialog.values().mode, ListMode::Accumulated);
 }
 
 TEST_F(ViewingGui, TitleListShowsAndDisplaysTheChosenMessage) {
-  SharedViewingValues().mode = ListMode::Extracted;
-  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+  values.mode = ListMode::Extracted;
+  values.chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
   QPointer<DisplayWindow> shown;
   {
-    TitleListDialog dialog(settings, nullptr);
+    TitleListDialog dialog(settings, values, nullptr);
     ASSERT_TRUE(dialog.Prepare());
     EXPECT_EQ(dialog.ControlAs<QLabel>(10081)->text(), "受信メール　【抽出】");
     auto* list = dialog.ControlAs<QListView>(10080);
@@ -230,9 +231,9 @@ std::string MailWithTabs() {
 
 TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
   dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
-  SharedViewingValues().mode = ListMode::Extracted;
-  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
-  TitleListDialog dialog(settings, nullptr);
+  values.mode = ListMode::Extracted;
+  values.chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+  TitleListDialog dialog(settings, values, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   auto* list = dialog.ControlAs<QListView>(10080);
   ASSERT_EQ(Count(list), 4);
@@ -246,9 +247,9 @@ TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
 }
 
 TEST_F(ViewingGui, EmptyTitleListDisablesShow) {
-  SharedViewingValues().mode = ListMode::Accumulated;
-  SharedViewingValues().chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
-  TitleListDialog dialog(settings, nullptr);
+  values.mode = ListMode::Accumulated;
+  values.chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
+  TitleListDialog dialog(settings, values, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(Count(dialog.ControlAs<QListView>(10080)), 0);
   EXPECT_FALSE(dialog.ControlAs<QPushButton>(1)->isEnabled());
@@ -371,17 +372,17 @@ void WhileOpen(const std::function<void()>& open,
   EXPECT_TRUE(seen);
 }
 
-void ChooseMailEntry(ListMode mode) {
-  SharedViewingValues().mode = mode;
-  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+void ChooseMailEntry(ViewingValues& values, ListMode mode) {
+  values.mode = mode;
+  values.chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
 }
 
 TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
-  ChooseMailEntry(ListMode::Accumulated);
+  ChooseMailEntry(values, ListMode::Accumulated);
   const std::vector<std::pair<std::function<void()>, QString>> cases = {
       {[&] { OpenExtractedList(nullptr, settings); }, "SELLIST"},
       {[&] { OpenAccumulatedList(nullptr, settings); }, "SMRYLIST"},
-      {[&] { OpenTitleList(nullptr, settings); }, "TITLELIST"},
+      {[&] { OpenTitleList(nullptr, settings, values); }, "TITLELIST"},
   };
   for (const auto& [open, name] : cases) {
     SCOPED_TRACE(name.toStdString());
@@ -409,59 +410,61 @@ TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
 // in the dialog: on the dialog itself (as it opens), on the list, on a
 // button; Enter then opens the chosen line.
 TEST_F(ViewingGui, ArrowKeysMoveTheListSelectionWhereverTheFocusIs) {
-  ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([&] { OpenAccumulatedList(nullptr, settings); },
-            [&](TemplateDialog* d) {
-              QApplication::processEvents();
-              auto* list = d->ControlAs<QListWidget>(10012);
-              ASSERT_EQ(list->count(), 4);
-              struct Step {
-                const char* focus;  // control name, or "" for the dialog
-                int key;
-                int row;
-              } steps[] = {
-                  {"", Qt::Key_Down, 1},         {"", Qt::Key_End, 3},
-                  {"", Qt::Key_Up, 2},           {"ctl2", Qt::Key_Up, 1},
-                  {"ctl2", Qt::Key_Home, 0},     {"ctl10011", Qt::Key_Down, 1},
-                  {"ctl10012", Qt::Key_Down, 2}, {"ctl100", Qt::Key_PageUp, 0},
-              };
-              for (const Step& step : steps) {
-                QWidget* target = d;
-                if (*step.focus) target = d->findChild<QWidget*>(step.focus);
-                ASSERT_NE(target, nullptr) << step.focus;
-                target->setFocus();
-                QTest::keyClick(target, static_cast<Qt::Key>(step.key));
-                EXPECT_EQ(list->currentRow(), step.row)
-                    << step.focus << " key " << step.key;
-              }
-              EXPECT_EQ(SharedViewingValues().chosen_entry_line,
-                        "\xd2\xb0\xd9\t1:\t" + kMailTitle);
-              // Enter on the list opens the title list of the chosen line.
-              list->setCurrentRow(1);
-              QString label;
-              QTimer::singleShot(0, [&] {
-                auto* titles = qobject_cast<TitleListDialog*>(
-                    QApplication::activeModalWidget());
-                ASSERT_NE(titles, nullptr);
-                label = titles->ControlAs<QLabel>(10081)->text();
-                // In the title list too, the arrows work without focus.
-                auto* lines = titles->ControlAs<QListView>(10080);
-                QApplication::processEvents();
-                const int before = Row(lines);
-                QTest::keyClick(titles, Qt::Key_Down);
-                EXPECT_EQ(Row(lines), before);  // one line only
-                titles->Command(2);
-              });
-              list->setFocus();
-              QTest::keyClick(list, Qt::Key_Return);
-              EXPECT_EQ(label, "メッセージ：Board　【累積】");
-              d->Command(2);
-            });
+  ChooseMailEntry(values, ListMode::Accumulated);
+  WhileOpen(
+      [&] { OpenAccumulatedList(nullptr, settings); },
+      [&](TemplateDialog* d) {
+        QApplication::processEvents();
+        auto* list = d->ControlAs<QListWidget>(10012);
+        ASSERT_EQ(list->count(), 4);
+        struct Step {
+          const char* focus;  // control name, or "" for the dialog
+          int key;
+          int row;
+        } steps[] = {
+            {"", Qt::Key_Down, 1},         {"", Qt::Key_End, 3},
+            {"", Qt::Key_Up, 2},           {"ctl2", Qt::Key_Up, 1},
+            {"ctl2", Qt::Key_Home, 0},     {"ctl10011", Qt::Key_Down, 1},
+            {"ctl10012", Qt::Key_Down, 2}, {"ctl100", Qt::Key_PageUp, 0},
+        };
+        for (const Step& step : steps) {
+          QWidget* target = d;
+          if (*step.focus) target = d->findChild<QWidget*>(step.focus);
+          ASSERT_NE(target, nullptr) << step.focus;
+          target->setFocus();
+          QTest::keyClick(target, static_cast<Qt::Key>(step.key));
+          EXPECT_EQ(list->currentRow(), step.row)
+              << step.focus << " key " << step.key;
+        }
+        EXPECT_EQ(
+            static_cast<MessageListDialog*>(d)->values().chosen_entry_line,
+            "\xd2\xb0\xd9\t1:\t" + kMailTitle);
+        // Enter on the list opens the title list of the chosen line.
+        list->setCurrentRow(1);
+        QString label;
+        QTimer::singleShot(0, [&] {
+          auto* titles =
+              qobject_cast<TitleListDialog*>(QApplication::activeModalWidget());
+          ASSERT_NE(titles, nullptr);
+          label = titles->ControlAs<QLabel>(10081)->text();
+          // In the title list too, the arrows work without focus.
+          auto* lines = titles->ControlAs<QListView>(10080);
+          QApplication::processEvents();
+          const int before = Row(lines);
+          QTest::keyClick(titles, Qt::Key_Down);
+          EXPECT_EQ(Row(lines), before);  // one line only
+          titles->Command(2);
+        });
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(label, "メッセージ：Board　【累積】");
+        d->Command(2);
+      });
 }
 
 TEST_F(ViewingGui, TitleListArrowsAndEnterWithoutFocus) {
-  ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([&] { OpenTitleList(nullptr, settings); },
+  ChooseMailEntry(values, ListMode::Accumulated);
+  WhileOpen([&] { OpenTitleList(nullptr, settings, values); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               auto* list = d->ControlAs<QListView>(10080);
@@ -512,8 +515,8 @@ TEST_F(ViewingGui, DisplayWindowWorksWhileAListDialogIsOpen) {
 }
 
 TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
-  ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([&] { OpenTitleList(nullptr, settings); },
+  ChooseMailEntry(values, ListMode::Accumulated);
+  WhileOpen([&] { OpenTitleList(nullptr, settings, values); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               Key(d, Qt::Key_Return);  // no control has the focus
@@ -531,7 +534,7 @@ TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
 TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
   std::vector<int> help;
   SetHelpHook([&help](HelpCommand, int context) { help.push_back(context); });
-  ChooseMailEntry(ListMode::Extracted);
+  ChooseMailEntry(values, ListMode::Extracted);
   struct Case {
     std::function<TemplateDialog*()> make;
     int help_context;
@@ -550,8 +553,8 @@ TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
          return new MessageListDialog(ListMode::Accumulated, settings, nullptr);
        },
        20007, 10011, 9, 100, "ZV5", "RAINBOW"},
-      {[&] { return new TitleListDialog(settings, nullptr); }, 20016, 0, 0, 104,
-       "ZV6", "BULCK"},
+      {[&] { return new TitleListDialog(settings, values, nullptr); }, 20016, 0,
+       0, 104, "ZV6", "BULCK"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<TemplateDialog> d(c.make());
@@ -707,6 +710,7 @@ TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
 TEST_F(Gallery, ViewingDialogsAndWindows) {
   TempDir dir;
   Settings settings;
+  ViewingValues values;
   SetUpWorkspace(settings, dir);
   InstallOwnerDrawnButtons();
   {
@@ -719,9 +723,9 @@ TEST_F(Gallery, ViewingDialogsAndWindows) {
   }
   // A sender and a title with TABs inside keep the columns.
   dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
-  SharedViewingValues().mode = ListMode::Accumulated;
-  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
-  TitleListDialog titles(settings, nullptr);
+  values.mode = ListMode::Accumulated;
+  values.chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+  TitleListDialog titles(settings, values, nullptr);
   ASSERT_TRUE(titles.Prepare());
   SaveGalleryShot(&titles, "TITLELIST");
   titles.Command(1);
