@@ -30,8 +30,12 @@
 
 namespace {
 
+using zv::bench::Cost;
+using zv::bench::Installed;
 using zv::bench::kMB;
 using zv::bench::Random;
+using zv::bench::RgPattern;
+using zv::bench::Run;
 
 std::string Sjis(const char* utf8) { return *zv::Utf8ToSjis(utf8); }
 
@@ -99,51 +103,6 @@ void WriteAccumulation(const std::string& path, std::uint64_t size,
     out << block;
     written += block.size();
   }
-}
-
-struct Cost {
-  double cpu = 1e30;   // s, user and system of the whole process
-  double wall = 1e30;  // s
-  double memory = 0;   // MiB, peak resident
-};
-
-// Runs a shell command (its cost kept where it is the least so far).
-void Run(const std::string& command, Cost* cost) {
-  const auto start = zv::bench::Clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  const std::chrono::duration<double> wall = zv::bench::Clock::now() - start;
-  const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  cost->cpu =
-      std::min(cost->cpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
-  cost->wall = std::min(cost->wall, wall.count());
-  cost->memory =
-      std::max(cost->memory, static_cast<double>(usage.ru_maxrss) / 1024.0);
-}
-
-bool Installed(const char* program) {
-  return std::system(
-             (std::string("command -v ") + program + " > /dev/null 2>&1")
-                 .c_str()) == 0;
-}
-
-// The pattern as rg takes arbitrary bytes: hex escapes, Unicode off.
-std::string RgPattern(const std::string& bytes) {
-  std::string out = "(?-u:";
-  for (const char c : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-    out += hex;
-  }
-  return out + ")";
 }
 
 }  // namespace

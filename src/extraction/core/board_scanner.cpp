@@ -29,6 +29,7 @@ int ExtractBoardMessages(const ScanSetup& setup, std::string_view capture_log,
   std::string_view piece;
   for (;;) {
     ScanSession::Passed passed = ScanSession::Passed::kNothing;
+    if (!storing) scan.SkipToKeyword();
     if (storing)
       scan.WriteToMessageEnd();
     else if (!in_message)

@@ -214,6 +214,12 @@ class ScanSession {
     }
     return HoldsPrompt(passed) ? Passed::kPrompt : Passed::kNothing;
   }
+  // Key first, outside a message being stored: passes over the pieces
+  // before the next that may hold the keyword up to the last prompt
+  // among them, which Next gives. Nothing is stored from those pieces,
+  // and a prompt starts the scan's state again: what stood before it
+  // changes nothing after it.
+  void SkipToKeyword() { log_.SkipToLastMarkBefore(keyword_, IsPromptLine); }
   // Writes the pieces of the message being stored up to the next one
   // that may end it (a "#" piece or a prompt), which Next gives. A
   // prompt's first bytes read the same in the file as in its piece.

@@ -34,6 +34,7 @@ int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
     // Outside a message only a number line changes anything; past the
     // third line of one not stored, a number line or a prompt.
     ScanSession::Passed passed = ScanSession::Passed::kNothing;
+    if (!storing) scan.SkipToKeyword();
     if (storing)
       scan.WriteToMessageEnd();
     else if (!in_message)

@@ -58,6 +58,7 @@ bool DosTextReader::Open(std::string_view path) {
   bytes_read_ = 0;
   refills_ = 0;
   text_known_ = 0;
+  quiet_until_ = clear_to_ = 0;
   return true;
 }
 
@@ -69,6 +70,7 @@ bool DosTextReader::Seek(std::uint64_t offset) {
   bytes_read_ = offset;
   at_end_ = false;
   failed_ = false;
+  quiet_until_ = clear_to_ = 0;
   return true;
 }
 

@@ -24,6 +24,7 @@
 // followed (it would empty the file it points to).
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -133,6 +134,41 @@ class DosTextReader {
     pos_ = to;
     return skipped;
   }
+  // Key first: passes over the buffered pieces that lie before the line
+  // of needle's first occurrence in the raw bytes (or, with none, before
+  // the last whole line) up to the last of them for which
+  // is_mark(bytes from the piece's start to the buffer's end) is true,
+  // which Next then gives. No piece passed over holds needle (a piece
+  // turns CR LF into "\n": a needle with a LF is looked for nowhere).
+  // With no such piece it stays, and the pieces up to that line are
+  // not looked at again. A scan whose state starts again at each mark
+  // (a prompt) and that stores only pieces with the needle loses
+  // nothing by the jump.
+  template <class IsMark>
+  void SkipToLastMarkBefore(std::string_view needle, const IsMark& is_mark) {
+    if (base_ + pos_ < quiet_until_ || needle.empty() ||
+        needle.find('\n') != std::string_view::npos)
+      return;
+    const std::size_t stop =
+        at_end_ ? end_ : (end_ > max_piece_ ? end_ - max_piece_ : 0);
+    if (pos_ >= stop) return;
+    // The needle's next occurrence is looked for once, not at each call
+    // on the way to it.
+    if (base_ + pos_ >= clear_to_) {
+      std::size_t at = pos_ + FindNeedle(buffer_.data() + pos_, end_ - pos_,
+                                         needle.data(), needle.size());
+      if (at == end_) at -= std::min(end_ - pos_, needle.size() - 1);
+      clear_to_ = base_ + at;
+    }
+    const std::size_t limit =
+        std::min(stop, static_cast<std::size_t>(clear_to_ - base_));
+    const std::size_t last_lf = FindLastLineFeed(pos_, limit);
+    if (last_lf == limit) return;  // the first line may hold it
+    const std::size_t line = last_lf + 1;
+    quiet_until_ = base_ + line;
+    const std::size_t mark = LastPieceBefore(pos_, line, is_mark);
+    if (mark != line) pos_ = mark;
+  }
   // Whether bytes that SkipPieces returned last hold a LF without a CR
   // before it (one at their start counts): they need a CR added to be
   // written as a DOS text holds them.
@@ -195,6 +231,29 @@ class DosTextReader {
   std::size_t FindLineFeed(std::size_t from, std::size_t limit) const {
     return FindMarked(lf_bits_.data(), from, limit);
   }
+  // The last LF of buffer_[from, limit), or limit.
+  std::size_t FindLastLineFeed(std::size_t from, std::size_t limit) const {
+    return FindLastMarked(lf_bits_.data(), from, limit);
+  }
+  // The last piece start in [from, line) for which is_mark holds, or
+  // line; from is a piece start, line a line start.
+  template <class IsMark>
+  std::size_t LastPieceBefore(std::size_t from, std::size_t line,
+                              const IsMark& is_mark) const {
+    std::size_t line_end = line;  // just past the LF of the line looked at
+    while (line_end > from) {
+      const std::size_t lf = FindLastLineFeed(from, line_end - 1);
+      const std::size_t start = lf == line_end - 1 ? from : lf + 1;
+      // Its pieces: every max_piece_ bytes of it (from is one of them).
+      std::size_t found = line;
+      for (std::size_t at = start; at < line_end - 1; at += max_piece_)
+        if (is_mark(std::string_view(buffer_.data() + at, end_ - at)))
+          found = at;
+      if (found != line) return found;
+      line_end = start;
+    }
+    return line;
+  }
   LineMarks Marks() { return {lf_bits_.data(), lead_bits_.data()}; }
   void FillBuffer();
   bool TextGoesOn(std::uint64_t offset);
@@ -218,6 +277,10 @@ class DosTextReader {
   // than 0x1A stands just before it.
   std::uint64_t text_known_ = 0;
   std::uint64_t refills_ = 0;
+  // File offsets for SkipToLastMarkBefore: before the first it found
+  // what it could; from the position to the second no needle starts.
+  std::uint64_t quiet_until_ = 0;
+  std::uint64_t clear_to_ = 0;
 };
 
 enum class WriteMode { kCreate, kAppend };

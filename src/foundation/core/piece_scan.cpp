@@ -1,5 +1,7 @@
 #include "foundation/core/piece_scan.h"
 
+#include <cstring>
+
 #include "foundation/core/piece_scan_loop.h"
 
 #if defined(__SSE2__)
@@ -255,6 +257,34 @@ std::size_t SkipToMarkedPiece(const char* text, const LineMarks& marks,
                               std::size_t size, std::size_t max_piece) {
   return MarkedLoop(MarkedLeads{marks.lead}, text, marks.lf, from, stop, size,
                     max_piece);
+}
+
+std::size_t FindNeedle(const char* text, std::size_t size, const char* needle,
+                       std::size_t length) {
+  if (length == 0) return 0;
+  if (length > size) return size;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(needle[0]);
+  const __m128i last = _mm_set1_epi8(needle[length - 1]);
+  for (; at + length - 1 + 16 <= size; at += 16) {
+    const __m128i a =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i b = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(text + at + length - 1));
+    auto both = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    for (; both != 0; both &= both - 1) {
+      const std::size_t hit =
+          at + static_cast<std::size_t>(__builtin_ctz(both));
+      if (std::memcmp(text + hit, needle, length) == 0) return hit;
+    }
+  }
+#endif
+  for (; at + length <= size; ++at)
+    if (text[at] == needle[0] && std::memcmp(text + at, needle, length) == 0)
+      return at;
+  return size;
 }
 
 const char* PieceScanKind() {

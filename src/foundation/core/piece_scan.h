@@ -83,6 +83,25 @@ inline std::size_t FindMarked(const std::uint64_t* bits, std::size_t from,
   return at < limit ? at : limit;
 }
 
+// The last marked bit of bits in [from, limit), or limit.
+inline std::size_t FindLastMarked(const std::uint64_t* bits, std::size_t from,
+                                  std::size_t limit) {
+  if (from >= limit) return limit;
+  std::size_t word = (limit - 1) / 64;
+  const unsigned top = static_cast<unsigned>((limit - 1) % 64);
+  std::uint64_t found =
+      bits[word] &
+      (top == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (top + 1)) - 1);
+  const std::size_t first = from / 64;
+  while (found == 0) {
+    if (word == first) return limit;
+    found = bits[--word];
+  }
+  const std::size_t at =
+      word * 64 + static_cast<std::size_t>(63 - __builtin_clzll(found));
+  return at >= from ? at : limit;
+}
+
 // PieceEnd over marked text.
 inline std::size_t MarkedPieceEnd(const char* text, const std::uint64_t* lf,
                                   std::size_t start, std::size_t size,
@@ -98,6 +117,12 @@ inline std::size_t MarkedPieceEnd(const char* text, const std::uint64_t* lf,
   }
   return start + (window < max_piece ? window : max_piece);
 }
+
+// Where needle first stands in text[0, size), or size (0 for an empty
+// needle): its first and last bytes looked for 16 places at a time,
+// the rest compared where both stand.
+std::size_t FindNeedle(const char* text, std::size_t size, const char* needle,
+                       std::size_t length);
 
 // Whether this processor runs a build ("kBest" always); the name of
 // the one it runs best: "avx2", "sse2" or "bytes".

@@ -38,6 +38,15 @@ Read ReadAll(const std::string& path, std::size_t max_piece) {
 
 using Pieces = std::vector<std::string>;
 
+// Numbers below a bound, the same run for the same seed.
+struct Lcg {
+  std::uint64_t state;
+  std::uint32_t operator()(std::uint32_t below) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::uint32_t>(state >> 33) % below;
+  }
+};
+
 TEST(DosTextReader, LineEndsAndEndOfFileMarks) {
   struct Case {
     const char* what;
@@ -217,11 +226,7 @@ TEST(DosTextReader, FinalMarksLongerThanTheBuffer) {
 TEST(DosTextReader, RandomLinesOverManyRefills) {
   // Refills at every kind of place: lines of random lengths with CR LF,
   // lone LFs, lone CRs, NULs and 0x1A bytes.
-  std::uint64_t state = 12345;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  Lcg next{12345};
   std::string bytes;
   while (bytes.size() < 1500 * 1000) {
     const std::uint32_t length = next(4) == 0 ? next(300) : 120 + next(16);
@@ -242,11 +247,7 @@ TEST(DosTextReader, SkipsThePiecesNextWouldGiveOverManyRefills) {
   // Passes over pieces between pieces read, for both kinds of leads:
   // each pass stops at a piece start of the model, returns the file's
   // own bytes and tells their lone LFs as FindLoneLf finds them.
-  std::uint64_t state = 777;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  Lcg next{777};
   const char bytes_of[] = {'#', '\x83', '\x94', '\r', ' ', 'a', 'b'};
   std::string bytes;
   while (bytes.size() < 700 * 1000) {
@@ -296,6 +297,70 @@ TEST(DosTextReader, SkipsThePiecesNextWouldGiveOverManyRefills) {
     ASSERT_EQ(piece.text, want.pieces[i]);
   }
   EXPECT_FALSE(reader.failed());
+}
+
+TEST(DosTextReader, KeyFirstPassesOnlyOverPiecesWithoutTheNeedle) {
+  // Jumps to a mark before the line of the next needle: every piece
+  // passed over lacks the needle (as Next gives it, CR LF joined), the
+  // piece landed on is a mark, and the pieces read between jumps are
+  // those of the model. A needle holding a LF never jumps.
+  struct Case {
+    std::string needle;
+    bool jumps;
+  };
+  const Case cases[] = {{"KEY", true}, {"K", true}, {"EY\n", false}};
+  Lcg next{4242};
+  std::string bytes;
+  while (bytes.size() < 600 * 1000) {
+    const std::uint32_t length = next(6) == 0 ? 100 + next(300) : next(60);
+    std::string line;
+    for (std::uint32_t i = 0; i < length; ++i)
+      line += (i % kTextPieceLength == 0 && next(4) == 0) ? 'M' : 'x';
+    if (next(40) == 0) line.insert(next(length + 1), next(2) ? "KEY" : "KE");
+    if (next(60) == 0) line += "KEY";
+    bytes += line + (next(5) == 0 ? "\n" : "\r\n");
+  }
+  test::TempDir dir;
+  dir.Write("T.LOG", bytes);
+  const Read want = Model(bytes, kTextPieceLength);
+  const auto is_mark = [](std::string_view rest) { return rest[0] == 'M'; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.needle);
+    DosTextReader reader(kTextPieceLength);
+    ASSERT_TRUE(reader.Open(dir.File("T.LOG")));
+    std::size_t i = 0;  // the model's next piece
+    std::size_t jumps = 0;
+    TextPiece piece;
+    for (;;) {
+      reader.SkipToLastMarkBefore(c.needle, is_mark);
+      if (!reader.Next(&piece)) break;
+      if (piece.offset != want.offsets[i]) {
+        ++jumps;
+        ASSERT_EQ(bytes[piece.offset], 'M') << piece.offset;
+        for (; want.offsets[i] < piece.offset; ++i)
+          ASSERT_EQ(want.pieces[i].find(c.needle), std::string::npos)
+              << want.offsets[i];
+      }
+      ASSERT_EQ(piece.offset, want.offsets[i]);
+      ASSERT_EQ(piece.text, want.pieces[i]);
+      ++i;
+    }
+    EXPECT_EQ(i, want.pieces.size());
+    EXPECT_EQ(jumps > 0, c.jumps) << jumps;
+  }
+}
+
+TEST(PieceScan, FindLastMarkedOverEveryRange) {
+  const std::uint64_t bits[3] = {0x8000000000000001u, 0, 0x10u};
+  auto naive = [&](std::size_t from, std::size_t limit) {
+    for (std::size_t at = limit; at > from; --at)
+      if ((bits[(at - 1) / 64] >> ((at - 1) % 64)) & 1) return at - 1;
+    return limit;
+  };
+  for (std::size_t from = 0; from <= 192; ++from)
+    for (std::size_t limit = 0; limit <= 192; ++limit)
+      ASSERT_EQ(FindLastMarked(bits, from, limit), naive(from, limit))
+          << from << " " << limit;
 }
 
 TEST(DosTextReader, SmallFilesAndTinyPieces) {

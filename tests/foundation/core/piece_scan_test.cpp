@@ -214,3 +214,33 @@ TEST(PieceScan, PassesOverMarksStopWhereThePieceRuleSays) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(PieceScan, FindNeedleAsFindOverRandomTexts) {
+  // Small alphabets make first and last bytes meet often without the
+  // rest; every length and place around the 16-byte steps.
+  std::uint64_t state = 99;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 2862933555777941757u + 3037000493u;
+    return static_cast<std::uint32_t>(state >> 33) % below;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::uint32_t letters = 2 + next(3);
+    std::string text(next(90), 'a');
+    for (char& c : text) c = static_cast<char>('a' + next(letters));
+    std::string needle(1 + next(20), 'a');
+    for (char& c : needle) c = static_cast<char>('a' + next(letters));
+    if (next(4) == 0) needle[0] = '\x94';
+    const std::size_t want = std::string_view(text).find(needle);
+    ASSERT_EQ(FindNeedle(text.data(), text.size(), needle.data(),
+                         needle.size()),
+              want == std::string_view::npos ? text.size() : want)
+        << text << " " << needle;
+  }
+  EXPECT_EQ(FindNeedle("abc", 3, "", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zv
