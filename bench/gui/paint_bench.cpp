@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   char dir_name[] = "/tmp/zvpaintXXXXXX";
   if (!::mkdtemp(dir_name)) return 1;
   const std::string dir = dir_name;
-  zv::Settings& settings = zv::AppSettings();
+  zv::Settings settings;
   settings.work_directory = dir;
   settings.capture_log = dir + "/KZ.LOG";
   WriteLog(settings.capture_log, 20u << 20);

@@ -77,7 +77,7 @@ int RunChild(int argc, char** argv, int fd) {
   const zv::SystemClock clock;
   // The workspace is the current directory, as "zorvik" started there.
   const auto start = zv::FindStartDirectory();
-  zv::Settings& settings = zv::AppSettings();
+  zv::Settings settings;
   if (!start || !zv::gui::LoadStartupSettings(settings, clock, *start))
     return 1;
   zv::gui::Shell shell(settings);

@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
   // Relative paths typed in the dialogs are taken in the workspace.
   if (::chdir(workspace->empty() ? "/" : workspace->c_str()) != 0) return 1;
   const zv::SystemClock clock;
-  // The program's settings record; the message windows read it too.
-  zv::Settings& settings = zv::AppSettings();
+  // The program's settings record, owned here and lent to the shell.
+  zv::Settings settings;
   if (!zv::gui::LoadStartupSettings(settings, clock, *workspace)) return 1;
   zv::gui::RememberWorkspace(*workspace);
   int code = 0;

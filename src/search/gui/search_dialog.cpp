@@ -152,7 +152,7 @@ void SearchDialog::ShowChosen() {
   if (!r.matches.empty())
     word = SjisToQString(std::string_view(r.line).substr(
         r.matches[0].begin, r.matches[0].end - r.matches[0].begin));
-  ShowStoredMessage(this, r.file.path, r.token, word);
+  ShowStoredMessage(this, settings_, r.file.path, r.token, word);
 }
 
 int OpenSearchDialog(QWidget* owner, const Settings& settings) {

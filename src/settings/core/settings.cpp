@@ -11,11 +11,6 @@
 
 namespace zv {
 
-Settings& AppSettings() {
-  static Settings settings;
-  return settings;
-}
-
 std::optional<std::string> AsStartDirectory(std::string_view dir) {
   if (dir.empty() || dir.front() != '/') return std::nullopt;
   while (!dir.empty() && dir.back() == '/') dir.remove_suffix(1);

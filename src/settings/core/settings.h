@@ -86,9 +86,6 @@ struct Settings {
   bool capture_log_present = false;    // the selected capture log exists
 };
 
-// The one settings record of the program.
-Settings& AppSettings();
-
 // A directory as the record holds it: no trailing "/", the root as "";
 // nullopt when it is not an absolute path. Any length the system takes.
 std::optional<std::string> AsStartDirectory(std::string_view dir);

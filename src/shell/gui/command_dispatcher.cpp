@@ -47,7 +47,7 @@ bool RunCommandAction(QWidget* owner, int id) {
       SelectCaptureLogFromDesktop(owner, run);
       break;
     case kCmdLogDump:
-      OpenLogDump(owner);
+      OpenLogDump(owner, run.settings);
       break;
     case kCmdExit:
       // The close request; the main window asks for confirmation.
@@ -57,13 +57,13 @@ bool RunCommandAction(QWidget* owner, int id) {
       ShowHelp(owner, HelpCommand::Contents);
       break;
     case kCmdExtractedList:
-      OpenExtractedList(owner);
+      OpenExtractedList(owner, run.settings);
       break;
     case kCmdExtract:
       RunExtractionFromDesktop(owner, run);
       break;
     case kCmdAccumulatedList:
-      OpenAccumulatedList(owner);
+      OpenAccumulatedList(owner, run.settings);
       break;
     case kCmdBaseDate:
       OpenBaseDateDialog(owner, run.settings, run.ui);

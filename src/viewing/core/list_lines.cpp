@@ -7,11 +7,6 @@
 
 namespace zv {
 
-ViewingValues& SharedViewingValues() {
-  static ViewingValues values;
-  return values;
-}
-
 namespace {
 
 std::string_view KindWord(KeywordSet kind) {

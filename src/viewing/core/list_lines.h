@@ -16,15 +16,14 @@ namespace zv {
 
 enum class ListMode { Extracted, Accumulated };
 
-// Values the message lists leave behind for the title list, and the
-// title list for its "表示"; one instance for the program.
+// Values a message list leaves behind for the title list it opens, and
+// the title list for its "表示"; the message list keeps them.
 struct ViewingValues {
   ListMode mode = ListMode::Extracted;
   std::string chosen_entry_line;  // at most 255 bytes
   std::string title_source;       // path of the accumulation file
   std::string chosen_title_line;  // at most 255 bytes
 };
-ViewingValues& SharedViewingValues();
 
 // "ﾒｰﾙ\t1:\t" + title (and "ﾒｯｾｰｼﾞ", "ﾌﾘｰ"). Not cut.
 std::string MessageListLine(KeywordSet kind, int number,

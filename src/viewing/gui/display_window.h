@@ -98,11 +98,12 @@ class WindowCreation {
   virtual bool Made(QWidget& window) const;
 };
 
-// Creates, shows maximized and paints one display window owned by the
-// top-level window of `owner`; null after message 4005 with the caption
-// when the platform cannot make the window (creation: none, the real
-// platform).
+// Creates, shows maximized and paints one display window on
+// `display_file`, owned by the top-level window of `owner`; null after message
+// 4005 with the caption when the platform cannot make the window (creation:
+// none, the real platform).
 DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
+                                 const std::string& display_file,
                                  const WindowCreation* creation = nullptr);
 
 // Where a display window owned by `top` stands when it is not maximized:
@@ -114,11 +115,14 @@ QRect DisplayWindowNormalPlace(const QWidget* top, const QRect& available);
 // The message-display window on the display file (built just before);
 // null when it cannot be created.
 DisplayWindow* OpenMessageDisplay(QWidget* owner,
+                                  const std::string& display_file,
                                   const WindowCreation* creation = nullptr);
 
 // The same with the find bar open on `word` and its first match found
 // and marked ("見つかりません" in the bar when the message lacks it): for
 // a search that opens the message it found.
-DisplayWindow* OpenMessageDisplayFinding(QWidget* owner, const QString& word);
+DisplayWindow* OpenMessageDisplayFinding(QWidget* owner,
+                                         const std::string& display_file,
+                                         const QString& word);
 
 }  // namespace zv::gui

@@ -11,12 +11,10 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "settings/core/settings.h"
 #include "ui-support/gui/dialog_builder.h"
 #include "ui-support/gui/sjis_codec.h"
 #include "ui-support/gui/string_message.h"
 #include "ui-support/gui/window_manager.h"
-#include "viewing/core/browse.h"
 
 namespace zv::gui {
 
@@ -54,11 +52,11 @@ bool WindowCreation::Made(QWidget& window) const {
 }
 
 DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
+                                 const std::string& display_file,
                                  const WindowCreation* creation) {
   static const WindowCreation platform;
   QWidget* top = owner ? owner->window() : nullptr;
-  auto* window =
-      new DisplayWindow(kind, FsToQString(DisplayFilePath(AppSettings())), top);
+  auto* window = new DisplayWindow(kind, FsToQString(display_file), top);
   QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen();
   const QRect available =
       screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
@@ -84,12 +82,15 @@ DisplayWindow* OpenDisplayWindow(DisplayKind kind, QWidget* owner,
 }
 
 DisplayWindow* OpenMessageDisplay(QWidget* owner,
+                                  const std::string& display_file,
                                   const WindowCreation* creation) {
-  return OpenDisplayWindow(DisplayKind::Message, owner, creation);
+  return OpenDisplayWindow(DisplayKind::Message, owner, display_file, creation);
 }
 
-DisplayWindow* OpenMessageDisplayFinding(QWidget* owner, const QString& word) {
-  DisplayWindow* window = OpenMessageDisplay(owner);
+DisplayWindow* OpenMessageDisplayFinding(QWidget* owner,
+                                         const std::string& display_file,
+                                         const QString& word) {
+  DisplayWindow* window = OpenMessageDisplay(owner, display_file);
   if (window != nullptr) window->FindWord(word);
   return window;
 }

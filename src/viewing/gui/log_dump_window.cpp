@@ -8,16 +8,17 @@
 
 namespace zv::gui {
 
-QWidget* OpenLogDump(QWidget* owner, const WindowCreation* creation) {
-  const Settings& settings = AppSettings();
-  if (!BuildLogDisplay(settings.capture_log, DisplayFilePath(settings))) {
+QWidget* OpenLogDump(QWidget* owner, const Settings& settings,
+                     const WindowCreation* creation) {
+  const std::string display_file = DisplayFilePath(settings);
+  if (!BuildLogDisplay(settings.capture_log, display_file)) {
     MessageBoxRequest box;
     box.text = "ログファイルを表示できません";
     box.icon = MessageIcon::Exclamation;
     ShowMessageBox(owner, box);
     return nullptr;
   }
-  return OpenDisplayWindow(DisplayKind::LogDump, owner, creation);
+  return OpenDisplayWindow(DisplayKind::LogDump, owner, display_file, creation);
 }
 
 }  // namespace zv::gui

@@ -24,11 +24,15 @@ FishKind FishOf(ListMode mode) {
 
 }  // namespace
 
-MessageListDialog::MessageListDialog(ListMode mode, QWidget* owner)
+MessageListDialog::MessageListDialog(ListMode mode, const Settings& settings,
+                                     QWidget* owner)
     : TemplateDialog(
           Extracted(mode) ? ExtractedListTemplate() : AccumulatedListTemplate(),
           owner, Extracted(mode) ? kHelpSelListDlg : kHelpSmryListDlg),
-      mode_(mode) {}
+      mode_(mode),
+      settings_(settings) {
+  values_.mode = mode;
+}
 
 int MessageListDialog::ListId() const {
   return Extracted(mode_) ? kExtractedListBox : kAccumulatedListBox;
@@ -37,16 +41,15 @@ int MessageListDialog::ListId() const {
 void MessageListDialog::OnInit() {
   auto* list = ControlAs<QListWidget>(ListId());
   SetListTabStops(list, {25, 45});
-  FillList(list, BuildMessageListLines(AppSettings()));
+  FillList(list, BuildMessageListLines(settings_));
   ControlAs<QPushButton>(1)->setEnabled(true);
   list->setCurrentRow(0);
-  SharedViewingValues().chosen_entry_line = SelectedLine(list);
+  values_.chosen_entry_line = SelectedLine(list);
   if (auto* fish = ControlAs<GraphicButton>(kListFishButton))
     fish->SetIcon(FishIconName(FishOf(mode_)));
 
-  connect(list, &QListWidget::currentRowChanged, this, [list] {
-    SharedViewingValues().chosen_entry_line = SelectedLine(list);
-  });
+  connect(list, &QListWidget::currentRowChanged, this,
+          [this, list] { values_.chosen_entry_line = SelectedLine(list); });
   connect(list, &QListWidget::itemDoubleClicked, this,
           [this] { Command(1, false); });
   LetListTakeMoveKeys(this, list);
@@ -58,10 +61,9 @@ void MessageListDialog::OnInit() {
 
 bool MessageListDialog::OnCommand(int id) {
   if (id == 1) {
-    ViewingValues& values = SharedViewingValues();
-    values.chosen_entry_line = SelectedLine(ControlAs<QListWidget>(ListId()));
-    values.mode = mode_;
-    OpenTitleList(this);
+    values_.chosen_entry_line = SelectedLine(ControlAs<QListWidget>(ListId()));
+    values_.mode = mode_;
+    OpenTitleList(this, settings_, values_);
     return true;
   }
   if (id == kExtractedHelpButton || id == kAccumulatedHelpButton) {
@@ -75,13 +77,13 @@ bool MessageListDialog::OnCommand(int id) {
   return false;
 }
 
-int OpenExtractedList(QWidget* owner) {
-  MessageListDialog dialog(ListMode::Extracted, owner);
+int OpenExtractedList(QWidget* owner, const Settings& settings) {
+  MessageListDialog dialog(ListMode::Extracted, settings, owner);
   return dialog.Run();
 }
 
-int OpenAccumulatedList(QWidget* owner) {
-  MessageListDialog dialog(ListMode::Accumulated, owner);
+int OpenAccumulatedList(QWidget* owner, const Settings& settings) {
+  MessageListDialog dialog(ListMode::Accumulated, settings, owner);
   return dialog.Run();
 }
 

@@ -8,12 +8,20 @@
 
 class QWidget;
 
+namespace zv {
+struct Settings;
+}  // namespace zv
+
 namespace zv::gui {
 
 class MessageListDialog : public TemplateDialog {
   Q_OBJECT
  public:
-  MessageListDialog(ListMode mode, QWidget* owner);
+  // Lists the keyword entries of `settings`.
+  MessageListDialog(ListMode mode, const Settings& settings, QWidget* owner);
+
+  // The chosen entry, and what its title list left behind.
+  const ViewingValues& values() const { return values_; }
 
  protected:
   void OnInit() override;
@@ -22,10 +30,12 @@ class MessageListDialog : public TemplateDialog {
  private:
   int ListId() const;
   ListMode mode_;
+  const Settings& settings_;
+  ViewingValues values_;
 };
 
 // Run by the modal convention: 2, or -1 after message 4001.
-int OpenExtractedList(QWidget* owner);
-int OpenAccumulatedList(QWidget* owner);
+int OpenExtractedList(QWidget* owner, const Settings& settings);
+int OpenAccumulatedList(QWidget* owner, const Settings& settings);
 
 }  // namespace zv::gui

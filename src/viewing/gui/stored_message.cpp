@@ -8,16 +8,19 @@
 
 namespace zv::gui {
 
-bool ShowStoredMessage(QWidget* owner, const std::string& source,
-                       std::string_view key, const QString& word) {
-  if (!BuildMessageDisplay(source, DisplayFilePath(AppSettings()), key)) {
+bool ShowStoredMessage(QWidget* owner, const Settings& settings,
+                       const std::string& source, std::string_view key,
+                       const QString& word) {
+  const std::string display_file = DisplayFilePath(settings);
+  if (!BuildMessageDisplay(source, display_file, key)) {
     MessageBoxRequest box;
     box.text = "指定したメッセージは表示できません";
     ShowMessageBox(owner, box);
     return false;
   }
-  if (!word.isEmpty()) return OpenMessageDisplayFinding(owner, word) != nullptr;
-  return OpenMessageDisplay(owner) != nullptr;
+  if (!word.isEmpty())
+    return OpenMessageDisplayFinding(owner, display_file, word) != nullptr;
+  return OpenMessageDisplay(owner, display_file) != nullptr;
 }
 
 }  // namespace zv::gui

@@ -12,9 +12,15 @@
 
 class QWidget;
 
+namespace zv {
+struct Settings;
+}  // namespace zv
+
 namespace zv::gui {
 
-bool ShowStoredMessage(QWidget* owner, const std::string& source,
-                       std::string_view key, const QString& word = {});
+// Into the display file of `settings`.
+bool ShowStoredMessage(QWidget* owner, const Settings& settings,
+                       const std::string& source, std::string_view key,
+                       const QString& word = {});
 
 }  // namespace zv::gui

@@ -20,8 +20,11 @@
 
 namespace zv::gui {
 
-TitleListDialog::TitleListDialog(QWidget* owner)
-    : TemplateDialog(TitleListTemplate(), owner, kHelpTitleList) {}
+TitleListDialog::TitleListDialog(const Settings& settings,
+                                 ViewingValues& values, QWidget* owner)
+    : TemplateDialog(TitleListTemplate(), owner, kHelpTitleList),
+      settings_(settings),
+      values_(values) {}
 
 void TitleListDialog::OnInit() {
   SetControlColors(this, kTitleListLabel, QColor(128, 0, 0),
@@ -31,10 +34,10 @@ void TitleListDialog::OnInit() {
   auto* list = ControlAs<QListView>(kTitleListBox);
   SetListTabStops(list, {45, 85});
 
-  ViewingValues& values = SharedViewingValues();
+  ViewingValues& values = values_;
   titles_ = new TitleListModel(this);
   const auto titles =
-      titles_->Load(AppSettings(), values.chosen_entry_line, values.mode);
+      titles_->Load(settings_, values.chosen_entry_line, values.mode);
   if (titles) {
     ControlAs<QLabel>(kTitleListLabel)->setText(SjisToQString(titles->label));
     values.title_source = titles->source;
@@ -45,9 +48,8 @@ void TitleListDialog::OnInit() {
   values.chosen_title_line = SelectedLine(list);
   ControlAs<QPushButton>(1)->setEnabled(count > 0);
 
-  connect(
-      list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-      [list] { SharedViewingValues().chosen_title_line = SelectedLine(list); });
+  connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this, list] { values_.chosen_title_line = SelectedLine(list); });
   connect(list, &QListView::doubleClicked, this, [this] { Command(1, false); });
   LetListTakeMoveKeys(this, list);
   // No control takes the focus when the dialog opens, as in the lists.
@@ -71,14 +73,16 @@ void TitleListDialog::ShowChosen() {
   const int row = list->currentIndex().row();
   // "表示" is disabled on an empty list: nothing to show.
   if (row < 0 || row >= titles_->rowCount()) return;
-  ViewingValues& values = SharedViewingValues();
+  ViewingValues& values = values_;
   values.chosen_title_line = SelectedLine(list);
   // The key is the token itself, not the shown line up to its first TAB.
-  ShowStoredMessage(this, values.title_source, titles_->Parts(row).token);
+  ShowStoredMessage(this, settings_, values.title_source,
+                    titles_->Parts(row).token);
 }
 
-int OpenTitleList(QWidget* owner) {
-  TitleListDialog dialog(owner);
+int OpenTitleList(QWidget* owner, const Settings& settings,
+                  ViewingValues& values) {
+  TitleListDialog dialog(settings, values, owner);
   return dialog.Run();
 }
 

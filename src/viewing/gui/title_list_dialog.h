@@ -5,6 +5,11 @@
 #pragma once
 
 #include "ui-support/gui/dialog_builder.h"
+#include "viewing/core/list_lines.h"
+
+namespace zv {
+struct Settings;
+}  // namespace zv
 
 namespace zv::gui {
 
@@ -13,7 +18,10 @@ class TitleListModel;
 class TitleListDialog : public TemplateDialog {
   Q_OBJECT
  public:
-  explicit TitleListDialog(QWidget* owner);
+  // Lists the messages of the entry chosen in `values` in the files of
+  // `settings`; leaves the file and the chosen title in `values`.
+  TitleListDialog(const Settings& settings, ViewingValues& values,
+                  QWidget* owner);
 
  protected:
   void OnInit() override;
@@ -22,10 +30,13 @@ class TitleListDialog : public TemplateDialog {
  private:
   void ShowChosen();
 
+  const Settings& settings_;
+  ViewingValues& values_;
   TitleListModel* titles_ = nullptr;  // the lines of the list
 };
 
 // Runs the dialog by the modal convention: 2, or -1 after message 4001.
-int OpenTitleList(QWidget* owner);
+int OpenTitleList(QWidget* owner, const Settings& settings,
+                  ViewingValues& values);
 
 }  // namespace zv::gui

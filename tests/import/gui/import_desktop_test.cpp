@@ -36,7 +36,7 @@ class ImportDesktop : public ShellTest {
     dir.Write("ZVWORD.INI",
               "[Message]\r\nSEQ1=0001\r\nTTL1=B\r\nKEY1=HGB01234\r\n"
               "FIL1=MSG0yymm.ADD\r\nFLG1=ADD\r\n");
-    Settings& s = AppSettings();
+    Settings& s = settings;
     s.accumulation_directory = dir.File("acc");
     s.mail_count = "0";
     s.board_count = "1";

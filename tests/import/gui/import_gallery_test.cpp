@@ -34,7 +34,7 @@ TEST_F(GalleryImport, ProgressDialogAndFolderDialog) {
   Start(true);
   RecordingUi ui;
   std::vector<ImportLog> logs(12);
-  gui::ImportProgressDialog dialog(AppSettings(), logs, ui, &window());
+  gui::ImportProgressDialog dialog(settings, logs, ui, &window());
   ASSERT_TRUE(dialog.Prepare());
   dialog.ShowState("KZ920315.LOG", 0.42, 5, 12, 87);
   SaveGalleryShot(&dialog, "dialog-import-progress");
@@ -43,7 +43,7 @@ TEST_F(GalleryImport, ProgressDialogAndFolderDialog) {
   dir.Write("ZVWORD.INI",
             "[Message]\r\nSEQ1=0001\r\nTTL1=B\r\nKEY1=K\r\n"
             "FIL1=MSG0yymm.ADD\r\nFLG1=ADD\r\n");
-  AppSettings().board_count = "1";
+  settings.board_count = "1";
   // Qt's folder dialog, then the real question box (cancelled).
   gui::SetFileDialogHook({});
   SaveNextModal(kCmdImportLogs, "dialog-import-folder");

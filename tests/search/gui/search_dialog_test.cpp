@@ -38,9 +38,8 @@ namespace {
 
 struct ArchiveGui : ::testing::Test {
   void SetUp() override {
-    AppSettings() = w.settings;
-    AppSettings().work_directory = w.dir.path();
-    AppSettings().start_directory = w.dir.path();
+    w.settings.work_directory = w.dir.path();
+    w.settings.start_directory = w.dir.path();
     w.dir.Write("MAIL9506.ADD",
                 test::StoredMail("06/12/95", "1", "GCA01234 山田", "例会",
                                  "会場は公民館です\n"));
@@ -76,7 +75,7 @@ QStringList Items(const QListWidget* list) {
 }
 
 TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
-  SearchDialog dialog(AppSettings(), nullptr);
+  SearchDialog dialog(w.settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "MSGSEARCH");
   EXPECT_EQ(dialog.windowTitle(), "メッセージ検索");
@@ -123,7 +122,7 @@ TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
 }
 
 TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
-  SearchDialog dialog(AppSettings(), nullptr);
+  SearchDialog dialog(w.settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   dialog.show();
   dialog.activateWindow();
@@ -155,7 +154,7 @@ TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
 }
 
 TEST_F(ArchiveGui, SearchRefusesWhatItCannotSearch) {
-  SearchDialog dialog(AppSettings(), nullptr);
+  SearchDialog dialog(w.settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   dialog.ControlAs<QLineEdit>(kSearchWords)->setText("x");
   dialog.ControlAs<QLineEdit>(kSearchFrom)->setText("9513");
@@ -173,7 +172,7 @@ TEST_F(ArchiveGui, SearchRefusesWhatItCannotSearch) {
 }
 
 TEST_F(ArchiveGui, ExportWritesTheChosenFormatAndSumsUp) {
-  ExportDialog dialog(nullptr, AppSettings(), ui);
+  ExportDialog dialog(nullptr, w.settings, ui);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "MSGEXPORT");
   EXPECT_TRUE(dialog.ControlAs<QRadioButton>(kExportMbox)->isChecked());
@@ -225,7 +224,7 @@ TEST_F(ArchiveGui, ExportWritesTheChosenFormatAndSumsUp) {
 
 TEST_F(ArchiveGui, MenuCommandsOpenTheDialogs) {
   const SystemClock clock;
-  const ShellContext context{AppSettings(), ui, clock};
+  const ShellContext context{w.settings, ui, clock};
   InstallCommandDispatcher(&context);
   for (int id : {kCmdSearchMessages, kCmdExportMessages}) {
     QString opened;
@@ -245,17 +244,16 @@ TEST_F(ArchiveGui, MenuCommandsOpenTheDialogs) {
 
 TEST_F(Gallery, SearchAndExportDialogs) {
   test::ArchiveWorkspace w;
-  AppSettings() = w.settings;
   w.dir.Write("MAIL9506.ADD", test::StoredMail("06/12/95", "1", "GCA01234 山田",
                                                "例会", "会場は公民館です\n"));
   InstallOwnerDrawnButtons();
-  SearchDialog search(AppSettings(), nullptr);
+  SearchDialog search(w.settings, nullptr);
   ASSERT_TRUE(search.Prepare());
   search.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
   search.Command(kSearchRun);
   SaveGalleryShot(&search, "MSGSEARCH-search");
   test::BoxUi ui;
-  ExportDialog exporting(nullptr, AppSettings(), ui);
+  ExportDialog exporting(nullptr, w.settings, ui);
   ASSERT_TRUE(exporting.Prepare());
   exporting.ControlAs<QLineEdit>(kExportTarget)->setText("/home/user/bbs.mbox");
   SaveGalleryShot(&exporting, "MSGEXPORT-export");

@@ -158,13 +158,12 @@ TEST(LoadSettings, FirstRunWhoseFileCannotBeWrittenIsReported) {
 TEST(LoadSettings, ReadsTheCurrentDirectory) {
   test::TempDir dir;
   test::ScopedCurrentDir cd(dir.path());
-  Settings& s = AppSettings();
+  Settings s;
   const auto start = FindStartDirectory();
   ASSERT_TRUE(start);
   EXPECT_EQ(LoadStatus::kFirstRun, LoadSettingsIn(s, kJune12, *start));
   EXPECT_EQ(std::filesystem::canonical(dir.path()).string(), s.start_directory);
   EXPECT_TRUE(std::filesystem::exists(dir.File("ZVFILE.INI")));
-  EXPECT_EQ(&s, &AppSettings());
 }
 
 TEST(DeriveCaptureLog, PathsOfAnyLengthTheSystemTakes) {

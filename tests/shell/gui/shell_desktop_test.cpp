@@ -32,7 +32,7 @@ class ShellDesktopTest : public ShellTest {
   void Restart() {
     shell.reset();
     QApplication::processEvents();
-    shell = std::make_unique<gui::Shell>(AppSettings());
+    shell = std::make_unique<gui::Shell>(settings);
     gui::ShowMainWindow(window());
     QApplication::processEvents();
   }

@@ -59,7 +59,7 @@ class ShellTest : public ::testing::Test {
   void Start(bool with_log) {
     WriteSettings();
     if (with_log) dir.Write("KZ950612.LOG", "\x82\xa0\r\n");
-    LoadSettingsIn(AppSettings(), clock, dir.path());
+    LoadSettingsIn(settings, clock, dir.path());
     gui::SetMessageBoxHook([this](const MessageBoxRequest& r) {
       boxes.push_back(r);
       if (answers.empty()) return MessageAnswer::Ok;
@@ -70,7 +70,7 @@ class ShellTest : public ::testing::Test {
     gui::SetHelpHook([this](gui::HelpCommand c, int context) {
       help.push_back({c, context});
     });
-    shell = std::make_unique<gui::Shell>(AppSettings(), &clock);
+    shell = std::make_unique<gui::Shell>(settings, &clock);
     shell->window().show();
     QApplication::processEvents();
   }
@@ -104,6 +104,7 @@ class ShellTest : public ::testing::Test {
 
   TempDir dir;
   FixedClock clock{"06/12/95", "10:20:30"};
+  Settings settings;  // the shell's record, declared before the shell
   std::vector<MessageBoxRequest> boxes;
   std::deque<MessageAnswer> answers;
   std::vector<HelpCall> help;

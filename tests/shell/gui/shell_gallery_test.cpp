@@ -180,14 +180,14 @@ TEST_F(GalleryShell, BoxesOfABusyAndAnInterruptedRun) {
   {
     ScanJournal killed;  // left behind, as by a killed scan
     ASSERT_TRUE(killed.Begin(dir.path(), dir.File("OTH09506.ADD"), 8,
-                             AppSettings().system_date));
+                             settings.system_date));
   }
-  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), shell->ui()); },
+  SaveModalShot([&] { RestoreInterruptedScans(settings, shell->ui()); },
                 "box-interrupted-run-restored");
   EXPECT_EQ(dir.Read("OTH09506.ADD"), "stored\r\n");
   // A journal written by hand: left, with what to do about it.
   dir.Write("SCAN.JNL", "ZORVIK SCAN JOURNAL 1\n0\n" + dir.File("VICTIM"));
-  SaveModalShot([&] { RestoreInterruptedScans(AppSettings(), shell->ui()); },
+  SaveModalShot([&] { RestoreInterruptedScans(settings, shell->ui()); },
                 "box-interrupted-run-journal-not-used");
   EXPECT_TRUE(dir.Exists("SCAN.JNL"));
 }

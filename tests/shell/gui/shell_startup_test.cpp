@@ -10,7 +10,8 @@ namespace zv::test {
 namespace {
 
 // Starts up in dir as the program does; the boxes shown on the way.
-std::vector<MessageBoxRequest> LoadStartupSettingsIn(const TempDir& dir,
+std::vector<MessageBoxRequest> LoadStartupSettingsIn(Settings& settings,
+                                                     const TempDir& dir,
                                                      const Clock& clock) {
   std::vector<MessageBoxRequest> shown;
   gui::SetMessageBoxHook([&](const MessageBoxRequest& r) {
@@ -18,7 +19,7 @@ std::vector<MessageBoxRequest> LoadStartupSettingsIn(const TempDir& dir,
     return MessageAnswer::Ok;
   });
   ScopedCurrentDir cwd(dir.path());
-  gui::LoadStartupSettings(AppSettings(), clock, dir.path());
+  gui::LoadStartupSettings(settings, clock, dir.path());
   gui::SetMessageBoxHook({});
   return shown;
 }
@@ -28,21 +29,21 @@ TEST_F(ShellTest, FirstRunThatCannotWriteItsSettingsSaysSo) {
   // nor replaced.
   std::filesystem::create_directory(dir.File("ZVFILE.INI"));
   const std::vector<MessageBoxRequest> shown =
-      LoadStartupSettingsIn(dir, clock);
+      LoadStartupSettingsIn(settings, dir, clock);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "設定エラー");
   EXPECT_EQ(shown[0].appended, dir.File("ZVFILE.INI"));
   // The program goes on with the first-run values.
-  EXPECT_EQ(AppSettings().log_template, "KZyymmdd.LOG");
-  EXPECT_EQ(AppSettings().start_directory, dir.path());
+  EXPECT_EQ(settings.log_template, "KZyymmdd.LOG");
+  EXPECT_EQ(settings.start_directory, dir.path());
 }
 
 TEST_F(ShellTest, FirstRunWritesItsSettingsWithoutABox) {
   const std::vector<MessageBoxRequest> shown =
-      LoadStartupSettingsIn(dir, clock);
+      LoadStartupSettingsIn(settings, dir, clock);
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
-  EXPECT_FALSE(AppSettings().capture_log_present);
+  EXPECT_FALSE(settings.capture_log_present);
 }
 
 TEST_F(ShellTest, InterruptedRunIsPutBackAtStartUp) {
@@ -54,7 +55,7 @@ TEST_F(ShellTest, InterruptedRunIsPutBackAtStartUp) {
         killed.Begin(dir.path(), dir.File("OTH09506.ADD"), 7, "06/12/95"));
   }
   const std::vector<MessageBoxRequest> shown =
-      LoadStartupSettingsIn(dir, clock);
+      LoadStartupSettingsIn(settings, dir, clock);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "中断された抽出処理の書き込みを元に戻しました ");
   EXPECT_EQ(shown[0].appended, dir.File("OTH09506.ADD"));
@@ -68,14 +69,14 @@ TEST_F(ShellTest, WorkFilesLeaveAtExitAndOthersStay) {
   for (const char* name : {"MAIL.IDX", "MSG.IDX", "OTH.IDX", "DISPLAY.TMP"})
     dir.Write(name, "x\r\n");
   shell.reset();
-  gui::RemoveWorkFilesAtExit(AppSettings());
+  gui::RemoveWorkFilesAtExit(settings);
   for (const char* name : {"MAIL.IDX", "MSG.IDX", "OTH.IDX", "DISPLAY.TMP"})
     EXPECT_FALSE(dir.Exists(name)) << name;
   EXPECT_TRUE(dir.Exists("KZ950612.LOG"));
   EXPECT_TRUE(dir.Exists("ZVFILE.INI"));
   // Missing files at exit cause no box.
   boxes.clear();
-  gui::RemoveWorkFilesAtExit(AppSettings());
+  gui::RemoveWorkFilesAtExit(settings);
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -149,16 +149,16 @@ TEST_F(WorkspaceChoiceTest, OneDesktopProgramPerWorkspace) {
     // Another desktop program in this workspace: ordered by its lock.
     const OtherLockHolder other(dir.path(), kDesktopLockName);
     ASSERT_TRUE(other.held());
-    EXPECT_FALSE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
+    EXPECT_FALSE(gui::LoadStartupSettings(settings, clock, dir.path()));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "この作業フォルダーではすでにZORVIKが実行中です");
   }
   shown.clear();
-  ASSERT_TRUE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
+  ASSERT_TRUE(gui::LoadStartupSettings(settings, clock, dir.path()));
   EXPECT_TRUE(shown.empty());
   // Held while it runs: a second program finds it taken.
   EXPECT_FALSE(DesktopLockFreeElsewhere(dir.path()));
-  gui::RemoveWorkFilesAtExit(AppSettings());
+  gui::RemoveWorkFilesAtExit(settings);
   EXPECT_TRUE(DesktopLockFreeElsewhere(dir.path()));
 }
 
@@ -167,12 +167,12 @@ TEST_F(WorkspaceChoiceTest, TwoWorkspacesNeverShareADisplayFile) {
   // runs: the display file there is its own.
   WriteSettings();
   const std::string work = Sub("shared-work");
-  ProfileBatch settings(dir.File("ZVFILE.INI"));
-  settings.Set("DefWok", "Path", work);
-  ASSERT_TRUE(settings.Commit());
+  ProfileBatch file(dir.File("ZVFILE.INI"));
+  file.Set("DefWok", "Path", work);
+  ASSERT_TRUE(file.Commit());
   const OtherLockHolder other(work, kDesktopLockName);
   ASSERT_TRUE(other.held());
-  EXPECT_FALSE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
+  EXPECT_FALSE(gui::LoadStartupSettings(settings, clock, dir.path()));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text,
             "この作業ディレクトリはすでにほかのZORVIKが使用中です ");
@@ -183,14 +183,14 @@ TEST_F(WorkspaceChoiceTest, TwoWorkspacesNeverShareADisplayFile) {
 
 TEST_F(WorkspaceChoiceTest, AWorkDirectoryAnotherDesktopUsesIsRefused) {
   WriteSettings();  // the work directory is the start-up directory
-  ASSERT_TRUE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
+  ASSERT_TRUE(gui::LoadStartupSettings(settings, clock, dir.path()));
   const std::string taken = Sub("taken");
   const std::string free = Sub("free");
   const OtherLockHolder other(taken, kDesktopLockName);
   ASSERT_TRUE(other.held());
   const std::string before = dir.Read("ZVFILE.INI");
   RecordingUi ui;
-  gui::DirectoryDialog d(gui::WorkDirKind(), AppSettings(), ui, nullptr);
+  gui::DirectoryDialog d(gui::WorkDirKind(), settings, ui, nullptr);
   ASSERT_TRUE(d.Prepare());
   d.show();
   d.ControlAs<QLineEdit>(10026)->setText(QString::fromStdString(taken));
@@ -204,10 +204,10 @@ TEST_F(WorkspaceChoiceTest, AWorkDirectoryAnotherDesktopUsesIsRefused) {
   // A free one is taken, and claimed; the start-up directory stays so.
   d.ControlAs<QLineEdit>(10026)->setText(QString::fromStdString(free));
   d.ControlAs<QAbstractButton>(1)->click();
-  EXPECT_EQ(AppSettings().work_directory, free);
+  EXPECT_EQ(settings.work_directory, free);
   EXPECT_FALSE(DesktopLockFreeElsewhere(free));
   EXPECT_FALSE(DesktopLockFreeElsewhere(dir.path()));
-  gui::RemoveWorkFilesAtExit(AppSettings());
+  gui::RemoveWorkFilesAtExit(settings);
   EXPECT_TRUE(DesktopLockFreeElsewhere(free));
 }
 
@@ -264,7 +264,7 @@ TEST_F(GalleryWorkspace, FolderDialogAndQuestion) {
       modal->close();
     }
   });
-  EXPECT_FALSE(gui::LoadStartupSettings(AppSettings(), clock, dir.path()));
+  EXPECT_FALSE(gui::LoadStartupSettings(settings, clock, dir.path()));
   EXPECT_TRUE(saved);
 }
 

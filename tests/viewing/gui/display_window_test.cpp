@@ -28,6 +28,7 @@
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/window_manager.h"
+#include "viewing/core/browse.h"
 #include "viewing/core/display_file.h"
 #include "viewing/gui/display_view.h"
 #include "viewing/gui/display_window.h"
@@ -78,8 +79,7 @@ std::string Log(int n, const std::map<int, std::string>& extra = {}) {
 class DisplayWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings& s = AppSettings();
-    s = Settings{};
+    Settings& s = settings;
     s.start_directory = dir.path();
     s.work_directory = dir.path();
     s.capture_log = dir.File("KZ.LOG");
@@ -95,11 +95,12 @@ class DisplayWindows : public ::testing::Test {
   }
   DisplayWindow* Dump(const std::string& log) {
     dir.Write("KZ.LOG", log);
-    return qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+    return qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   }
   static int H() { return static_cast<int>(SharedDisplayScroll().line_height); }
 
   TempDir dir;
+  Settings settings;
 };
 
 TEST_F(DisplayWindows, RestoreGivesTheOwnersClientCornerAndTheSmallSize) {
@@ -127,7 +128,7 @@ TEST_F(DisplayWindows, RestoreGivesTheOwnersClientCornerAndTheSmallSize) {
     QWidget owner;
     owner.setGeometry(QRect(c.owner_at, QSize(400, 300)));
     owner.show();
-    auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(&owner));
+    auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(&owner, settings));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isMaximized());
     EXPECT_EQ(window->parentWidget(), &owner);
@@ -154,7 +155,7 @@ TEST_F(DisplayWindows, AMainWindowsClientAreaStartsBelowItsMenuBar) {
   QApplication::processEvents();
   const int menu_bottom =
       owner.menuBar()->mapToGlobal(QPoint(0, owner.menuBar()->height())).y();
-  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(&owner));
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(&owner, settings));
   ASSERT_NE(window, nullptr);
   window->showNormal();
   QApplication::processEvents();
@@ -434,7 +435,8 @@ TEST_F(DisplayWindows, MessageDisplayOpensWithTheWordFound) {
         (i == 120 ? "#12 " + kKanji : "body " + std::to_string(i)) + "\r\n";
   dir.Write("KZ.LOG", display);
   ASSERT_TRUE(BuildLogDisplay(dir.File("KZ.LOG"), dir.File("DISPLAY.TMP")));
-  DisplayWindow* w = OpenMessageDisplayFinding(nullptr, QStringLiteral("漢"));
+  DisplayWindow* w = OpenMessageDisplayFinding(
+      nullptr, DisplayFilePath(settings), QStringLiteral("漢"));
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->objectName(), "ROV_MsgDump");
   EXPECT_TRUE(w->findBar()->isVisible());
@@ -472,8 +474,7 @@ TEST_F(DisplayWindows, CopyAndFindHaveTheirHelpTopics) {
 
 TEST_F(Gallery, DisplayWindowComforts) {
   TempDir dir;
-  Settings& s = AppSettings();
-  s = Settings{};
+  Settings s;
   s.work_directory = dir.path();
   s.capture_log = dir.File("KZ.LOG");
   std::string log;
@@ -483,7 +484,7 @@ TEST_F(Gallery, DisplayWindowComforts) {
            (i % 7 == 3 ? kLog + " needle " : std::string("HGB01234 ")) +
            "line " + std::to_string(i) + "\r\n";
   dir.Write("KZ.LOG", log);
-  auto* found = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  auto* found = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, s));
   ASSERT_NE(found, nullptr);
   found->FindWord(QStringLiteral("needle"));
   SaveGalleryShot(found, "ROV_LogDump_find");
@@ -491,7 +492,7 @@ TEST_F(Gallery, DisplayWindowComforts) {
   SaveGalleryShot(found->findBar(), "FINDBAR_find_not_found");
   delete found;
 
-  auto* selected = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  auto* selected = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, s));
   ASSERT_NE(selected, nullptr);
   selected->displayView()->Select(2, 6);
   SaveGalleryShot(selected, "ROV_LogDump_selection");
@@ -500,7 +501,7 @@ TEST_F(Gallery, DisplayWindowComforts) {
   QWidget owner;
   owner.setGeometry(40, 40, 700, 500);
   owner.show();
-  auto* restored = qobject_cast<DisplayWindow*>(OpenLogDump(&owner));
+  auto* restored = qobject_cast<DisplayWindow*>(OpenLogDump(&owner, s));
   ASSERT_NE(restored, nullptr);
   restored->showNormal();
   SaveGalleryShot(restored, "ROV_LogDump_restored");

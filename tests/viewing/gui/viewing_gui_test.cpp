@@ -27,6 +27,7 @@
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
+#include "viewing/core/browse.h"
 #include "viewing/core/display_file.h"
 #include "viewing/core/list_lines.h"
 #include "viewing/gui/display_window.h"
@@ -55,9 +56,7 @@ std::string Header(const std::string& kind, const std::string& date) {
   return "---<<" + kind + date + ">>--- Selecting Text ---------------\r\n";
 }
 
-void SetUpWorkspace(const TempDir& dir) {
-  Settings& s = AppSettings();
-  s = Settings{};
+void SetUpWorkspace(Settings& s, const TempDir& dir) {
   s.start_directory = dir.path();
   s.settings_file = dir.File("ZVFILE.INI");
   s.keyword_file = dir.File("ZVWORD.INI");
@@ -90,7 +89,7 @@ void SetUpWorkspace(const TempDir& dir) {
 class ViewingGui : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetUpWorkspace(dir);
+    SetUpWorkspace(settings, dir);
     InstallOwnerDrawnButtons();
     SetMessageBoxHook([this](const MessageBoxRequest& r) {
       boxes.push_back(r);
@@ -130,11 +129,13 @@ class ViewingGui : public ::testing::Test {
   }
 
   TempDir dir;
+  Settings settings;
+  ViewingValues values;  // what the title list starts from
   std::vector<MessageBoxRequest> boxes;
 };
 
 TEST_F(ViewingGui, MessageListLinesAndSelection) {
-  MessageListDialog dialog(ListMode::Extracted, nullptr);
+  MessageListDialog dialog(ListMode::Extracted, settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "SELLIST");
   EXPECT_EQ(dialog.windowTitle(), "抽出メッセージ一覧");
@@ -145,17 +146,17 @@ TEST_F(ViewingGui, MessageListLinesAndSelection) {
                          "ﾒｯｾｰｼﾞ\t2:\t", "ﾌﾘｰ\t1:\tOther"}));
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_TRUE(dialog.ControlAs<QPushButton>(1)->isEnabled());
-  EXPECT_EQ(SharedViewingValues().chosen_entry_line,
+  EXPECT_EQ(dialog.values().chosen_entry_line,
             "\xd2\xb0\xd9\t1:\t" + kMailTitle);
   list->setCurrentRow(1);
-  EXPECT_EQ(SharedViewingValues().chosen_entry_line,
+  EXPECT_EQ(dialog.values().chosen_entry_line,
             "\xd2\xaf\xbe\xb0\xbc\xde\t1:\tBoard");
 }
 
 TEST_F(ViewingGui, CountsOfZeroGiveTheMailLineAlone) {
-  AppSettings().board_count = "000";
-  AppSettings().other_count = "000";
-  MessageListDialog dialog(ListMode::Accumulated, nullptr);
+  settings.board_count = "000";
+  settings.other_count = "000";
+  MessageListDialog dialog(ListMode::Accumulated, settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(dialog.objectName(), "SMRYLIST");
   auto* list = dialog.ControlAs<QListWidget>(10012);
@@ -164,7 +165,7 @@ TEST_F(ViewingGui, CountsOfZeroGiveTheMailLineAlone) {
 }
 
 TEST_F(ViewingGui, DoubleClickOpensTheTitleListOfTheChosenEntry) {
-  MessageListDialog dialog(ListMode::Accumulated, nullptr);
+  MessageListDialog dialog(ListMode::Accumulated, settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   auto* list = dialog.ControlAs<QListWidget>(10012);
   list->setCurrentRow(1);
@@ -178,15 +179,15 @@ TEST_F(ViewingGui, DoubleClickOpensTheTitleListOfTheChosenEntry) {
   });
   Q_EMIT list->itemDoubleClicked(list->currentItem());
   EXPECT_EQ(seen_label, "メッセージ：Board　【累積】");
-  EXPECT_EQ(SharedViewingValues().mode, ListMode::Accumulated);
+  EXPECT_EQ(dialog.values().mode, ListMode::Accumulated);
 }
 
 TEST_F(ViewingGui, TitleListShowsAndDisplaysTheChosenMessage) {
-  SharedViewingValues().mode = ListMode::Extracted;
-  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+  values.mode = ListMode::Extracted;
+  values.chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
   QPointer<DisplayWindow> shown;
   {
-    TitleListDialog dialog(nullptr);
+    TitleListDialog dialog(settings, values, nullptr);
     ASSERT_TRUE(dialog.Prepare());
     EXPECT_EQ(dialog.ControlAs<QLabel>(10081)->text(), "受信メール　【抽出】");
     auto* list = dialog.ControlAs<QListView>(10080);
@@ -230,9 +231,9 @@ std::string MailWithTabs() {
 
 TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
   dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
-  SharedViewingValues().mode = ListMode::Extracted;
-  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
-  TitleListDialog dialog(nullptr);
+  values.mode = ListMode::Extracted;
+  values.chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+  TitleListDialog dialog(settings, values, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   auto* list = dialog.ControlAs<QListView>(10080);
   ASSERT_EQ(Count(list), 4);
@@ -246,9 +247,9 @@ TEST_F(ViewingGui, TabsInsideFieldsKeepTheColumnsAndTheKey) {
 }
 
 TEST_F(ViewingGui, EmptyTitleListDisablesShow) {
-  SharedViewingValues().mode = ListMode::Accumulated;
-  SharedViewingValues().chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
-  TitleListDialog dialog(nullptr);
+  values.mode = ListMode::Accumulated;
+  values.chosen_entry_line = "\xcc\xd8\xb0\t1:\tOther";
+  TitleListDialog dialog(settings, values, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   EXPECT_EQ(Count(dialog.ControlAs<QListView>(10080)), 0);
   EXPECT_FALSE(dialog.ControlAs<QPushButton>(1)->isEnabled());
@@ -265,8 +266,8 @@ std::string Log(int n) {
 
 TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
   dir.Write("KZ.LOG", Log(2000));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* opened = OpenLogDump(nullptr);
+  settings.capture_log = dir.File("KZ.LOG");
+  QWidget* opened = OpenLogDump(nullptr, settings);
   auto* window = qobject_cast<DisplayWindow*>(opened);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->objectName(), "ROV_LogDump");
@@ -312,7 +313,7 @@ TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
   EXPECT_EQ(s.top, before);
 
   // A second log dump: two windows, one shared top, set back to 0.
-  QWidget* second = OpenLogDump(nullptr);
+  QWidget* second = OpenLogDump(nullptr, settings);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(DisplayWindows().size(), 2u);
   EXPECT_EQ(s.top, 0);
@@ -323,8 +324,8 @@ TEST_F(ViewingGui, LogDumpScrollsBySharedRules) {
 }
 
 TEST_F(ViewingGui, LogDumpThatCannotBeReadOpensNoWindow) {
-  AppSettings().capture_log = dir.File("GONE.LOG");
-  EXPECT_EQ(OpenLogDump(nullptr), nullptr);
+  settings.capture_log = dir.File("GONE.LOG");
+  EXPECT_EQ(OpenLogDump(nullptr, settings), nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "ログファイルを表示できません");
   EXPECT_EQ(boxes[0].icon, MessageIcon::Exclamation);
@@ -333,8 +334,8 @@ TEST_F(ViewingGui, LogDumpThatCannotBeReadOpensNoWindow) {
 
 TEST_F(ViewingGui, EmptyDisplayShowsNothingAndHidesTheBar) {
   dir.Write("KZ.LOG", "");
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  settings.capture_log = dir.File("KZ.LOG");
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(SharedDisplayScroll().length, 0);
   EXPECT_FALSE(window->scrollBar()->isVisible());
@@ -344,8 +345,8 @@ TEST_F(ViewingGui, EmptyDisplayShowsNothingAndHidesTheBar) {
 
 TEST_F(ViewingGui, CloseCommandClosesTheWindow) {
   dir.Write("KZ.LOG", Log(3));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  QPointer<QWidget> window = OpenLogDump(nullptr);
+  settings.capture_log = dir.File("KZ.LOG");
+  QPointer<QWidget> window = OpenLogDump(nullptr, settings);
   ASSERT_FALSE(window.isNull());
   auto* action = window->findChild<QAction*>("ctl4000");
   ASSERT_NE(action, nullptr);
@@ -371,17 +372,17 @@ void WhileOpen(const std::function<void()>& open,
   EXPECT_TRUE(seen);
 }
 
-void ChooseMailEntry(ListMode mode) {
-  SharedViewingValues().mode = mode;
-  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+void ChooseMailEntry(ViewingValues& values, ListMode mode) {
+  values.mode = mode;
+  values.chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
 }
 
 TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
-  ChooseMailEntry(ListMode::Accumulated);
+  ChooseMailEntry(values, ListMode::Accumulated);
   const std::vector<std::pair<std::function<void()>, QString>> cases = {
-      {[] { OpenExtractedList(nullptr); }, "SELLIST"},
-      {[] { OpenAccumulatedList(nullptr); }, "SMRYLIST"},
-      {[] { OpenTitleList(nullptr); }, "TITLELIST"},
+      {[&] { OpenExtractedList(nullptr, settings); }, "SELLIST"},
+      {[&] { OpenAccumulatedList(nullptr, settings); }, "SMRYLIST"},
+      {[&] { OpenTitleList(nullptr, settings, values); }, "TITLELIST"},
   };
   for (const auto& [open, name] : cases) {
     SCOPED_TRACE(name.toStdString());
@@ -409,59 +410,61 @@ TEST_F(ViewingGui, BrowsingDialogsGiveNoControlTheFocus) {
 // in the dialog: on the dialog itself (as it opens), on the list, on a
 // button; Enter then opens the chosen line.
 TEST_F(ViewingGui, ArrowKeysMoveTheListSelectionWhereverTheFocusIs) {
-  ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenAccumulatedList(nullptr); },
-            [&](TemplateDialog* d) {
-              QApplication::processEvents();
-              auto* list = d->ControlAs<QListWidget>(10012);
-              ASSERT_EQ(list->count(), 4);
-              struct Step {
-                const char* focus;  // control name, or "" for the dialog
-                int key;
-                int row;
-              } steps[] = {
-                  {"", Qt::Key_Down, 1},         {"", Qt::Key_End, 3},
-                  {"", Qt::Key_Up, 2},           {"ctl2", Qt::Key_Up, 1},
-                  {"ctl2", Qt::Key_Home, 0},     {"ctl10011", Qt::Key_Down, 1},
-                  {"ctl10012", Qt::Key_Down, 2}, {"ctl100", Qt::Key_PageUp, 0},
-              };
-              for (const Step& step : steps) {
-                QWidget* target = d;
-                if (*step.focus) target = d->findChild<QWidget*>(step.focus);
-                ASSERT_NE(target, nullptr) << step.focus;
-                target->setFocus();
-                QTest::keyClick(target, static_cast<Qt::Key>(step.key));
-                EXPECT_EQ(list->currentRow(), step.row)
-                    << step.focus << " key " << step.key;
-              }
-              EXPECT_EQ(SharedViewingValues().chosen_entry_line,
-                        "\xd2\xb0\xd9\t1:\t" + kMailTitle);
-              // Enter on the list opens the title list of the chosen line.
-              list->setCurrentRow(1);
-              QString label;
-              QTimer::singleShot(0, [&] {
-                auto* titles = qobject_cast<TitleListDialog*>(
-                    QApplication::activeModalWidget());
-                ASSERT_NE(titles, nullptr);
-                label = titles->ControlAs<QLabel>(10081)->text();
-                // In the title list too, the arrows work without focus.
-                auto* lines = titles->ControlAs<QListView>(10080);
-                QApplication::processEvents();
-                const int before = Row(lines);
-                QTest::keyClick(titles, Qt::Key_Down);
-                EXPECT_EQ(Row(lines), before);  // one line only
-                titles->Command(2);
-              });
-              list->setFocus();
-              QTest::keyClick(list, Qt::Key_Return);
-              EXPECT_EQ(label, "メッセージ：Board　【累積】");
-              d->Command(2);
-            });
+  ChooseMailEntry(values, ListMode::Accumulated);
+  WhileOpen(
+      [&] { OpenAccumulatedList(nullptr, settings); },
+      [&](TemplateDialog* d) {
+        QApplication::processEvents();
+        auto* list = d->ControlAs<QListWidget>(10012);
+        ASSERT_EQ(list->count(), 4);
+        struct Step {
+          const char* focus;  // control name, or "" for the dialog
+          int key;
+          int row;
+        } steps[] = {
+            {"", Qt::Key_Down, 1},         {"", Qt::Key_End, 3},
+            {"", Qt::Key_Up, 2},           {"ctl2", Qt::Key_Up, 1},
+            {"ctl2", Qt::Key_Home, 0},     {"ctl10011", Qt::Key_Down, 1},
+            {"ctl10012", Qt::Key_Down, 2}, {"ctl100", Qt::Key_PageUp, 0},
+        };
+        for (const Step& step : steps) {
+          QWidget* target = d;
+          if (*step.focus) target = d->findChild<QWidget*>(step.focus);
+          ASSERT_NE(target, nullptr) << step.focus;
+          target->setFocus();
+          QTest::keyClick(target, static_cast<Qt::Key>(step.key));
+          EXPECT_EQ(list->currentRow(), step.row)
+              << step.focus << " key " << step.key;
+        }
+        EXPECT_EQ(
+            static_cast<MessageListDialog*>(d)->values().chosen_entry_line,
+            "\xd2\xb0\xd9\t1:\t" + kMailTitle);
+        // Enter on the list opens the title list of the chosen line.
+        list->setCurrentRow(1);
+        QString label;
+        QTimer::singleShot(0, [&] {
+          auto* titles =
+              qobject_cast<TitleListDialog*>(QApplication::activeModalWidget());
+          ASSERT_NE(titles, nullptr);
+          label = titles->ControlAs<QLabel>(10081)->text();
+          // In the title list too, the arrows work without focus.
+          auto* lines = titles->ControlAs<QListView>(10080);
+          QApplication::processEvents();
+          const int before = Row(lines);
+          QTest::keyClick(titles, Qt::Key_Down);
+          EXPECT_EQ(Row(lines), before);  // one line only
+          titles->Command(2);
+        });
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(label, "メッセージ：Board　【累積】");
+        d->Command(2);
+      });
 }
 
 TEST_F(ViewingGui, TitleListArrowsAndEnterWithoutFocus) {
-  ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenTitleList(nullptr); },
+  ChooseMailEntry(values, ListMode::Accumulated);
+  WhileOpen([&] { OpenTitleList(nullptr, settings, values); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               auto* list = d->ControlAs<QListView>(10080);
@@ -481,17 +484,17 @@ TEST_F(ViewingGui, TitleListArrowsAndEnterWithoutFocus) {
 // dialog of the main window is open; the main window does not.
 TEST_F(ViewingGui, DisplayWindowWorksWhileAListDialogIsOpen) {
   dir.Write("KZ.LOG", Log(2000));
-  AppSettings().capture_log = dir.File("KZ.LOG");
+  settings.capture_log = dir.File("KZ.LOG");
   QMainWindow main;
   main.setCentralWidget(new QWidget);
   main.show();
   int main_keys = 0;
-  QPointer<QWidget> dump = OpenLogDump(&main);
+  QPointer<QWidget> dump = OpenLogDump(&main, settings);
   ASSERT_FALSE(dump.isNull());
   EXPECT_EQ(dump->parentWidget(), &main);  // owned: closes with it
   DisplayScroll& s = SharedDisplayScroll();
   ASSERT_EQ(s.top, 0);
-  WhileOpen([&] { OpenExtractedList(&main); },
+  WhileOpen([&] { OpenExtractedList(&main, settings); },
             [&](TemplateDialog* d) {
               EXPECT_EQ(d->windowModality(), Qt::WindowModal);
               QTest::keyClick(dump->windowHandle(), Qt::Key_Down);
@@ -512,8 +515,8 @@ TEST_F(ViewingGui, DisplayWindowWorksWhileAListDialogIsOpen) {
 }
 
 TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
-  ChooseMailEntry(ListMode::Accumulated);
-  WhileOpen([] { OpenTitleList(nullptr); },
+  ChooseMailEntry(values, ListMode::Accumulated);
+  WhileOpen([&] { OpenTitleList(nullptr, settings, values); },
             [&](TemplateDialog* d) {
               QApplication::processEvents();
               Key(d, Qt::Key_Return);  // no control has the focus
@@ -531,7 +534,7 @@ TEST_F(ViewingGui, EnterAndDoubleClickShowTheChosenMessage) {
 TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
   std::vector<int> help;
   SetHelpHook([&help](HelpCommand, int context) { help.push_back(context); });
-  ChooseMailEntry(ListMode::Extracted);
+  ChooseMailEntry(values, ListMode::Extracted);
   struct Case {
     std::function<TemplateDialog*()> make;
     int help_context;
@@ -542,12 +545,16 @@ TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
     const char* fish;
   };
   const Case cases[] = {
-      {[] { return new MessageListDialog(ListMode::Extracted, nullptr); },
+      {[&] {
+         return new MessageListDialog(ListMode::Extracted, settings, nullptr);
+       },
        20006, 10009, 8, 100, "ZV4", "AMAGO"},
-      {[] { return new MessageListDialog(ListMode::Accumulated, nullptr); },
+      {[&] {
+         return new MessageListDialog(ListMode::Accumulated, settings, nullptr);
+       },
        20007, 10011, 9, 100, "ZV5", "RAINBOW"},
-      {[] { return new TitleListDialog(nullptr); }, 20016, 0, 0, 104, "ZV6",
-       "BULCK"},
+      {[&] { return new TitleListDialog(settings, values, nullptr); }, 20016, 0,
+       0, 104, "ZV6", "BULCK"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<TemplateDialog> d(c.make());
@@ -583,11 +590,12 @@ TEST_F(ViewingGui, HelpContextsHelpButtonsAndFishButtons) {
 
 TEST_F(ViewingGui, DisplayWindowsDeclareTheirHelpContexts) {
   dir.Write("KZ.LOG", Log(3));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* dump = OpenLogDump(nullptr);
+  settings.capture_log = dir.File("KZ.LOG");
+  QWidget* dump = OpenLogDump(nullptr, settings);
   ASSERT_NE(dump, nullptr);
   EXPECT_EQ(HelpContextOf(dump), 20018);
-  DisplayWindow* message = OpenMessageDisplay(nullptr);
+  DisplayWindow* message =
+      OpenMessageDisplay(nullptr, DisplayFilePath(settings));
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(HelpContextOf(message), 20019);
   EXPECT_EQ(message->findChild<QAction*>("ctl4001")->text(), "表示終了");
@@ -604,8 +612,8 @@ bool HasInk(const QImage& image, int y0, int y1) {
 TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
   // A one-line display shows its line.
   dir.Write("KZ.LOG", "MMMMMMMM\r\n");
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* one = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  settings.capture_log = dir.File("KZ.LOG");
+  auto* one = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(one, nullptr);
   const int h = static_cast<int>(SharedDisplayScroll().line_height);
   ASSERT_GT(h, 0);
@@ -615,7 +623,7 @@ TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
   // 60 lines on a page of more than 32: every line that shows is drawn,
   // the 33rd and those below it too.
   dir.Write("KZ.LOG", Log(60));
-  auto* many = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  auto* many = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(many, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const QImage page = many->view()->grab().toImage();
@@ -627,8 +635,8 @@ TEST_F(ViewingGui, PaintDrawsEveryLineOfThePage) {
 
 TEST_F(ViewingGui, ThumbMovesTopWhenReleased) {
   dir.Write("KZ.LOG", Log(500));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  settings.capture_log = dir.File("KZ.LOG");
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(window, nullptr);
   QScrollBar* bar = window->scrollBar();
   bar->setSliderDown(true);
@@ -658,8 +666,8 @@ QImage FullPaint(DisplayWindow* window) {
 
 TEST_F(ViewingGui, ScrollingShowsWhatAFullPaintShows) {
   dir.Write("KZ.LOG", Log(200));
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr));
+  settings.capture_log = dir.File("KZ.LOG");
+  auto* window = qobject_cast<DisplayWindow*>(OpenLogDump(nullptr, settings));
   ASSERT_NE(window, nullptr);
   ASSERT_GT(SharedDisplayScroll().page_lines, 33);
   const int h = static_cast<int>(SharedDisplayScroll().line_height);
@@ -679,13 +687,14 @@ TEST_F(ViewingGui, ScrollingShowsWhatAFullPaintShows) {
 
 TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
   dir.Write("KZ.LOG", Log(3));
-  AppSettings().capture_log = dir.File("KZ.LOG");
+  settings.capture_log = dir.File("KZ.LOG");
   // A platform that cannot make a native window.
   struct Refusing final : WindowCreation {
     bool Made(QWidget&) const override { return false; }
   } refusing;
-  QWidget* dump = OpenLogDump(nullptr, &refusing);
-  DisplayWindow* message = OpenMessageDisplay(nullptr, &refusing);
+  QWidget* dump = OpenLogDump(nullptr, settings, &refusing);
+  DisplayWindow* message =
+      OpenMessageDisplay(nullptr, DisplayFilePath(settings), &refusing);
   EXPECT_EQ(dump, nullptr);
   EXPECT_EQ(message, nullptr);
   EXPECT_TRUE(DisplayWindows().empty());
@@ -700,21 +709,23 @@ TEST_F(ViewingGui, WindowThatCannotBeCreatedIsReported) {
 
 TEST_F(Gallery, ViewingDialogsAndWindows) {
   TempDir dir;
-  SetUpWorkspace(dir);
+  Settings settings;
+  ViewingValues values;
+  SetUpWorkspace(settings, dir);
   InstallOwnerDrawnButtons();
   {
-    MessageListDialog extracted(ListMode::Extracted, nullptr);
+    MessageListDialog extracted(ListMode::Extracted, settings, nullptr);
     ASSERT_TRUE(extracted.Prepare());
     SaveGalleryShot(&extracted, "SELLIST");
-    MessageListDialog accumulated(ListMode::Accumulated, nullptr);
+    MessageListDialog accumulated(ListMode::Accumulated, settings, nullptr);
     ASSERT_TRUE(accumulated.Prepare());
     SaveGalleryShot(&accumulated, "SMRYLIST");
   }
   // A sender and a title with TABs inside keep the columns.
   dir.Write("MAIL9506.ADD", dir.Read("MAIL9506.ADD") + MailWithTabs());
-  SharedViewingValues().mode = ListMode::Accumulated;
-  SharedViewingValues().chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
-  TitleListDialog titles(nullptr);
+  values.mode = ListMode::Accumulated;
+  values.chosen_entry_line = "\xd2\xb0\xd9\t1:\t" + kMailTitle;
+  TitleListDialog titles(settings, values, nullptr);
   ASSERT_TRUE(titles.Prepare());
   SaveGalleryShot(&titles, "TITLELIST");
   titles.Command(1);
@@ -726,8 +737,8 @@ TEST_F(Gallery, ViewingDialogsAndWindows) {
     log += "#" + std::to_string(1000 + i) + " " + kSender + kToday +
            " \x83\x8d\x83\x4f line " + std::to_string(i) + "\r\n";
   dir.Write("KZ.LOG", log);
-  AppSettings().capture_log = dir.File("KZ.LOG");
-  QWidget* dump = OpenLogDump(nullptr);
+  settings.capture_log = dir.File("KZ.LOG");
+  QWidget* dump = OpenLogDump(nullptr, settings);
   ASSERT_NE(dump, nullptr);
   SaveGalleryShot(dump, "ROV_LogDump");
   delete dump;
