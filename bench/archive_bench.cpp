@@ -196,27 +196,11 @@ struct Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir;
-  bool quick = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--quick")
-      quick = true;
-    else
-      dir = arg;
-  }
-  if (dir.empty()) {
-    char name[] = "/tmp/zvarchiveXXXXXX";
-    if (!mkdtemp(name)) return 1;
-    dir = name;
-  } else {
-    std::error_code error;
-    fs::create_directories(dir, error);
-    if (error) {
-      std::fprintf(stderr, "archive_bench: cannot make %s\n", dir.c_str());
-      return 1;
-    }
-  }
+  const zv::bench::BenchArgs args =
+      zv::bench::ReadBenchArgs("archive_bench", argc, argv);
+  if (args.dir.empty()) return 1;
+  const std::string& dir = args.dir;
+  const bool quick = args.quick;
   const std::uint64_t scale = quick ? 10 : 1;
   Bench b;
   b.dir = dir;

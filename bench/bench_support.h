@@ -13,12 +13,51 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace zv::bench {
 
 using Clock = std::chrono::steady_clock;
+
+// The command line every benchmark takes: [DIR] [--quick] [--keep].
+struct BenchArgs {
+  std::string dir;     // the folder to work in; "" when it cannot be made
+  bool quick = false;  // a tenth of the sizes
+  bool keep = false;   // leave the files there (for a profiler)
+};
+
+// DIR is made where missing; without one, a new folder under /tmp named
+// after the program.
+inline BenchArgs ReadBenchArgs(const char* program, int argc, char** argv) {
+  BenchArgs args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--quick")
+      args.quick = true;
+    else if (arg == "--keep")
+      args.keep = true;
+    else
+      args.dir = arg;
+  }
+  if (args.dir.empty()) {
+    std::string name = std::string("/tmp/") + program + "XXXXXX";
+    if (mkdtemp(name.data()) == nullptr) {
+      std::fprintf(stderr, "%s: cannot make a folder in /tmp\n", program);
+      return args;
+    }
+    args.dir = name;
+    return args;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(args.dir, error);
+  if (error) {
+    std::fprintf(stderr, "%s: cannot make %s\n", program, args.dir.c_str());
+    args.dir.clear();
+  }
+  return args;
+}
 inline constexpr std::uint64_t kMB = 1000 * 1000;
 
 struct Random {

@@ -152,20 +152,11 @@ void Row(const char* what, double value, const char* unit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir;
-  bool quick = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--quick")
-      quick = true;
-    else
-      dir = arg;
-  }
-  if (dir.empty()) {
-    char name[] = "/tmp/zvbenchXXXXXX";
-    if (!mkdtemp(name)) return 1;
-    dir = name;
-  }
+  const zv::bench::BenchArgs args =
+      zv::bench::ReadBenchArgs("scan_bench", argc, argv);
+  if (args.dir.empty()) return 1;
+  const std::string& dir = args.dir;
+  const bool quick = args.quick;
   const std::uint64_t scale = quick ? 10 : 1;
   Bench b(dir);
 

@@ -108,30 +108,12 @@ void WriteAccumulation(const std::string& path, std::uint64_t size,
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir;
-  bool quick = false;
-  bool keep = false;  // leave the files for a profiler
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--quick")
-      quick = true;
-    else if (arg == "--keep")
-      keep = true;
-    else
-      dir = arg;
-  }
-  if (dir.empty()) {
-    char name[] = "/tmp/zvsearchXXXXXX";
-    if (!mkdtemp(name)) return 1;
-    dir = name;
-  } else {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-      std::fprintf(stderr, "search_bench: cannot make %s\n", dir.c_str());
-      return 1;
-    }
-  }
+  const zv::bench::BenchArgs args =
+      zv::bench::ReadBenchArgs("search_bench", argc, argv);
+  if (args.dir.empty()) return 1;
+  const std::string& dir = args.dir;
+  const bool quick = args.quick;
+  const bool keep = args.keep;
   const std::uint64_t scale = quick ? 10 : 1;
   const std::string cli = ZORVIK_CLI_PATH;
 
