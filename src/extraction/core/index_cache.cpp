@@ -65,8 +65,11 @@ bool IndexCache::KeysClosed(const Stamp& stamp, KeyRule rule) {
 }
 
 IndexCache::Entry& IndexCache::EntryFor(const std::string& path) {
-  for (const auto& entry : entries_)
-    if (entry->path == path) return *entry;
+  for (const auto& entry : entries_) {
+    if (entry->path != path) continue;
+    entry->used = true;
+    return *entry;
+  }
   if (entries_.size() == kMaxEntries) entries_.erase(entries_.begin());
   entries_.push_back(std::make_unique<Entry>());
   entries_.back()->path = path;
@@ -182,6 +185,12 @@ void IndexCache::Appended(const std::string& accumulation_path) {
   if (!entry.usable) return Forget(accumulation_path);
   entry.stamp = StampOf(accumulation_path);
   entry.usable = entry.stamp.exists && KeysClosed(entry.stamp, entry.rule);
+}
+
+void IndexCache::EndLog() {
+  std::erase_if(entries_,
+                [](const std::unique_ptr<Entry>& e) { return !e->used; });
+  for (const auto& entry : entries_) entry->used = false;
 }
 
 void IndexCache::Forget(const std::string& accumulation_path) {

@@ -61,6 +61,10 @@ class IndexCache {
   // in *failed_path.
   bool WriteIndexFiles(WriteFaults* faults = nullptr,
                        std::string* failed_path = nullptr);
+  // A log's scans ended: the files none of them built or emptied are
+  // let go of (a run of dated logs, oldest first, has moved on to
+  // another month: its identities held no longer).
+  void EndLog();
   // How many builds the cache answered without reading the file.
   std::uint64_t reused() const { return reused_; }
 
@@ -77,6 +81,7 @@ class IndexCache {
     KeyRule rule = KeyRule::kNumberToken;
     Stamp stamp;
     bool usable = false;  // stamp and content agree with the file
+    bool used = true;     // built or emptied since the last EndLog
     // Shared with the index files waiting for WriteIndexFiles: let go
     // of, never cleared, while they need it.
     std::shared_ptr<HeldMessages> held = std::make_shared<HeldMessages>();

@@ -164,6 +164,7 @@ ImportOutcome RunImport(const Settings& settings,
       return ImportOutcome::kStopped;
     }
     ++sum.logs;
+    index_cache.EndLog();
   }
   return index_files_written() ? ImportOutcome::kImported
                                : ImportOutcome::kStopped;

@@ -121,5 +121,35 @@ TEST(IndexFiles, OneThatCannotBeWrittenFailsItsFirstScanOrTheEnd) {
   EXPECT_EQ(failed, index);
 }
 
+TEST(IndexFiles, TheFilesNoScanOfALogUsedAreLetGo) {
+  // A run of dated logs moves from June to July: June's identities are
+  // held no longer; a file every log uses stays known.
+  ScanWorkspace ws;
+  IndexCache cache(IndexWrites::kAtEnd);
+  ws.setup.index_cache = &cache;
+  const std::string entry = "1,T,K,Byymm.ADD,ADD";
+  struct Day {
+    const char* date;
+    int log;
+    std::uint64_t reused;  // builds answered from memory so far
+    bool stored;           // anything new
+  };
+  const Day days[] = {{"06/30/95", 1, 0, true},
+                      {"07/01/95", 2, 0, true},
+                      {"07/02/95", 3, 1, true},
+                      {"06/30/95", 1, 1, false}};  // read from the file
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.date);
+    ws.setup.system_date = d.date;
+    ws.WriteLog(DayLog(d.log));
+    ScanReport report;
+    ASSERT_EQ(ExtractBoardMessages(ws.setup, ws.Log(), entry, &report),
+              kScanDone);
+    cache.EndLog();
+    EXPECT_EQ(cache.reused(), d.reused);
+    EXPECT_EQ(report.stored > 0, d.stored);
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
