@@ -32,7 +32,9 @@ std::string FileIdentity(const std::string& path) {
 
 // The entries of one pass over the log: from `from` on, up to the
 // first whose file an entry before it in the pass writes (it sees that
-// entry's messages only in a pass after it), or kMaxPassEntries. The
+// entry's messages only in a pass after it), the first later one in
+// store mode "NEW" (its file is emptied as the pass begins: were an
+// entry before it to fail, it would have run), or kMaxPassEntries. The
 // end of the pass.
 std::size_t PassEnd(const Settings& settings,
                     const std::vector<RunEntry>& entries, std::size_t from) {
@@ -42,6 +44,10 @@ std::size_t PassEnd(const Settings& settings,
     const RunEntry& entry = entries[end];
     if (!entry.line) continue;
     if (files.size() == kMaxPassEntries) break;
+    if (!files.empty() &&
+        SplitEntryLine(*entry.line, SetFieldCount(entry.set)).back() ==
+            kStoreModeNew)
+      break;
     const std::string file = FileIdentity(
         EntryAccumulationPath(*entry.line, entry.set,
                               settings.accumulation_directory,
