@@ -48,10 +48,9 @@ std::size_t PassEnd(const Settings& settings,
         SplitEntryLine(*entry.line, SetFieldCount(entry.set)).back() ==
             kStoreModeNew)
       break;
-    const std::string file = FileIdentity(
-        EntryAccumulationPath(*entry.line, entry.set,
-                              settings.accumulation_directory,
-                              settings.system_date));
+    const std::string file = FileIdentity(EntryAccumulationPath(
+        *entry.line, entry.set, settings.accumulation_directory,
+        settings.system_date));
     if (std::find(files.begin(), files.end(), file) != files.end()) break;
     files.push_back(file);
   }

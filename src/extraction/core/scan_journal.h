@@ -119,7 +119,7 @@ struct JournalRestore {
   // The journalled file (of a pass's files those cut back, one a line;
   // the first when none was longer), or the journal.
   std::string path;
-  int error = 0;     // why (an errno value, kNotRegularFile), when known
+  int error = 0;  // why (an errno value, kNotRegularFile), when known
 };
 
 // Whether a journal's file is one of the workspace's accumulation files.

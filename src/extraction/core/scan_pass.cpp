@@ -40,8 +40,7 @@ std::size_t ScanPass(const ScanSetup& setup, std::string_view capture_log,
   // fails, and those after it do not run.
   std::size_t failed = entries.size();
   std::vector<std::unique_ptr<Scan>> scans;
-  for (std::size_t i = 0; i < entries.size() && failed == entries.size();
-       ++i) {
+  for (std::size_t i = 0; i < entries.size() && failed == entries.size(); ++i) {
     const ScanType type = TypeOf(entries[i].set);
     auto scan = std::make_unique<Scan>();
     entries[i].result =

@@ -197,7 +197,8 @@ bool ScanSession::CutBack(bool made_too) {
   if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(accumulation_path_, ec)) return true;
-  if (made_too && !existed_) return std::filesystem::remove(accumulation_path_, ec);
+  if (made_too && !existed_)
+    return std::filesystem::remove(accumulation_path_, ec);
   std::filesystem::resize_file(accumulation_path_, start_length_, ec);
   return !ec;
 }

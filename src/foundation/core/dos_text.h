@@ -132,14 +132,13 @@ class DosTextReader {
                         leads.bytes[2] == lead;
     std::size_t to = pos_;
     for (;;) {
-      to = marked ? SkipToMarkedPiece(data_, Marks(), to, stop, end_,
-                                      max_piece_)
-                  : SkipToLeadPieceMarked(data_, lf_, to,
-                                          stop, end_, max_piece_, leads);
+      to = marked
+               ? SkipToMarkedPiece(data_, Marks(), to, stop, end_, max_piece_)
+               : SkipToLeadPieceMarked(data_, lf_, to, stop, end_, max_piece_,
+                                       leads);
       if (to >= stop) break;
       if (stops(std::string_view(data_ + to, end_ - to))) break;
-      to =
-          MarkedPieceEnd(data_, lf_, to, end_, max_piece_);
+      to = MarkedPieceEnd(data_, lf_, to, end_, max_piece_);
     }
     const std::string_view skipped(data_ + pos_, to - pos_);
     pos_ = to;
@@ -263,8 +262,7 @@ class DosTextReader {
       // Its pieces: every max_piece_ bytes of it (from is one of them).
       std::size_t found = line;
       for (std::size_t at = start; at < line_end - 1; at += max_piece_)
-        if (is_mark(std::string_view(data_ + at, end_ - at)))
-          found = at;
+        if (is_mark(std::string_view(data_ + at, end_ - at))) found = at;
       if (found != line) return found;
       line_end = start;
     }
@@ -294,11 +292,11 @@ class DosTextReader {
   std::uint64_t* lf_ = nullptr;
   std::uint64_t* lead_ = nullptr;
   SharedText* shared_ = nullptr;
-  std::string line_;  // a piece whose CR LF is joined, when shared
-  std::size_t pos_ = 0;                   // next piece's first byte in buffer_
-  std::size_t end_ = 0;                   // end of the bytes read into buffer_
-  std::uint64_t base_ = 0;                // file offset of data_[0]
-  bool at_end_ = true;  // nothing more will come from the file
+  std::string line_;        // a piece whose CR LF is joined, when shared
+  std::size_t pos_ = 0;     // next piece's first byte in buffer_
+  std::size_t end_ = 0;     // end of the bytes read into buffer_
+  std::uint64_t base_ = 0;  // file offset of data_[0]
+  bool at_end_ = true;      // nothing more will come from the file
   bool failed_ = false;
   std::uint64_t bytes_read_ = 0;
   std::uint64_t size_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ std::string Log() {
 
 struct PassWorkspace {
   explicit PassWorkspace(const char* const (&modes)[3] = {"ADD", "ADD",
-                                                           "ADD"}) {
+                                                          "ADD"}) {
     dir.Write("ZVWORD.INI", Keywords(modes));
     dir.Write("LOG", Log());
     s.keyword_file = dir.File("ZVWORD.INI");
@@ -95,9 +96,8 @@ TEST(ScanPass, WriteFaultInTheSecondOfThreeKeepsTheFirstAndUndoesTheRest) {
   const struct {
     const char* c_mode;
     const char* c_before;  // nullptr: no file C
-  } cases[] = {{"ADD", nullptr},
-               {"ADD", "held before\r\n"},
-               {"NEW", "held before\r\n"}};
+  } cases[] = {
+      {"ADD", nullptr}, {"ADD", "held before\r\n"}, {"NEW", "held before\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.c_mode) + (c.c_before ? " C there" : ""));
     const char* const modes[3] = {"ADD", "ADD", c.c_mode};
@@ -200,3 +200,84 @@ TEST(ScanPass, KilledPassIsPutBackFromItsJournalOfEveryFile) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv {
+namespace {
+
+using test::TempDir;
+
+// The journal of a pass names every file, any bytes in its name; a
+// journal of that form written by hand is read whole or not at all.
+TEST(PassJournalForm, EveryFileOrNothing) {
+  TempDir dir;
+  const std::string identity = [&] {
+    struct stat st {};
+    ::stat(dir.path().c_str(), &st);
+    return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+  }();
+  const std::string a = dir.File("A.ADD");
+  const std::string odd = dir.File("B 2\nx.ADD");  // a blank, a line end
+  const auto entry = [](std::uint64_t length, const std::string& file) {
+    return std::to_string(length) + " " + std::to_string(file.size()) + "\n" +
+           file + "\n";
+  };
+  const std::string head =
+      "ZORVIK SCAN JOURNAL 3\n" + identity + "\n06/12/95\n";
+  const struct {
+    const char* what;
+    std::string text;
+    JournalRestore::Result result;
+  } cases[] = {
+      {"two files", head + "2\n" + entry(3, a) + entry(1, odd),
+       JournalRestore::kRestored},
+      {"fewer files than counted", head + "3\n" + entry(3, a) + entry(1, odd),
+       JournalRestore::kJournalUnusable},
+      {"more than counted", head + "1\n" + entry(3, a) + entry(1, odd),
+       JournalRestore::kJournalUnusable},
+      {"a name longer than its size", head + "1\n3 4\n" + a + "\n",
+       JournalRestore::kJournalUnusable},
+      {"no files", head + "0\n", JournalRestore::kJournalUnusable},
+      {"a length that is no number",
+       head + "1\n3x " + std::to_string(a.size()) + "\n" + a + "\n",
+       JournalRestore::kJournalUnusable},
+      {"one relative path", head + "2\n" + entry(3, a) + entry(1, "B.ADD"),
+       JournalRestore::kForeign},
+      {"another work directory",
+       "ZORVIK SCAN JOURNAL 3\n1 2\n06/12/95\n2\n" + entry(3, a) +
+           entry(1, odd),
+       JournalRestore::kForeign},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("A.ADD", "abcdef");
+    dir.Write("B 2\nx.ADD", "xyz");
+    dir.Write("SCAN.JNL", c.text);
+    const JournalRestore restore = RestoreScanJournal(
+        dir.path(),
+        [](const JournalRecord& r) { return r.date == "06/12/95"; });
+    EXPECT_EQ(restore.result, c.result);
+    const bool restored = c.result == JournalRestore::kRestored;
+    EXPECT_EQ(dir.Read("A.ADD"), restored ? "abc" : "abcdef");
+    EXPECT_EQ(dir.Read("B 2\nx.ADD"), restored ? "x" : "xyz");
+    EXPECT_EQ(dir.Exists("SCAN.JNL"), !restored);
+    if (restored) {
+      EXPECT_EQ(restore.path, a + "\n" + odd);  // the files cut back
+    }
+  }
+  // Written by a pass, read back the same.
+  std::filesystem::remove(dir.File("SCAN.JNL"));
+  dir.Write("A.ADD", "abcdef");
+  {
+    ScanJournal journal;
+    ASSERT_TRUE(journal.Begin(dir.path(), {{a, 2}, {odd, 0}}, "06/12/95"));
+  }  // killed: the journal stays
+  EXPECT_EQ(
+      RestoreScanJournal(dir.path(), [](const JournalRecord&) { return true; })
+          .path,
+      a + "\n" + odd);
+  EXPECT_EQ(dir.Read("A.ADD"), "ab");
+  EXPECT_EQ(dir.Read("B 2\nx.ADD"), "");
+}
+
+}  // namespace
+}  // namespace zv
