@@ -9,9 +9,9 @@
 // bytes: such a final run is dropped, while a 0x1A anywhere before the
 // file's last other byte is an ordinary byte, so a stray one never hides
 // the rest of a log. A line longer than a piece continues
-// in the next piece. Pieces are views into the reader's buffer, valid
-// until the next call. Each piece carries the byte offset in the file
-// where it starts, so a viewer can seek back to it.
+// in the next piece. Pieces are views into the reader's buffer (or a
+// copy of one), valid until the next call. Each piece carries the byte
+// offset in the file where it starts, so a viewer can seek back to it.
 //
 // DosTextWriter writes every "\n" as CR LF through a buffer of its own;
 // every flush and the close are checked, and after a failed write nothing
@@ -282,8 +282,8 @@ class DosTextReader {
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
   // The LFs of data_[0, end_) and its bytes kMarkedLead, marked at
-  // each refill (MarkLines). Next turns a CR
-  // before a LF into a LF only before pos_, where no one looks again.
+  // each refill (MarkLines). Next turns a CR before a LF into a LF only
+  // before pos_, where no one looks again, and only in its own buffer.
   std::vector<std::uint64_t> lf_bits_;
   std::vector<std::uint64_t> lead_bits_;  // of kMarkedLead
   // The buffer and marks read: the reader's own, or the window of the
