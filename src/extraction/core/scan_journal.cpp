@@ -263,7 +263,7 @@ JournalRestore RestoreScanJournal(std::string_view work_dir,
         break;
       }
       if (!longer) continue;
-      if (!result.path.empty()) result.path += '\n';
+      if (!result.path.empty()) result.path += ' ';
       result.path += record.file;
     }
     if (result.result == JournalRestore::kRestored) {

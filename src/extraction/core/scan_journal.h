@@ -116,8 +116,8 @@ struct JournalRestore {
     kForeign,
   };
   Result result = kNone;
-  // The journalled file (of a pass's files those cut back, one a line;
-  // the first when none was longer), or the journal.
+  // The journalled file (of a pass's files those cut back, a blank
+  // between two; the first when none was longer), or the journal.
   std::string path;
   int error = 0;  // why (an errno value, kNotRegularFile), when known
 };
@@ -132,9 +132,10 @@ JournalRestore RestoreScanJournal(std::string_view work_dir,
                                   const JournalFileCheck& ours);
 
 // The journal's report through ui: "中断された抽出処理の書き込みを元に戻しま
-// した" and one blank with the file appended (caption "ZORVIK", OK,
-// information) when a file was cut back; "累積ファイルが開けません" with
-// the file and the reason (caption "抽出エラー") when it could not be; a
+// した" and one blank with the file appended (the files cut back, a
+// blank between two; caption "ZORVIK", OK, information) when restoring
+// went through; "累積ファイルが開けません" with the file and the reason
+// (caption "抽出エラー") when it could not be; a
 // journal that is not acted on is named with what to do about it. False
 // unless restoring went through (kNone or kRestored): a run must not
 // begin then (its scan would take the cut-off message as stored, and

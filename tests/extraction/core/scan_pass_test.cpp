@@ -261,7 +261,7 @@ TEST(PassJournalForm, EveryFileOrNothing) {
     EXPECT_EQ(dir.Read("B 2\nx.ADD"), restored ? "x" : "xyz");
     EXPECT_EQ(dir.Exists("SCAN.JNL"), !restored);
     if (restored) {
-      EXPECT_EQ(restore.path, a + "\n" + odd);  // the files cut back
+      EXPECT_EQ(restore.path, a + " " + odd);  // the files cut back
     }
   }
   // Written by a pass, read back the same.
@@ -274,7 +274,7 @@ TEST(PassJournalForm, EveryFileOrNothing) {
   EXPECT_EQ(
       RestoreScanJournal(dir.path(), [](const JournalRecord&) { return true; })
           .path,
-      a + "\n" + odd);
+      a + " " + odd);
   EXPECT_EQ(dir.Read("A.ADD"), "ab");
   EXPECT_EQ(dir.Read("B 2\nx.ADD"), "");
 }
