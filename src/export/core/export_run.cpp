@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "export/core/export_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_threads.h"
+#include "export/core/message_entries.h"
 #include "export/core/message_id_set.h"
+#include "export/core/stored_messages.h"
 #include "extraction/core/run_guard.h"
 #include "foundation/core/file_system.h"
 #include "foundation/core/workspace_lock.h"
@@ -57,80 +58,29 @@ ArchiveQuery AllMonths(ArchiveQuery query) {
   return query;
 }
 
-// Which entries store each message, read before the first message is
-// written: per message and entry 16 bytes, the Message-ID's hash and
-// the number of the entry's title in a small table.
-class EntriesOfMessages {
- public:
-  void Add(std::string_view id, const std::string& title) {
-    if (title.empty()) return;
-    const auto [at, added] = title_numbers_.emplace(
-        title, static_cast<std::uint32_t>(titles_.size()));
-    if (added) titles_.push_back(title);
-    stored_.push_back({MessageIdHash(id), at->second});
-  }
-  // Once every message is added: each message's titles together, in the
-  // order they were added, each once.
-  void Seal() {
-    std::stable_sort(
-        stored_.begin(), stored_.end(),
-        [](const Stored& a, const Stored& b) { return a.id_hash < b.id_hash; });
-    std::vector<Stored> kept;
-    for (auto run = stored_.begin(); run != stored_.end();) {
-      const auto end = std::find_if(run, stored_.end(), [&](const Stored& s) {
-        return s.id_hash != run->id_hash;
-      });
-      for (auto s = run; s != end; ++s)
-        if (std::find_if(run, s, [&](const Stored& t) {
-              return t.title == s->title;
-            }) == s)
-          kept.push_back(*s);
-      run = end;
-    }
-    stored_.swap(kept);
-    stored_.shrink_to_fit();
-  }
-  std::vector<std::string> Of(std::string_view id) const {
-    const std::uint64_t hash = MessageIdHash(id);
-    auto s = std::lower_bound(
-        stored_.begin(), stored_.end(), hash,
-        [](const Stored& a, std::uint64_t h) { return a.id_hash < h; });
-    std::vector<std::string> titles;
-    for (; s != stored_.end() && s->id_hash == hash; ++s)
-      titles.push_back(titles_[s->title]);
-    return titles;
-  }
-
- private:
-  struct Stored {
-    std::uint64_t id_hash = 0;
-    std::uint32_t title = 0;
-  };
-  std::vector<Stored> stored_;
-  std::vector<std::string> titles_;
-  std::unordered_map<std::string, std::uint32_t> title_numbers_;
-};
-
 // How a reading of the files ended.
 enum class ReadEnd { kAll, kStopped, kVisitEnded, kUnreadable };
 
 // Reads every wanted message of the files in order, asking hooks.stop
 // before each. A file that cannot be read ends the reading when
 // `must(file)`, its path and the reason in *failed; else it is passed.
-template <typename Visit, typename Must>
+// `start(file)` before the messages of each file.
+template <typename Start, typename Visit, typename Must>
 ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
                      const ArchiveQuery& query, const Must& must,
-                     const Visit& visit, const ExportHooks& hooks,
-                     std::uint64_t* done, std::uint64_t total,
-                     std::string* failed) {
+                     const Start& start, const Visit& visit,
+                     const ExportHooks& hooks, std::uint64_t* done,
+                     std::uint64_t total, std::string* failed) {
+  StoredMessages reader;
+  ArchiveMessage message;  // its strings reused from message to message
+  std::string_view bytes;
   for (const ArchiveFile& file : files) {
-    ArchiveReader reader;
     const bool opened = reader.Open(file.path);
-    ArchiveMessage message;
-    while (opened && reader.Next(&message)) {
+    start(file);
+    while (opened && reader.Next(&message, &bytes)) {
       if (hooks.stop && hooks.stop()) return ReadEnd::kStopped;
       if (hooks.progress) hooks.progress(*done + reader.position(), total);
-      if (MessageWanted(query, file, message) && !visit(file, message))
+      if (MessageWanted(query, file, message) && !visit(file, message, bytes))
         return ReadEnd::kVisitEnded;
     }
     if ((!opened || reader.failed()) && must(file)) {
@@ -176,12 +126,27 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   std::uint64_t done = 0;
   std::string failed;
 
-  // First the entries of each message, before anything is written.
-  EntriesOfMessages entries;
+  // First the entries of each message and the keys its replies look
+  // their parents up by, before anything is written.
+  MessageEntries entries;
+  ThreadWants wants;
+  std::string entry;  // the key of the file's entry
+  std::string scratch;
+  MailContext context;  // reused from message to message
+  const auto start = [&](const ArchiveFile& file) {
+    entries.StartFile(file.entry_title);
+    entry = EntryKey(file);
+  };
   const ReadEnd learned = ReadMessages(
-      known, all_months, writes,
-      [&](const ArchiveFile& file, const ArchiveMessage& message) {
-        entries.Add(StableMessageId(message), file.entry_title);
+      known, all_months, writes, start,
+      [&](const ArchiveFile&, const ArchiveMessage& message,
+          std::string_view bytes) {
+        StableMessageId(message, &scratch, &context.message_id);
+        entries.Add(MessageIdHash(context.message_id));
+        if (MayBeReply(bytes)) {
+          HeaderText(DeriveMessageFields(message).title, &scratch);
+          wants.Add(entry, message.kind == KeywordSet::kBoard, scratch);
+        }
         return true;
       },
       hooks, &done, total, &failed);
@@ -202,31 +167,33 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
     return report;
   }
   MailTarget& target = *opened.target;
-  ThreadIndex threads;
-  MessageIdSet handled;  // written or found held
+  ThreadIndex threads(&wants);
+  MailMessage mail;
+  std::string title;
   int write_error = 0;
   const ReadEnd read = ReadMessages(
-      known, all_months, writes,
-      [&](const ArchiveFile& file, const ArchiveMessage& message) {
+      known, all_months, writes, start,
+      [&](const ArchiveFile& file, const ArchiveMessage& message,
+          std::string_view) {
         const MessageFields fields = DeriveMessageFields(message);
-        const std::string title = HeaderText(fields.title);
-        MailContext context;
-        context.message_id = StableMessageId(message);
-        const std::string entry = EntryKey(file);
+        HeaderText(fields.title, &title);
+        StableMessageId(message, &scratch, &context.message_id);
         context.thread =
             threads.Links(entry, message.kind == KeywordSet::kBoard,
                           fields.token, title, context.message_id);
         threads.Add(entry, fields.token, title, context.message_id,
                     context.thread);
+        const std::uint64_t id_hash = MessageIdHash(context.message_id);
         if (!writes(file) || !MessageWanted(request.query, file, message) ||
-            !handled.Add(context.message_id))
+            !entries.Take(id_hash))
           return true;
         if (target.Holds(context.message_id)) {
           ++report.held;
           return true;
         }
-        context.entry_titles = entries.Of(context.message_id);
-        if (!target.Deliver(ComposeMail(message, fields, context))) {
+        entries.TitlesOf(id_hash, &context.entry_titles);
+        ComposeMail(message, fields, context, &mail);
+        if (!target.Deliver(mail)) {
           write_error = errno;
           return false;
         }

@@ -31,6 +31,9 @@ struct MailMessage {
 // number line without a "#digits/digits" position (which the mailbox
 // gives anew each day) and every line after it.
 std::string StableMessageId(const ArchiveMessage& message);
+// The same into *id, its room kept, the text hashed built in *scratch.
+void StableMessageId(const ArchiveMessage& message, std::string* scratch,
+                     std::string* id);
 
 // The longest line a mail body may hold as 8bit, line end not counted.
 inline constexpr std::size_t kMailLineMax = 998;
@@ -48,9 +51,13 @@ std::string MailDate(const MessageTime& time);
 MailMessage ComposeMail(const ArchiveMessage& message,
                         const MessageFields& fields,
                         const MailContext& context);
+// The same into *mail, whose strings keep their room.
+void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
+                 const MailContext& context, MailMessage* mail);
 
 // The UTF-8 text of a header field: controls as U+FFFD, TAB and line
 // ends as blanks.
 std::string HeaderText(std::string_view sjis);
+void HeaderText(std::string_view sjis, std::string* utf8);
 
 }  // namespace zv

@@ -167,24 +167,34 @@ bool LockTarget(int fd) {
   return result == 0;
 }
 
-// The message as mboxrd holds it: "From " line, quoted lines, blank line.
-std::string MboxEntry(const MailMessage& mail) {
-  std::string out = "From " + mail.envelope + " " + mail.asctime + "\n";
-  const std::size_t body = mail.text.find("\n\n");
-  const std::size_t split =
-      body == std::string::npos ? mail.text.size() : body + 2;
-  out.append(mail.text, 0, split);
-  std::string_view rest = std::string_view(mail.text).substr(split);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    out += QuoteFromLine(line);
-    out += '\n';
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
+// The message as mboxrd holds it, appended to *out: "From " line,
+// quoted lines, blank line.
+void AppendMboxEntry(const MailMessage& mail, std::string* out) {
+  *out += "From ";
+  *out += mail.envelope;
+  *out += ' ';
+  *out += mail.asctime;
+  *out += '\n';
+  const std::string_view text = mail.text;
+  const std::size_t body = text.find("\n\n");
+  const std::size_t split = body == std::string::npos ? text.size() : body + 2;
+  out->append(text, 0, split);
+  // Only lines with "From " after their ">"s are quoted: the body is
+  // copied between such lines.
+  constexpr std::string_view kFrom = "From ";
+  std::size_t copied = split;
+  for (std::size_t at = text.find(kFrom, split); at != std::string_view::npos;
+       at = text.find(kFrom, at + 1)) {
+    std::size_t line = at;
+    while (line > split && text[line - 1] == '>') --line;
+    if (line > split && text[line - 1] != '\n') continue;
+    out->append(text, copied, line - copied);
+    *out += '>';
+    copied = line;
   }
-  out += '\n';
-  return out;
+  out->append(text, copied, text.size() - copied);
+  if (text.size() > split && text.back() != '\n') *out += '\n';
+  *out += '\n';
 }
 
 class MboxTarget : public MailTarget {
@@ -259,7 +269,7 @@ class MboxTarget : public MailTarget {
       journaled_ = true;
     }
     EndOldMessages();
-    pending_ += MboxEntry(mail);
+    AppendMboxEntry(mail, &pending_);
     return pending_.size() < kMboxBlock || WritePending();
   }
 

@@ -73,7 +73,93 @@ std::string TokenNumber(std::string_view token) {
   return digits.empty() ? digits : WithoutLeadingZeros(digits);
 }
 
+// The key of an entry's subject base or number, as ThreadWants holds it.
+constexpr std::uint64_t kSubjectKey = 1, kNumberKey = 2;
+std::uint64_t ThreadKey(std::uint64_t entry_hash, std::string_view part,
+                        std::uint64_t kind) {
+  std::uint64_t x =
+      entry_hash ^ (MessageIdHash(part) * 0x9E3779B97F4A7C15u) ^ kind;
+  // splitmix64's finish: the low bits choose the slot.
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
+// Reply marks ending at `end` (exclusive) of bytes p: the byte or the
+// full-width pair of one of the ASCII letters (lowercase) given, or
+// of their full-width forms (the pairs' second bytes).
+bool LetterEndsAt(const unsigned char* p, std::size_t end, char letter,
+                  unsigned char wide_upper, unsigned char wide_lower) {
+  if (end >= 1 && (p[end - 1] | 0x20) == static_cast<unsigned char>(letter))
+    return true;
+  return end >= 2 && p[end - 2] == 0x82 &&
+         (p[end - 1] == wide_upper || p[end - 1] == wide_lower);
+}
+
+bool ReplyBefore(const unsigned char* p, std::size_t mark) {
+  // "e" or "Ｅ"/"ｅ" (82 64, 82 85), and before it "r" or "Ｒ"/"ｒ"
+  // (82 71, 82 92).
+  for (const std::size_t e : {std::size_t{1}, std::size_t{2}}) {
+    if (mark < e) continue;
+    const bool is_e = e == 1 ? (p[mark - 1] | 0x20) == 'e'
+                             : p[mark - 2] == 0x82 &&
+                                   (p[mark - 1] == 0x64 || p[mark - 1] == 0x85);
+    if (is_e && LetterEndsAt(p, mark - e, 'r', 0x71, 0x92)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool MayBeReply(std::string_view sjis) {
+  const auto* p = reinterpret_cast<const unsigned char*>(sjis.data());
+  const std::size_t n = sjis.size();
+  // ":" "#", or "：" "＃" (81 46, 81 94), at i.
+  const auto mark_at = [p, n](std::size_t i) {
+    const unsigned char c = p[i];
+    return c == ':' || c == '#' ||
+           (c == 0x81 && i + 1 < n && (p[i + 1] == 0x46 || p[i + 1] == 0x94));
+  };
+  constexpr std::size_t kEdge = 4;  // bytes a shape reaches back
+  for (std::size_t i = 2; i < n && i < kEdge; ++i)
+    if (mark_at(i) && ReplyBefore(p, i)) return true;
+  // The same test without branches, a block at a time, so that the
+  // compiler takes many bytes in one step.
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t from = kEdge; from + 1 < n; from += kBlock) {
+    const std::size_t to = std::min(n - 1, from + kBlock);
+    unsigned acc = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const unsigned c = p[i], next = p[i + 1], b1 = p[i - 1], b2 = p[i - 2],
+                     b3 = p[i - 3], b4 = p[i - 4];
+      const unsigned mark = (c == ':') | (c == '#') |
+                            ((c == 0x81) & ((next == 0x46) | (next == 0x94)));
+      const unsigned e1 = (b1 | 0x20) == 'e';
+      const unsigned e2 = (b2 == 0x82) & ((b1 == 0x64) | (b1 == 0x85));
+      const unsigned r1 =
+          ((b2 | 0x20) == 'r') | ((b3 == 0x82) & ((b2 == 0x71) | (b2 == 0x92)));
+      const unsigned r2 =
+          ((b3 | 0x20) == 'r') | ((b4 == 0x82) & ((b3 == 0x71) | (b3 == 0x92)));
+      acc |= mark & ((e1 & r1) | (e2 & r2));
+    }
+    if (acc) return true;
+  }
+  // The last byte: a mark of one byte only.
+  return n > kEdge && (p[n - 1] == ':' || p[n - 1] == '#') &&
+         ReplyBefore(p, n - 1);
+}
+
+void ThreadWants::Add(const std::string& entry, bool numbered,
+                      std::string_view title_utf8) {
+  const std::uint64_t entry_hash = MessageIdHash(entry);
+  if (const std::optional<std::string> answered =
+          numbered ? AnsweredNumber(title_utf8) : std::nullopt) {
+    keys_.Add(ThreadKey(entry_hash, *answered, kNumberKey), 0);
+  } else if (const ReplySubject s = SplitReplySubject(title_utf8);
+             s.reply && !s.base.empty()) {
+    keys_.Add(ThreadKey(entry_hash, s.base, kSubjectKey), 0);
+  }
+}
 
 ReplySubject SplitReplySubject(std::string_view utf8) {
   ReplySubject subject;
@@ -195,17 +281,24 @@ ThreadLinks ThreadIndex::Links(const std::string& entry, bool numbered,
 void ThreadIndex::Add(const std::string& entry, std::string_view token,
                       std::string_view title_utf8, const std::string& id,
                       const ThreadLinks& links) {
-  Entry& e = entries_[MessageIdHash(entry)];
+  const std::uint64_t entry_hash = MessageIdHash(entry);
   const std::string base = SplitReplySubject(title_utf8).base;
   const std::string number = TokenNumber(token);
-  std::optional<std::uint32_t> own;
-  const auto own_number = [&] {
-    if (!own) own = ids_.Add(id);
-    return *own;
-  };
-  if (!base.empty()) e.by_subject.Set(MessageIdHash(base), own_number());
-  if (!number.empty() && !e.by_number.Find(MessageIdHash(number)))
-    e.by_number.Add(MessageIdHash(number), own_number());
+  const bool subject_kept =
+      !base.empty() && Wanted(ThreadKey(entry_hash, base, kSubjectKey));
+  const bool number_kept =
+      !number.empty() && Wanted(ThreadKey(entry_hash, number, kNumberKey));
+  if (subject_kept || number_kept) {
+    Entry& e = entries_[entry_hash];
+    std::optional<std::uint32_t> own;
+    const auto own_number = [&] {
+      if (!own) own = ids_.Add(id);
+      return *own;
+    };
+    if (subject_kept) e.by_subject.Set(MessageIdHash(base), own_number());
+    if (number_kept && !e.by_number.Find(MessageIdHash(number)))
+      e.by_number.Add(MessageIdHash(number), own_number());
+  }
   if (!links.references.empty() && links.references.back() != id &&
       !parents_.Find(MessageIdHash(id)))
     parents_.Add(MessageIdHash(id), ids_.Add(links.references.back()));

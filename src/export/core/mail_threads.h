@@ -63,8 +63,30 @@ class CompactIds {
   std::unordered_map<std::string, std::uint32_t> rest_numbers_;
 };
 
+// Whether a message may be a reply by its bytes alone (Shift-JIS):
+// false when none of them reads "re:" or "re#", in any letter case,
+// full- or half-width; a title that answers another always does.
+bool MayBeReply(std::string_view sjis);
+
+// The keys replies look their parents up by, learned by a first
+// reading of the messages: an index given them keeps only the messages
+// under those keys, a few in a thousand where replies are few.
+class ThreadWants {
+ public:
+  // The key message `title_utf8` of `entry` looks its parent up by, if
+  // any (see ThreadIndex::Links).
+  void Add(const std::string& entry, bool numbered,
+           std::string_view title_utf8);
+  bool Holds(std::uint64_t key) const { return keys_.Find(key) != nullptr; }
+
+ private:
+  HashNumbers keys_;
+};
+
 class ThreadIndex {
  public:
+  // wants: keep only the messages under its keys; none keeps every one.
+  explicit ThreadIndex(const ThreadWants* wants = nullptr) : wants_(wants) {}
   // The links of message `id` of `entry` (any text that tells entries
   // apart), from the messages added before it; never to itself.
   // `numbered`: the entry's numbers are its own (boards), so "RE#n"
@@ -82,6 +104,9 @@ class ThreadIndex {
     HashNumbers by_subject;  // base -> latest id
     HashNumbers by_number;   // digits -> id
   };
+  bool Wanted(std::uint64_t key) const { return !wants_ || wants_->Holds(key); }
+
+  const ThreadWants* wants_;
   CompactIds ids_;
   std::unordered_map<std::uint64_t, Entry> entries_;
   HashNumbers parents_;  // id -> parent id

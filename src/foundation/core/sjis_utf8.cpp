@@ -104,6 +104,9 @@ class SjisTable {
   }
   // True when the printable ASCII bytes are their own forms.
   bool ascii_as_is() const { return ascii_as_is_; }
+  // The most bytes a form takes for each byte of its character (U+FFFD
+  // for a byte that does not convert included).
+  std::size_t room() const { return room_; }
 
  private:
   struct Entry {
@@ -160,31 +163,58 @@ class SjisTable {
         convert(std::string_view(two, 2), &pairs_[l * 256 + t]);
       }
     }
+    room_ = kReplacement.size();
+    for (const Entry& e : singles_)
+      room_ = std::max<std::size_t>(room_, e.size);
+    for (const Entry& e : pairs_)
+      room_ = std::max<std::size_t>(room_, (e.size + 1u) / 2);
   }
 
   bool ok_ = false;
   bool ascii_as_is_ = false;
+  std::size_t room_ = 8;
   Entry singles_[256];
   std::int16_t lead_index_[256];  // -1 for a byte that leads none
   std::vector<Entry> pairs_;      // 256 per lead byte
 };
 
+// True when none of 8 bytes is a control, DEL or above (x: the bytes
+// read as one number).
+inline bool PrintableAscii8(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHighs;
+  const std::uint64_t above_tilde = ((x + kOnes * (127 - 0x7E)) | x) & kHighs;
+  return (below_blank | above_tilde) == 0;
+}
+
 // Appends the UTF-8 form of the text, each byte that does not convert
 // as one U+FFFD, writing through a pointer into room made ahead: the
-// forms of the table take at most kRoom bytes a byte. `odd(utf8, rest,
-// out)` appends the forms that hold a control byte, `rest` the text
-// after it; null to take them as they are.
-constexpr std::size_t kRoom = 8;
-
+// forms of the table take at most table.room() bytes a byte.
+// `odd(utf8, rest, out)` appends the forms that hold a control byte,
+// `rest` the text after it; null to take them as they are.
 template <typename Odd>
 void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
              const Odd* odd) {
+  const std::size_t room = table.room();
   std::size_t at = out->size();
-  out->resize(at + sjis.size() * kRoom);
+  out->resize(at + sjis.size() * room);
   char* w = out->data() + at;
   const char* p = sjis.data();
   const char* const end = p + sjis.size();
+  const bool ascii = table.ascii_as_is();
   while (p < end) {
+    // Runs of printable ASCII eight bytes at a time.
+    if (ascii && end - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, 8);
+      if (PrintableAscii8(x)) {
+        std::memcpy(w, p, 8);
+        p += 8;
+        w += 8;
+        continue;
+      }
+    }
     const auto b = static_cast<unsigned char>(*p);
     if (b >= 0x20 && b < 0x7F && table.ascii_as_is()) {
       *w++ = static_cast<char>(b);
@@ -211,7 +241,7 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
     out->resize(static_cast<std::size_t>(w - out->data()));
     (*odd)(utf8, std::string_view(p, static_cast<std::size_t>(end - p)), out);
     at = out->size();
-    out->resize(at + static_cast<std::size_t>(end - p) * kRoom);
+    out->resize(at + static_cast<std::size_t>(end - p) * room);
     w = out->data() + at;
   }
   out->resize(static_cast<std::size_t>(w - out->data()));

@@ -136,6 +136,7 @@ std::optional<MessageTime> FindLineTime(std::string_view line) {
   constexpr std::size_t kDate = 8, kTime = 5;
   for (std::size_t at = 0; at + kDate < line.size(); ++at) {
     if (at > 0 && IsDigit(line[at - 1])) continue;
+    if (line[at + 2] != '/' || line[at + 5] != '/') continue;  // no date
     std::size_t time = at + kDate;
     while (time < line.size() && BlankAt(line, time))
       time += BlankAt(line, time);
