@@ -1,6 +1,7 @@
 #include "export/core/mail_threads.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "export/core/message_id_set.h"
 #include "foundation/core/ascii.h"
@@ -123,27 +124,33 @@ bool MayBeReply(std::string_view sjis) {
   constexpr std::size_t kEdge = 4;  // bytes a shape reaches back
   for (std::size_t i = 2; i < n && i < kEdge; ++i)
     if (mark_at(i) && ReplyBefore(p, i)) return true;
-  // The same test without branches, a block at a time, so that the
-  // compiler takes many bytes in one step.
-  constexpr std::size_t kBlock = 64;
-  for (std::size_t from = kEdge; from + 1 < n; from += kBlock) {
-    const std::size_t to = std::min(n - 1, from + kBlock);
-    unsigned acc = 0;
-    for (std::size_t i = from; i < to; ++i) {
-      const unsigned c = p[i], next = p[i + 1], b1 = p[i - 1], b2 = p[i - 2],
-                     b3 = p[i - 3], b4 = p[i - 4];
-      const unsigned mark = (c == ':') | (c == '#') |
-                            ((c == 0x81) & ((next == 0x46) | (next == 0x94)));
-      const unsigned e1 = (b1 | 0x20) == 'e';
-      const unsigned e2 = (b2 == 0x82) & ((b1 == 0x64) | (b1 == 0x85));
-      const unsigned r1 =
-          ((b2 | 0x20) == 'r') | ((b3 == 0x82) & ((b2 == 0x71) | (b2 == 0x92)));
-      const unsigned r2 =
-          ((b3 | 0x20) == 'r') | ((b4 == 0x82) & ((b3 == 0x71) | (b3 == 0x92)));
-      acc |= mark & ((e1 & r1) | (e2 & r2));
-    }
-    if (acc) return true;
+  // The same test on 16 bytes at a time (GCC's vectors: SSE2 or what
+  // the machine has).
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  const auto load = [p](std::size_t at) {
+    Bytes v;
+    std::memcpy(&v, p + at, sizeof v);
+    return v;
+  };
+  std::size_t i = kEdge;
+  for (; i + 17 <= n; i += 16) {
+    const Bytes c = load(i), next = load(i + 1), b1 = load(i - 1),
+                b2 = load(i - 2), b3 = load(i - 3), b4 = load(i - 4);
+    const auto mark = (c == ':') | (c == '#') |
+                      ((c == 0x81) & ((next == 0x46) | (next == 0x94)));
+    const auto e1 = (b1 | 0x20) == 'e';
+    const auto e2 = (b2 == 0x82) & ((b1 == 0x64) | (b1 == 0x85));
+    const auto r1 =
+        ((b2 | 0x20) == 'r') | ((b3 == 0x82) & ((b2 == 0x71) | (b2 == 0x92)));
+    const auto r2 =
+        ((b3 | 0x20) == 'r') | ((b4 == 0x82) & ((b3 == 0x71) | (b3 == 0x92)));
+    const auto hit = mark & ((e1 & r1) | (e2 & r2));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) return true;
   }
+  for (; i + 1 < n; ++i)
+    if (mark_at(i) && ReplyBefore(p, i)) return true;
   // The last byte: a mark of one byte only.
   return n > kEdge && (p[n - 1] == ':' || p[n - 1] == '#') &&
          ReplyBefore(p, n - 1);

@@ -102,6 +102,26 @@ class SjisTable {
                            static_cast<unsigned char>(p[1])]
                         .plain;
   }
+  // The plain form of the character at p (before end), copied as
+  // kEntryBytes from entry; entry null when it has none (it does not
+  // convert, or its form holds a control byte).
+  static constexpr std::size_t kEntryBytes = 6;
+  struct Form {
+    const char* entry = nullptr;
+    std::size_t size = 0;    // of the form
+    std::size_t length = 0;  // of the character
+  };
+  Form PlainAt(const char* p, const char* end) const {
+    const auto b = static_cast<unsigned char>(*p);
+    const Entry& single = singles_[b];
+    if (single.size > 0)
+      return single.plain ? Form{single.bytes, single.size, 1} : Form{};
+    if (lead_index_[b] < 0 || end - p < 2) return {};
+    const Entry& pair = pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
+                               static_cast<unsigned char>(p[1])];
+    return pair.size > 0 && pair.plain ? Form{pair.bytes, pair.size, 2}
+                                       : Form{};
+  }
   // True when the printable ASCII bytes are their own forms.
   bool ascii_as_is() const { return ascii_as_is_; }
   // The most bytes a form takes for each byte of its character (U+FFFD
@@ -197,8 +217,10 @@ template <typename Odd>
 void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
              const Odd* odd) {
   const std::size_t room = table.room();
+  // kSlack: a form is copied as its whole entry, past its own bytes.
+  constexpr std::size_t kSlack = 8;
   std::size_t at = out->size();
-  out->resize(at + sjis.size() * room);
+  out->resize(at + sjis.size() * room + kSlack);
   char* w = out->data() + at;
   const char* p = sjis.data();
   const char* const end = p + sjis.size();
@@ -214,6 +236,14 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
         w += 8;
         continue;
       }
+    }
+    // The common character: one of the table's forms without a
+    // control byte.
+    if (const SjisTable::Form form = table.PlainAt(p, end); form.entry) {
+      std::memcpy(w, form.entry, SjisTable::kEntryBytes);
+      w += form.size;
+      p += form.length;
+      continue;
     }
     const auto b = static_cast<unsigned char>(*p);
     if (b >= 0x20 && b < 0x7F && table.ascii_as_is()) {
@@ -241,7 +271,7 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
     out->resize(static_cast<std::size_t>(w - out->data()));
     (*odd)(utf8, std::string_view(p, static_cast<std::size_t>(end - p)), out);
     at = out->size();
-    out->resize(at + static_cast<std::size_t>(end - p) * room);
+    out->resize(at + static_cast<std::size_t>(end - p) * room + kSlack);
     w = out->data() + at;
   }
   out->resize(static_cast<std::size_t>(w - out->data()));
