@@ -9,6 +9,7 @@
 #include "export/core/mail_threads.h"
 #include "export/core/message_entries.h"
 #include "export/core/message_id_set.h"
+#include "export/core/ordered_work.h"
 #include "export/core/stored_messages.h"
 #include "extraction/core/run_guard.h"
 #include "foundation/core/file_system.h"
@@ -61,36 +62,95 @@ ArchiveQuery AllMonths(ArchiveQuery query) {
 // How a reading of the files ended.
 enum class ReadEnd { kAll, kStopped, kVisitEnded, kUnreadable };
 
+// One message on its way: read on the calling thread, its own work
+// done on a worker, then visited in file order.
+struct ReadItem {
+  std::string bytes;  // as the file holds it
+  std::uint64_t offset = 0;
+  std::uint64_t read_to = 0;  // the bytes of the files read up to it
+  std::size_t file = 0;       // in the files read
+  ArchiveMessage message;
+  bool wanted = false;  // by the reading's query
+  // What the readings make of it on the worker.
+  MessageFields fields;
+  std::string title;  // UTF-8
+  std::string id;
+  std::uint64_t id_hash = 0;
+  bool reply = false;  // it may answer another (first reading)
+  ThreadKeys keys;
+  MessageEntries::Stored stored;
+  bool composed = false;  // parts made (second reading)
+  MailParts parts;
+};
+
+// Workers beside the reading thread: the reading and the writing in
+// file order keep about this many busy.
+constexpr std::size_t kMostWorkers = 6;
+
 // Reads every wanted message of the files in order, asking hooks.stop
-// before each. A file that cannot be read ends the reading when
+// before each; prepare(file, item) runs on a worker, visit(file, item)
+// in file order. A file that cannot be read ends the reading when
 // `must(file)`, its path and the reason in *failed; else it is passed.
-// `start(file)` before the messages of each file.
-template <typename Start, typename Visit, typename Must>
+template <typename Prepare, typename Visit, typename Must>
 ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
                      const ArchiveQuery& query, const Must& must,
-                     const Start& start, const Visit& visit,
+                     const Prepare& prepare, const Visit& visit,
                      const ExportHooks& hooks, std::uint64_t* done,
                      std::uint64_t total, std::string* failed) {
   StoredMessages reader;
-  ArchiveMessage message;  // its strings reused from message to message
-  std::string_view bytes;
-  for (const ArchiveFile& file : files) {
-    const bool opened = reader.Open(file.path);
-    start(file);
-    while (opened && reader.Next(&message, &bytes)) {
-      if (hooks.stop && hooks.stop()) return ReadEnd::kStopped;
-      if (hooks.progress) hooks.progress(*done + reader.position(), total);
-      if (MessageWanted(query, file, message) && !visit(file, message, bytes))
-        return ReadEnd::kVisitEnded;
+  std::size_t file = 0;
+  bool opened = false;
+  bool open_next = true;
+  std::uint64_t read = *done;  // the files before the one read
+  ReadEnd end = ReadEnd::kAll;
+  const auto produce = [&](ReadItem& item) {
+    while (file < files.size()) {
+      if (open_next) {
+        opened = reader.Open(files[file].path);
+        open_next = false;
+      }
+      std::string_view bytes;
+      if (opened && reader.NextBytes(&bytes, &item.offset)) {
+        item.bytes.assign(bytes);
+        item.file = file;
+        item.read_to = read + reader.position();
+        return true;
+      }
+      const ArchiveFile& f = files[file];
+      if ((!opened || reader.failed()) && must(f)) {
+        *failed = opened ? f.path : PathWithReason(f.path, ReadProblem(f.path));
+        end = ReadEnd::kUnreadable;
+        file = files.size();
+        return false;
+      }
+      read += FileSize(f.path).value_or(0);
+      ++file;
+      open_next = true;
     }
-    if ((!opened || reader.failed()) && must(file)) {
-      *failed = opened ? file.path
-                       : PathWithReason(file.path, ReadProblem(file.path));
-      return ReadEnd::kUnreadable;
+    return false;
+  };
+  const auto work = [&](ReadItem& item) {
+    MessageFromBytes(item.bytes, item.offset, &item.message);
+    item.wanted = MessageWanted(query, files[item.file], item.message);
+    if (item.wanted) prepare(files[item.file], item);
+  };
+  const auto take = [&](ReadItem& item) {
+    if (hooks.stop && hooks.stop()) {
+      end = ReadEnd::kStopped;
+      return false;
     }
-    *done += FileSize(file.path).value_or(0);
-  }
-  return ReadEnd::kAll;
+    if (hooks.progress) hooks.progress(item.read_to, total);
+    if (item.wanted && !visit(files[item.file], item)) {
+      end = ReadEnd::kVisitEnded;
+      return false;
+    }
+    return true;
+  };
+  RunOrdered<ReadItem>(
+      getenv("ZVW") ? std::atoi(getenv("ZVW")) : WorkersFor(kMostWorkers),
+      produce, work, take);
+  *done = read;
+  return end;
 }
 
 }  // namespace
@@ -130,23 +190,33 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   // their parents up by, before anything is written.
   MessageEntries entries;
   ThreadWants wants;
-  std::string entry;  // the key of the file's entry
-  std::string scratch;
-  MailContext context;  // reused from message to message
+  const ArchiveFile* last_file = nullptr;
+  // Before the messages of each file, in file order.
   const auto start = [&](const ArchiveFile& file) {
+    if (&file == last_file) return;
+    last_file = &file;
     entries.StartFile(file.entry_title);
-    entry = EntryKey(file);
+  };
+  const auto identify = [](ReadItem& item) {
+    thread_local std::string scratch;
+    StableMessageId(item.message, &scratch, &item.id);
+    item.id_hash = MessageIdHash(item.id);
   };
   const ReadEnd learned = ReadMessages(
-      known, all_months, writes, start,
-      [&](const ArchiveFile&, const ArchiveMessage& message,
-          std::string_view bytes) {
-        StableMessageId(message, &scratch, &context.message_id);
-        entries.Add(MessageIdHash(context.message_id));
-        if (MayBeReply(bytes)) {
-          HeaderText(DeriveMessageFields(message).title, &scratch);
-          wants.Add(entry, message.kind == KeywordSet::kBoard, scratch);
-        }
+      known, all_months, writes,
+      [&](const ArchiveFile& file, ReadItem& item) {
+        identify(item);
+        item.reply = MayBeReply(item.bytes);
+        if (!item.reply) return;
+        HeaderText(DeriveMessageFields(item.message).title, &item.title);
+        item.keys = ReadThreadKeys(EntryKey(file),
+                                   item.message.kind == KeywordSet::kBoard, {},
+                                   item.title);
+      },
+      [&](const ArchiveFile& file, const ReadItem& item) {
+        start(file);
+        entries.Add(item.id_hash);
+        if (item.reply) wants.Add(item.keys);
         return true;
       },
       hooks, &done, total, &failed);
@@ -168,31 +238,41 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   }
   MailTarget& target = *opened.target;
   ThreadIndex threads(&wants);
+  MailContext context;  // reused from message to message
   MailMessage mail;
-  std::string title;
+  last_file = nullptr;
+  // Written: a file to write and a message of the request's months.
+  const auto written = [&](const ArchiveFile& file,
+                           const ArchiveMessage& message) {
+    return writes(file) && MessageWanted(request.query, file, message);
+  };
   int write_error = 0;
   const ReadEnd read = ReadMessages(
-      known, all_months, writes, start,
-      [&](const ArchiveFile& file, const ArchiveMessage& message,
-          std::string_view) {
-        const MessageFields fields = DeriveMessageFields(message);
-        HeaderText(fields.title, &title);
-        StableMessageId(message, &scratch, &context.message_id);
-        context.thread =
-            threads.Links(entry, message.kind == KeywordSet::kBoard,
-                          fields.token, title, context.message_id);
-        threads.Add(entry, fields.token, title, context.message_id,
-                    context.thread);
-        const std::uint64_t id_hash = MessageIdHash(context.message_id);
-        if (!writes(file) || !MessageWanted(request.query, file, message) ||
-            !entries.Take(id_hash))
-          return true;
+      known, all_months, writes,
+      [&](const ArchiveFile& file, ReadItem& item) {
+        item.fields = DeriveMessageFields(item.message);
+        HeaderText(item.fields.title, &item.title);
+        identify(item);
+        item.keys = ReadThreadKeys(EntryKey(file),
+                                   item.message.kind == KeywordSet::kBoard,
+                                   item.fields.token, item.title);
+        item.composed = written(file, item.message);
+        if (!item.composed) return;
+        item.stored = entries.Find(item.id_hash);
+        ComposeMailParts(item.message, item.fields, &item.parts);
+      },
+      [&](const ArchiveFile& file, const ReadItem& item) {
+        start(file);
+        context.message_id = item.id;
+        context.thread = threads.Links(item.keys, context.message_id);
+        threads.Add(item.keys, context.message_id, context.thread);
+        if (!item.composed || !entries.Take(item.stored)) return true;
         if (target.Holds(context.message_id)) {
           ++report.held;
           return true;
         }
-        entries.TitlesOf(id_hash, &context.entry_titles);
-        ComposeMail(message, fields, context, &mail);
+        entries.TitlesOf(item.stored, &context.entry_titles);
+        JoinMail(item.parts, context, &mail);
         if (!target.Deliver(mail)) {
           write_error = errno;
           return false;

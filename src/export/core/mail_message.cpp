@@ -184,23 +184,49 @@ std::string MailDate(const MessageTime& t) {
   return text;
 }
 
-void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
-                 const MailContext& context, MailMessage* mail) {
+void ComposeMailParts(const ArchiveMessage& message,
+                      const MessageFields& fields, MailParts* parts) {
   InitGMime();
   // Room kept from message to message: the export composes millions.
-  thread_local std::string scratch, field, body, utf8;
-  mail->message_id = context.message_id;
-  AscTime(fields.time, &mail->asctime);
-  std::string& text = mail->text;
-  text.clear();
-  AppendFromField(fields, &mail->envelope, &scratch, &text);
+  thread_local std::string scratch, field, body;
+  AscTime(fields.time, &parts->asctime);
+  std::string& head = parts->head;
+  head.clear();
+  AppendFromField(fields, &parts->envelope, &scratch, &head);
   HeaderText(fields.title, &field);
-  text += TextField("Subject", field);
+  head += TextField("Subject", field);
   if (fields.time) {
-    text += "Date: ";
-    AppendMailDate(*fields.time, &text);
-    text += '\n';
+    head += "Date: ";
+    AppendMailDate(*fields.time, &head);
+    head += '\n';
   }
+  body.clear();
+  for (const std::string& line : message.lines) {
+    body += line;
+    body += '\n';
+  }
+  field.clear();
+  AppendTerminalText(body, KeptControls::kTabAndLf, &field);
+  const bool quoted = HasLongLine(field);
+  std::string& tail = parts->tail;
+  tail.assign(
+      "MIME-Version: 1.0\n"
+      "Content-Type: text/plain; charset=UTF-8\n"
+      "Content-Transfer-Encoding: ");
+  tail += quoted ? "quoted-printable\n\n" : "8bit\n\n";
+  if (quoted)
+    tail += QuotedPrintable(field);
+  else
+    tail += field;
+}
+
+void JoinMail(const MailParts& parts, const MailContext& context,
+              MailMessage* mail) {
+  mail->message_id = context.message_id;
+  mail->envelope = parts.envelope;
+  mail->asctime = parts.asctime;
+  std::string& text = mail->text;
+  text.assign(parts.head);
   text += "Message-ID: ";
   text += mail->message_id;
   text += '\n';
@@ -209,26 +235,25 @@ void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
     text += IdsField("References", context.thread.references);
   }
   if (!context.entry_titles.empty()) {
-    EntriesText(context.entry_titles, &scratch, &field);
-    text += TextField("X-Zorvik-Entry", field);
+    // Most messages name the entries the one before named.
+    thread_local std::vector<std::string> titles;
+    thread_local std::string field;
+    if (titles != context.entry_titles) {
+      std::string scratch, entries;
+      EntriesText(context.entry_titles, &scratch, &entries);
+      field = TextField("X-Zorvik-Entry", entries);
+      titles = context.entry_titles;
+    }
+    text += field;
   }
-  body.clear();
-  for (const std::string& line : message.lines) {
-    body += line;
-    body += '\n';
-  }
-  utf8.clear();
-  AppendTerminalText(body, KeptControls::kTabAndLf, &utf8);
-  const bool quoted = HasLongLine(utf8);
-  text +=
-      "MIME-Version: 1.0\n"
-      "Content-Type: text/plain; charset=UTF-8\n"
-      "Content-Transfer-Encoding: ";
-  text += quoted ? "quoted-printable\n\n" : "8bit\n\n";
-  if (quoted)
-    text += QuotedPrintable(utf8);
-  else
-    text += utf8;
+  text += parts.tail;
+}
+
+void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
+                 const MailContext& context, MailMessage* mail) {
+  thread_local MailParts parts;
+  ComposeMailParts(message, fields, &parts);
+  JoinMail(parts, context, mail);
 }
 
 MailMessage ComposeMail(const ArchiveMessage& message,

@@ -55,6 +55,19 @@ MailMessage ComposeMail(const ArchiveMessage& message,
 void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
                  const MailContext& context, MailMessage* mail);
 
+// ComposeMail in two steps: what the message alone decides (made on
+// any thread), then the mail of those parts and the context.
+struct MailParts {
+  std::string envelope;
+  std::string asctime;
+  std::string head;  // From, Subject, Date
+  std::string tail;  // the MIME fields, the blank line, the body
+};
+void ComposeMailParts(const ArchiveMessage& message,
+                      const MessageFields& fields, MailParts* parts);
+void JoinMail(const MailParts& parts, const MailContext& context,
+              MailMessage* mail);
+
 // The UTF-8 text of a header field: controls as U+FFFD, TAB and line
 // ends as blanks.
 std::string HeaderText(std::string_view sjis);

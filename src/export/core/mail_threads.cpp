@@ -158,14 +158,11 @@ bool MayBeReply(std::string_view sjis) {
 
 void ThreadWants::Add(const std::string& entry, bool numbered,
                       std::string_view title_utf8) {
-  const std::uint64_t entry_hash = MessageIdHash(entry);
-  if (const std::optional<std::string> answered =
-          numbered ? AnsweredNumber(title_utf8) : std::nullopt) {
-    keys_.Add(ThreadKey(entry_hash, *answered, kNumberKey), 0);
-  } else if (const ReplySubject s = SplitReplySubject(title_utf8);
-             s.reply && !s.base.empty()) {
-    keys_.Add(ThreadKey(entry_hash, s.base, kSubjectKey), 0);
-  }
+  Add(ReadThreadKeys(entry, numbered, {}, title_utf8));
+}
+
+void ThreadWants::Add(const ThreadKeys& keys) {
+  if (keys.answers || keys.reply) keys_.Add(keys.wanted_key, 0);
 }
 
 ReplySubject SplitReplySubject(std::string_view utf8) {
@@ -247,25 +244,62 @@ std::string CompactIds::Text(std::uint32_t number) const {
   return text + rests_[packed.rest];
 }
 
+ThreadKeys ReadThreadKeys(const std::string& entry, bool numbered,
+                          std::string_view token, std::string_view title_utf8) {
+  ThreadKeys keys;
+  keys.entry = MessageIdHash(entry);
+  const ReplySubject s = SplitReplySubject(title_utf8);
+  if (!s.base.empty()) {
+    keys.has_subject = true;
+    keys.subject = MessageIdHash(s.base);
+    keys.subject_key = ThreadKey(keys.entry, s.base, kSubjectKey);
+  }
+  const std::string own = TokenNumber(token);
+  if (!own.empty()) {
+    keys.has_number = true;
+    keys.number = MessageIdHash(own);
+    keys.number_key = ThreadKey(keys.entry, own, kNumberKey);
+  }
+  if (const std::optional<std::string> answered =
+          numbered ? AnsweredNumber(title_utf8) : std::nullopt) {
+    keys.answers = true;
+    keys.answers_own = *answered == own;
+    keys.answered = MessageIdHash(*answered);
+    keys.wanted_key = ThreadKey(keys.entry, *answered, kNumberKey);
+  } else if (s.reply && !s.base.empty()) {
+    keys.reply = true;
+    keys.wanted_key = keys.subject_key;
+  }
+  return keys;
+}
+
 ThreadLinks ThreadIndex::Links(const std::string& entry, bool numbered,
                                std::string_view token,
                                std::string_view title_utf8,
                                const std::string& id) const {
+  return Links(ReadThreadKeys(entry, numbered, token, title_utf8), id);
+}
+
+void ThreadIndex::Add(const std::string& entry, std::string_view token,
+                      std::string_view title_utf8, const std::string& id,
+                      const ThreadLinks& links) {
+  // Add never looks at what a message answers: "numbered" is moot.
+  Add(ReadThreadKeys(entry, false, token, title_utf8), id, links);
+}
+
+ThreadLinks ThreadIndex::Links(const ThreadKeys& keys,
+                               const std::string& id) const {
   ThreadLinks links;
-  const auto found = entries_.find(MessageIdHash(entry));
+  if (!keys.answers && !keys.reply) return links;
+  const auto found = entries_.find(keys.entry);
   if (found == entries_.end()) return links;
   const Entry& e = found->second;
-  const std::string own = TokenNumber(token);
   std::optional<std::uint32_t> parent;
-  const std::optional<std::string> answered =
-      numbered ? AnsweredNumber(title_utf8) : std::nullopt;
-  if (answered) {
-    const std::uint32_t* n = e.by_number.Find(MessageIdHash(*answered));
-    if (n && *answered != own) parent = *n;
-  } else if (const ReplySubject s = SplitReplySubject(title_utf8);
-             s.reply && !s.base.empty()) {
-    if (const std::uint32_t* b = e.by_subject.Find(MessageIdHash(s.base)))
-      parent = *b;
+  if (keys.answers) {
+    const std::uint32_t* n = e.by_number.Find(keys.answered);
+    if (n && !keys.answers_own) parent = *n;
+  } else if (const std::uint32_t* b = e.by_subject.Find(keys.subject)) {
+    parent = *b;
   }
   if (!parent) return links;
   std::string text = ids_.Text(*parent);
@@ -285,26 +319,20 @@ ThreadLinks ThreadIndex::Links(const std::string& entry, bool numbered,
   return links;
 }
 
-void ThreadIndex::Add(const std::string& entry, std::string_view token,
-                      std::string_view title_utf8, const std::string& id,
+void ThreadIndex::Add(const ThreadKeys& keys, const std::string& id,
                       const ThreadLinks& links) {
-  const std::uint64_t entry_hash = MessageIdHash(entry);
-  const std::string base = SplitReplySubject(title_utf8).base;
-  const std::string number = TokenNumber(token);
-  const bool subject_kept =
-      !base.empty() && Wanted(ThreadKey(entry_hash, base, kSubjectKey));
-  const bool number_kept =
-      !number.empty() && Wanted(ThreadKey(entry_hash, number, kNumberKey));
+  const bool subject_kept = keys.has_subject && Wanted(keys.subject_key);
+  const bool number_kept = keys.has_number && Wanted(keys.number_key);
   if (subject_kept || number_kept) {
-    Entry& e = entries_[entry_hash];
+    Entry& e = entries_[keys.entry];
     std::optional<std::uint32_t> own;
     const auto own_number = [&] {
       if (!own) own = ids_.Add(id);
       return *own;
     };
-    if (subject_kept) e.by_subject.Set(MessageIdHash(base), own_number());
-    if (number_kept && !e.by_number.Find(MessageIdHash(number)))
-      e.by_number.Add(MessageIdHash(number), own_number());
+    if (subject_kept) e.by_subject.Set(keys.subject, own_number());
+    if (number_kept && !e.by_number.Find(keys.number))
+      e.by_number.Add(keys.number, own_number());
   }
   if (!links.references.empty() && links.references.back() != id &&
       !parents_.Find(MessageIdHash(id)))

@@ -63,6 +63,27 @@ class CompactIds {
   std::unordered_map<std::string, std::uint32_t> rest_numbers_;
 };
 
+// What the thread rules read of one message, worked out apart from the
+// index (on any thread): the hashes of its subject's base, its own
+// number and the number it answers, and the keys of ThreadWants.
+struct ThreadKeys {
+  std::uint64_t entry = 0;   // the entry's hash
+  bool has_subject = false;  // a base, its hash in subject
+  std::uint64_t subject = 0;
+  std::uint64_t subject_key = 0;
+  bool has_number = false;  // a number of its own
+  std::uint64_t number = 0;
+  std::uint64_t number_key = 0;
+  bool answers = false;      // "RE#n" of a numbered entry
+  bool answers_own = false;  // n is its own number
+  std::uint64_t answered = 0;
+  bool reply = false;  // else: reply marks and a base
+  // The key it looks its parent up by; valid when answers or reply.
+  std::uint64_t wanted_key = 0;
+};
+ThreadKeys ReadThreadKeys(const std::string& entry, bool numbered,
+                          std::string_view token, std::string_view title_utf8);
+
 // Whether a message may be a reply by its bytes alone (Shift-JIS):
 // false when none of them reads "re:" or "re#", in any letter case,
 // full- or half-width; a title that answers another always does.
@@ -77,6 +98,7 @@ class ThreadWants {
   // any (see ThreadIndex::Links).
   void Add(const std::string& entry, bool numbered,
            std::string_view title_utf8);
+  void Add(const ThreadKeys& keys);
   bool Holds(std::uint64_t key) const { return keys_.Find(key) != nullptr; }
 
  private:
@@ -97,6 +119,10 @@ class ThreadIndex {
   // Records the message with the links Links gave it.
   void Add(const std::string& entry, std::string_view token,
            std::string_view title_utf8, const std::string& id,
+           const ThreadLinks& links);
+  // The same from keys ReadThreadKeys gave.
+  ThreadLinks Links(const ThreadKeys& keys, const std::string& id) const;
+  void Add(const ThreadKeys& keys, const std::string& id,
            const ThreadLinks& links);
 
  private:

@@ -5,12 +5,6 @@
 
 namespace zv {
 
-namespace {
-
-constexpr std::uint32_t kTaken = 0x80000000u;
-
-}  // namespace
-
 std::uint32_t MessageEntries::TitleNumber(const std::string& title) {
   if (title.empty()) return kNoTitle;
   const auto at = std::find(titles_.begin(), titles_.end(), title);
@@ -62,32 +56,39 @@ void MessageEntries::Seal() {
         list_titles_.insert(list_titles_.end(), list.begin(), list.end());
         list_starts_.push_back(static_cast<std::uint32_t>(list_titles_.size()));
       }
-      several_.Add(hash, at->second);
+      several_.push_back(hash);  // in order: seen_ is sorted
+      several_lists_.push_back(at->second);
     }
     run = end;
   }
   std::deque<Seen>().swap(seen_);
+  several_.shrink_to_fit();
+  several_lists_.shrink_to_fit();
+  taken_.assign(several_lists_.size(), false);
 }
 
-void MessageEntries::TitlesOf(std::uint64_t id_hash,
+MessageEntries::Stored MessageEntries::Find(std::uint64_t id_hash) const {
+  const auto at = std::lower_bound(several_.begin(), several_.end(), id_hash);
+  if (at == several_.end() || *at != id_hash) return {};
+  return Stored{static_cast<std::uint32_t>(at - several_.begin())};
+}
+
+void MessageEntries::TitlesOf(const Stored& stored,
                               std::vector<std::string>* titles) const {
   titles->clear();
-  const std::uint32_t* list = several_.Find(id_hash);
-  if (!list) {
+  if (stored.several == kOnce) {
     if (title_ != kNoTitle) titles->push_back(titles_[title_]);
     return;
   }
-  const std::uint32_t number = *list & ~kTaken;
-  for (std::uint32_t i = list_starts_[number]; i < list_starts_[number + 1];
-       ++i)
+  const std::uint32_t list = several_lists_[stored.several];
+  for (std::uint32_t i = list_starts_[list]; i < list_starts_[list + 1]; ++i)
     titles->push_back(titles_[list_titles_[i]]);
 }
 
-bool MessageEntries::Take(std::uint64_t id_hash) {
-  const std::uint32_t* list = several_.Find(id_hash);
-  if (!list) return true;  // stored once: asked for once
-  if (*list & kTaken) return false;
-  several_.Set(id_hash, *list | kTaken);
+bool MessageEntries::Take(const Stored& stored) {
+  if (stored.several == kOnce) return true;  // stored once: asked for once
+  if (taken_[stored.several]) return false;
+  taken_[stored.several] = true;
   return true;
 }
 

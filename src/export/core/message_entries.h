@@ -3,7 +3,7 @@
 // once (most of them) is kept nowhere after it, one stored several
 // times (two entries, two files) as its Message-ID's hash and the
 // number of its list of titles. While the files are read, 12 bytes a
-// message; afterwards about 20 bytes a message stored more than once.
+// message; afterwards 12 bytes a message stored more than once.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "export/core/hash_numbers.h"
-
 namespace zv {
 
 class MessageEntries {
  public:
+  static constexpr std::uint32_t kOnce = 0xFFFFFFFFu;
+
   // The messages added next are of a file of the entry with this title
   // (Shift-JIS; empty for a file given by name).
   void StartFile(const std::string& entry_title);
@@ -27,11 +27,17 @@ class MessageEntries {
   void Seal();
 
   // After Seal, while the files are read again in the same order
-  // (StartFile before each): the titles of the entries storing the
-  // message, in the order they were added, each once.
-  void TitlesOf(std::uint64_t id_hash, std::vector<std::string>* titles) const;
+  // (StartFile before each): what is kept of a message, looked up on any
+  // thread (nothing changes it).
+  struct Stored {
+    std::uint32_t several = kOnce;  // its number among those kept
+  };
+  Stored Find(std::uint64_t id_hash) const;
+  // The titles of the entries storing the message, in the order they
+  // were added, each once.
+  void TitlesOf(const Stored& stored, std::vector<std::string>* titles) const;
   // True the first time it is asked for a message.
-  bool Take(std::uint64_t id_hash);
+  bool Take(const Stored& stored);
 
  private:
   static constexpr std::uint32_t kNoTitle = 0xFFFFFFFFu;
@@ -51,9 +57,12 @@ class MessageEntries {
   std::uint32_t title_ = kNoTitle;          // its title
   bool sealed_ = false;
   std::deque<Seen> seen_;  // until Seal; grown without copies
-  // Messages stored more than once: the hash -> the number of its list
-  // (list_starts_), the top bit set once taken.
-  HashNumbers several_;
+  // Messages stored more than once: their hashes in order (a message's
+  // number is its place there), their lists of titles (list_starts_)
+  // and whether each was taken.
+  std::vector<std::uint64_t> several_;
+  std::vector<std::uint32_t> several_lists_;
+  std::vector<bool> taken_;
   std::vector<std::uint32_t> list_starts_;  // into list_titles_, one more
   std::vector<std::uint32_t> list_titles_;
 };

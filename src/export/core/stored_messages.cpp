@@ -128,6 +128,15 @@ bool StoredMessages::ReadMore(std::size_t keep) {
 }
 
 bool StoredMessages::Next(ArchiveMessage* message, std::string_view* bytes) {
+  std::string_view whole;
+  std::uint64_t offset = 0;
+  if (!NextBytes(&whole, &offset)) return false;
+  MessageFromBytes(whole, offset, message);
+  if (bytes) *bytes = whole;
+  return true;
+}
+
+bool StoredMessages::NextBytes(std::string_view* bytes, std::uint64_t* offset) {
   if (fd_ < 0) return false;
   std::size_t at = 0;
   while (!have_header_) {
@@ -174,9 +183,8 @@ bool StoredMessages::Next(ArchiveMessage* message, std::string_view* bytes) {
     }
   }
   data = buffer_.data();
-  const std::string_view whole(data + begin_, end - begin_);
-  MessageFromBytes(whole, base_ + begin_, message);
-  if (bytes) *bytes = whole;
+  *bytes = std::string_view(data + begin_, end - begin_);
+  *offset = base_ + begin_;
   begin_ = end;
   have_header_ = end < len_;
   return true;

@@ -28,6 +28,9 @@ class StoredMessages {
   // error. `bytes`, when given, gets the message as the file holds it
   // (header line to the next header line), valid until the next call.
   bool Next(ArchiveMessage* message, std::string_view* bytes = nullptr);
+  // The next message's bytes alone (MessageFromBytes reads them) and
+  // the file offset where they start.
+  bool NextBytes(std::string_view* bytes, std::uint64_t* offset);
   bool failed() const { return failed_; }
   // The file offset read up to.
   std::uint64_t position() const { return base_ + begin_; }
