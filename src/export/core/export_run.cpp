@@ -102,7 +102,8 @@ ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
   bool opened = false;
   bool open_next = true;
   std::uint64_t read = *done;  // the files before the one read
-  ReadEnd end = ReadEnd::kAll;
+  // What ended the reading (on the reading thread) and the taking.
+  ReadEnd read_end = ReadEnd::kAll, take_end = ReadEnd::kAll;
   const auto produce = [&](ReadItem& item) {
     while (file < files.size()) {
       if (open_next) {
@@ -119,7 +120,7 @@ ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
       const ArchiveFile& f = files[file];
       if ((!opened || reader.failed()) && must(f)) {
         *failed = opened ? f.path : PathWithReason(f.path, ReadProblem(f.path));
-        end = ReadEnd::kUnreadable;
+        read_end = ReadEnd::kUnreadable;
         file = files.size();
         return false;
       }
@@ -136,21 +137,19 @@ ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
   };
   const auto take = [&](ReadItem& item) {
     if (hooks.stop && hooks.stop()) {
-      end = ReadEnd::kStopped;
+      take_end = ReadEnd::kStopped;
       return false;
     }
     if (hooks.progress) hooks.progress(item.read_to, total);
     if (item.wanted && !visit(files[item.file], item)) {
-      end = ReadEnd::kVisitEnded;
+      take_end = ReadEnd::kVisitEnded;
       return false;
     }
     return true;
   };
-  RunOrdered<ReadItem>(
-      getenv("ZVW") ? std::atoi(getenv("ZVW")) : WorkersFor(kMostWorkers),
-      produce, work, take);
+  RunOrdered<ReadItem>(WorkersFor(kMostWorkers), produce, work, take);
   *done = read;
-  return end;
+  return take_end != ReadEnd::kAll ? take_end : read_end;
 }
 
 }  // namespace
@@ -239,7 +238,6 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   MailTarget& target = *opened.target;
   ThreadIndex threads(&wants);
   MailContext context;  // reused from message to message
-  MailMessage mail;
   last_file = nullptr;
   // Written: a file to write and a message of the request's months.
   const auto written = [&](const ArchiveFile& file,
@@ -260,6 +258,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
         if (!item.composed) return;
         item.stored = entries.Find(item.id_hash);
         ComposeMailParts(item.message, item.fields, &item.parts);
+        target.PrepareParts(&item.parts);
       },
       [&](const ArchiveFile& file, const ReadItem& item) {
         start(file);
@@ -272,8 +271,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
           return true;
         }
         entries.TitlesOf(item.stored, &context.entry_titles);
-        JoinMail(item.parts, context, &mail);
-        if (!target.Deliver(mail)) {
+        if (!target.Deliver(item.parts, context)) {
           write_error = errno;
           return false;
         }

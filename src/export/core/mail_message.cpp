@@ -220,19 +220,13 @@ void ComposeMailParts(const ArchiveMessage& message,
     tail += field;
 }
 
-void JoinMail(const MailParts& parts, const MailContext& context,
-              MailMessage* mail) {
-  mail->message_id = context.message_id;
-  mail->envelope = parts.envelope;
-  mail->asctime = parts.asctime;
-  std::string& text = mail->text;
-  text.assign(parts.head);
-  text += "Message-ID: ";
-  text += mail->message_id;
-  text += '\n';
+void AppendContextFields(const MailContext& context, std::string* text) {
+  *text += "Message-ID: ";
+  *text += context.message_id;
+  *text += '\n';
   if (!context.thread.references.empty()) {
-    text += IdsField("In-Reply-To", {context.thread.references.back()});
-    text += IdsField("References", context.thread.references);
+    *text += IdsField("In-Reply-To", {context.thread.references.back()});
+    *text += IdsField("References", context.thread.references);
   }
   if (!context.entry_titles.empty()) {
     // Most messages name the entries the one before named.
@@ -244,9 +238,18 @@ void JoinMail(const MailParts& parts, const MailContext& context,
       field = TextField("X-Zorvik-Entry", entries);
       titles = context.entry_titles;
     }
-    text += field;
+    *text += field;
   }
-  text += parts.tail;
+}
+
+void JoinMail(const MailParts& parts, const MailContext& context,
+              MailMessage* mail) {
+  mail->message_id = context.message_id;
+  mail->envelope = parts.envelope;
+  mail->asctime = parts.asctime;
+  mail->text.assign(parts.head);
+  AppendContextFields(context, &mail->text);
+  mail->text += parts.tail;
 }
 
 void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,

@@ -67,6 +67,9 @@ void ComposeMailParts(const ArchiveMessage& message,
                       const MessageFields& fields, MailParts* parts);
 void JoinMail(const MailParts& parts, const MailContext& context,
               MailMessage* mail);
+// The fields JoinMail puts between the parts: Message-ID, In-Reply-To,
+// References, X-Zorvik-Entry.
+void AppendContextFields(const MailContext& context, std::string* text);
 
 // The UTF-8 text of a header field: controls as U+FFFD, TAB and line
 // ends as blanks.

@@ -1,9 +1,9 @@
 // Work on a stream of items by several threads, each item's results
-// taken in the order the items came: the reading of the files and what
-// must follow the order stay on the calling thread, what each message
-// needs alone (its fields, its Message-ID, its text as mail) runs on
-// workers. Items go in batches, a bounded number of them under way, so
-// memory stays flat whatever the stream's length; an item's strings are
+// taken in the order the items came: the reading of the files runs on a
+// thread of its own, what must follow the order on the calling thread,
+// what each message needs alone (its fields, its Message-ID, its text
+// as mail) on workers. Items go in batches, a bounded number of them under way,
+// so memory stays flat whatever the stream's length; an item's strings are
 // reused by a later one.
 #pragma once
 
@@ -26,9 +26,10 @@ inline std::size_t WorkersFor(std::size_t most) {
 }
 
 // produce(Item&) fills the next item and is true, or false when there
-// is none; prepare(Item&) runs on a worker; take(Item&) runs on the
-// calling thread in order and is false to end the work there (the
-// items after it are not taken). False when take ended it.
+// is none; it runs on a thread of its own, one item after another.
+// prepare(Item&) runs on a worker; take(Item&) runs on the calling
+// thread in order and is false to end the work there (the items after
+// it are not taken). False when take ended it.
 template <typename Item, typename Produce, typename Prepare, typename Take>
 bool RunOrdered(std::size_t workers, const Produce& produce,
                 const Prepare& prepare, const Take& take) {
@@ -47,14 +48,19 @@ bool RunOrdered(std::size_t workers, const Produce& produce,
     bool done = false;
   };
   std::mutex mutex;
-  std::condition_variable work_ready, batch_done;
-  std::deque<Batch*> waiting;  // to prepare
-  bool closing = false;
   // Waking a thread costs a system call: only one that waits is woken.
+  std::condition_variable work_ready, batch_done, batch_free;
+  std::deque<Batch*> waiting;    // to prepare
+  std::deque<Batch*> under_way;  // produced, in order
+  std::vector<Batch*> free;
+  std::vector<std::unique_ptr<Batch>> owned;
+  const std::size_t most_batches = workers + 2;
   std::size_t idle = 0;
-  bool front_awaited = false;
+  bool taker_waits = false, producer_waits = false;
+  bool produced_all = false, stopping = false, closing = false;
+
   std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < workers; ++i)
+  for (std::size_t w = 0; w < workers; ++w)
     threads.emplace_back([&] {
       for (;;) {
         Batch* batch = nullptr;
@@ -68,63 +74,90 @@ bool RunOrdered(std::size_t workers, const Produce& produce,
           waiting.pop_front();
         }
         for (std::size_t i = 0; i < batch->used; ++i) prepare(batch->items[i]);
-        bool awaited = false;
+        bool wake = false;
         {
           const std::lock_guard<std::mutex> lock(mutex);
           batch->done = true;
-          awaited = front_awaited;
+          wake = taker_waits;
         }
-        if (awaited) batch_done.notify_all();
+        if (wake) batch_done.notify_one();
       }
     });
-  std::vector<std::unique_ptr<Batch>> owned;
-  std::vector<Batch*> free;
-  std::deque<Batch*> under_way;  // in order
-  const std::size_t most_under_way = workers + 2;
+  std::thread producer([&] {
+    for (;;) {
+      Batch* batch = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        producer_waits = true;
+        batch_free.wait(lock, [&] {
+          return stopping || !free.empty() || owned.size() < most_batches;
+        });
+        producer_waits = false;
+        if (stopping) break;
+        if (!free.empty()) {
+          batch = free.back();
+          free.pop_back();
+        } else {
+          owned.push_back(std::make_unique<Batch>());
+          batch = owned.back().get();
+          batch->items.resize(kBatch);
+        }
+      }
+      batch->used = 0;
+      batch->done = false;
+      bool more = true;
+      while (batch->used < kBatch &&
+             (more = produce(batch->items[batch->used])))
+        ++batch->used;
+      bool wake_worker = false;
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (batch->used == 0) {
+          free.push_back(batch);
+        } else {
+          waiting.push_back(batch);
+          under_way.push_back(batch);
+          wake_worker = idle > 0;
+        }
+        if (!more) produced_all = true;
+      }
+      if (wake_worker) work_ready.notify_one();
+      if (!more) break;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      produced_all = true;
+    }
+    batch_done.notify_one();
+  });
+
   bool taking = true;
-  // Takes the first batch under way once it is prepared.
-  const auto take_front = [&] {
-    Batch* batch = under_way.front();
+  for (;;) {
+    Batch* batch = nullptr;
     {
       std::unique_lock<std::mutex> lock(mutex);
-      front_awaited = true;
-      batch_done.wait(lock, [&] { return batch->done; });
-      front_awaited = false;
+      taker_waits = true;
+      batch_done.wait(lock, [&] {
+        return (!under_way.empty() && under_way.front()->done) ||
+               (produced_all && under_way.empty());
+      });
+      taker_waits = false;
+      if (under_way.empty()) break;
+      batch = under_way.front();
+      under_way.pop_front();
     }
-    under_way.pop_front();
     for (std::size_t i = 0; taking && i < batch->used; ++i)
       taking = take(batch->items[i]);
-    free.push_back(batch);
-  };
-  for (bool more = true; more && taking;) {
-    Batch* batch = nullptr;
-    if (!free.empty()) {
-      batch = free.back();
-      free.pop_back();
-    } else {
-      owned.push_back(std::make_unique<Batch>());
-      batch = owned.back().get();
-      batch->items.resize(kBatch);
-    }
-    batch->used = 0;
-    batch->done = false;
-    while (batch->used < kBatch && (more = produce(batch->items[batch->used])))
-      ++batch->used;
-    if (batch->used == 0) {
-      free.push_back(batch);
-      break;
-    }
     bool wake = false;
     {
       const std::lock_guard<std::mutex> lock(mutex);
-      waiting.push_back(batch);
-      wake = idle > 0;
+      free.push_back(batch);
+      if (!taking) stopping = true;
+      wake = producer_waits || stopping;
     }
-    if (wake) work_ready.notify_one();
-    under_way.push_back(batch);
-    while (taking && under_way.size() >= most_under_way) take_front();
+    if (wake) batch_free.notify_one();
   }
-  while (!under_way.empty()) take_front();  // none taken once taking ends
+  producer.join();
   {
     const std::lock_guard<std::mutex> lock(mutex);
     closing = true;
