@@ -8,7 +8,8 @@
 // the Message-ID of each number, and the parent of each reply (for
 // References); never a message's text. Subjects, numbers and entries'
 // keys are held as 64-bit hashes, Message-IDs of the form the export
-// makes in 24 bytes each (CompactIds): a few dozen bytes a message.
+// makes in 24 bytes each (CompactIds): a few dozen bytes a message, and
+// given ThreadWants only for the messages some reply looks for.
 #pragma once
 
 #include <cstdint>
