@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "foundation/core/dos_text.h"
 #include "resources/core/sjis_texts.h"
@@ -17,6 +19,15 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 constexpr char kEndOfFileMark = 0x1A;
 constexpr std::string_view kMark = sjis::kSelectingTextMarkAsRead;
+
+// The mark looked for with its table made once (memmem makes it anew at
+// each call: per message, more than the search itself).
+const char* FindMark(const char* from, const char* to) {
+  static const std::boyer_moore_horspool_searcher searcher(kMark.begin(),
+                                                           kMark.end());
+  const char* const at = std::search(from, to, searcher);
+  return at == to ? nullptr : at;
+}
 
 }  // namespace
 
@@ -61,11 +72,9 @@ StoredMessages::Found StoredMessages::FindHeader(std::size_t from,
   const std::size_t end = WholeEnd();
   std::size_t look = from;
   while (look + kMark.size() <= end) {
-    const void* hit =
-        ::memmem(data + look, end - look, kMark.data(), kMark.size());
+    const char* const hit = FindMark(data + look, data + end);
     if (!hit) break;
-    const auto mark =
-        static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    const auto mark = static_cast<std::size_t>(hit - data);
     const void* before = ::memrchr(data + from, '\n', mark - from);
     const std::size_t line =
         before ? static_cast<std::size_t>(static_cast<const char*>(before) -

@@ -124,6 +124,8 @@ class SjisTable {
   }
   // True when the printable ASCII bytes are their own forms.
   bool ascii_as_is() const { return ascii_as_is_; }
+  // True when TAB and LF are.
+  bool tab_and_lf_as_is() const { return tab_and_lf_as_is_; }
   // The most bytes a form takes for each byte of its character (U+FFFD
   // for a byte that does not convert included).
   std::size_t room() const { return room_; }
@@ -171,6 +173,9 @@ class SjisTable {
         leads.push_back(static_cast<unsigned char>(b));
       }
     }
+    tab_and_lf_as_is_ =
+        singles_[static_cast<unsigned char>('\t')].View() == "\t" &&
+        singles_[static_cast<unsigned char>('\n')].View() == "\n";
     ascii_as_is_ = true;
     for (unsigned b = 0x20; b < 0x7F; ++b) {
       const char c = static_cast<char>(b);
@@ -192,6 +197,7 @@ class SjisTable {
 
   bool ok_ = false;
   bool ascii_as_is_ = false;
+  bool tab_and_lf_as_is_ = false;
   std::size_t room_ = 8;
   Entry singles_[256];
   std::int16_t lead_index_[256];  // -1 for a byte that leads none
@@ -213,9 +219,11 @@ inline bool PrintableAscii8(std::uint64_t x) {
 // forms of the table take at most table.room() bytes a byte.
 // `odd(utf8, rest, out)` appends the forms that hold a control byte,
 // `rest` the text after it; null to take them as they are.
+// keeps_tab_and_lf: odd keeps TAB and LF as they are (their forms are
+// themselves).
 template <typename Odd>
 void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
-             const Odd* odd) {
+             const Odd* odd, bool keeps_tab_and_lf = false) {
   const std::size_t room = table.room();
   // kSlack: a form is copied as its whole entry, past its own bytes.
   constexpr std::size_t kSlack = 8;
@@ -236,6 +244,12 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
         w += 8;
         continue;
       }
+    }
+    // TAB and LF, the controls of every text of lines, as they are
+    // (odd would keep them: the room is not made again at each line).
+    if (keeps_tab_and_lf && (*p == '\n' || *p == '\t')) {
+      *w++ = *p++;
+      continue;
     }
     // The common character: one of the table's forms without a
     // control byte.
@@ -349,7 +363,8 @@ void AppendTerminalText(std::string_view sjis, KeptControls kept,
         !rest.empty() && table.At(rest, &next) > 0 && next.starts_with('\n');
     AppendReplacingControls(utf8, kept, lf_after, to);
   };
-  Convert(table, sjis, out, &odd);
+  Convert(table, sjis, out, &odd,
+          kept != KeptControls::kNone && table.tab_and_lf_as_is());
 }
 
 std::string SjisToTerminalText(std::string_view sjis, KeptControls kept) {
