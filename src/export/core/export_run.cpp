@@ -62,8 +62,8 @@ ArchiveQuery AllMonths(ArchiveQuery query) {
 // How a reading of the files ended.
 enum class ReadEnd { kAll, kStopped, kVisitEnded, kUnreadable };
 
-// One message on its way: read on the calling thread, its own work
-// done on a worker, then visited in file order.
+// One message on its way: read on the reading thread, its own work
+// done on a worker, then visited in file order on the calling thread.
 struct ReadItem {
   std::string bytes;  // as the file holds it
   std::uint64_t offset = 0;

@@ -156,11 +156,6 @@ bool MayBeReply(std::string_view sjis) {
          ReplyBefore(p, n - 1);
 }
 
-void ThreadWants::Add(const std::string& entry, bool numbered,
-                      std::string_view title_utf8) {
-  Add(ReadThreadKeys(entry, numbered, {}, title_utf8));
-}
-
 void ThreadWants::Add(const ThreadKeys& keys) {
   if (keys.answers || keys.reply) keys_.Add(keys.wanted_key, 0);
 }

@@ -95,10 +95,8 @@ bool MayBeReply(std::string_view sjis);
 // under those keys, a few in a thousand where replies are few.
 class ThreadWants {
  public:
-  // The key message `title_utf8` of `entry` looks its parent up by, if
-  // any (see ThreadIndex::Links).
-  void Add(const std::string& entry, bool numbered,
-           std::string_view title_utf8);
+  // The key a message looks its parent up by, if any (see
+  // ThreadIndex::Links).
   void Add(const ThreadKeys& keys);
   bool Holds(std::uint64_t key) const { return keys_.Find(key) != nullptr; }
 
