@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "export/core/export_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_threads.h"
+#include "export/core/message_entries.h"
 #include "export/core/message_id_set.h"
+#include "export/core/ordered_work.h"
+#include "export/core/stored_messages.h"
 #include "extraction/core/run_guard.h"
 #include "foundation/core/file_system.h"
 #include "foundation/core/workspace_lock.h"
@@ -57,90 +59,97 @@ ArchiveQuery AllMonths(ArchiveQuery query) {
   return query;
 }
 
-// Which entries store each message, read before the first message is
-// written: per message and entry 16 bytes, the Message-ID's hash and
-// the number of the entry's title in a small table.
-class EntriesOfMessages {
- public:
-  void Add(std::string_view id, const std::string& title) {
-    if (title.empty()) return;
-    const auto [at, added] = title_numbers_.emplace(
-        title, static_cast<std::uint32_t>(titles_.size()));
-    if (added) titles_.push_back(title);
-    stored_.push_back({MessageIdHash(id), at->second});
-  }
-  // Once every message is added: each message's titles together, in the
-  // order they were added, each once.
-  void Seal() {
-    std::stable_sort(
-        stored_.begin(), stored_.end(),
-        [](const Stored& a, const Stored& b) { return a.id_hash < b.id_hash; });
-    std::vector<Stored> kept;
-    for (auto run = stored_.begin(); run != stored_.end();) {
-      const auto end = std::find_if(run, stored_.end(), [&](const Stored& s) {
-        return s.id_hash != run->id_hash;
-      });
-      for (auto s = run; s != end; ++s)
-        if (std::find_if(run, s, [&](const Stored& t) {
-              return t.title == s->title;
-            }) == s)
-          kept.push_back(*s);
-      run = end;
-    }
-    stored_.swap(kept);
-    stored_.shrink_to_fit();
-  }
-  std::vector<std::string> Of(std::string_view id) const {
-    const std::uint64_t hash = MessageIdHash(id);
-    auto s = std::lower_bound(
-        stored_.begin(), stored_.end(), hash,
-        [](const Stored& a, std::uint64_t h) { return a.id_hash < h; });
-    std::vector<std::string> titles;
-    for (; s != stored_.end() && s->id_hash == hash; ++s)
-      titles.push_back(titles_[s->title]);
-    return titles;
-  }
-
- private:
-  struct Stored {
-    std::uint64_t id_hash = 0;
-    std::uint32_t title = 0;
-  };
-  std::vector<Stored> stored_;
-  std::vector<std::string> titles_;
-  std::unordered_map<std::string, std::uint32_t> title_numbers_;
-};
-
 // How a reading of the files ended.
 enum class ReadEnd { kAll, kStopped, kVisitEnded, kUnreadable };
 
+// One message on its way: read on the reading thread, its own work
+// done on a worker, then visited in file order on the calling thread.
+struct ReadItem {
+  std::string bytes;  // as the file holds it
+  std::uint64_t offset = 0;
+  std::uint64_t read_to = 0;  // the bytes of the files read up to it
+  std::size_t file = 0;       // in the files read
+  ArchiveMessage message;
+  bool wanted = false;  // by the reading's query
+  // What the readings make of it on the worker.
+  MessageFields fields;
+  std::string title;  // UTF-8
+  std::string id;
+  std::uint64_t id_hash = 0;
+  bool reply = false;  // it may answer another (first reading)
+  ThreadKeys keys;
+  MessageEntries::Stored stored;
+  bool composed = false;  // parts made (second reading)
+  MailParts parts;
+};
+
+// Workers beside the reading thread: the reading and the writing in
+// file order keep about this many busy.
+constexpr std::size_t kMostWorkers = 6;
+
 // Reads every wanted message of the files in order, asking hooks.stop
-// before each. A file that cannot be read ends the reading when
+// before each; prepare(file, item) runs on a worker, visit(file, item)
+// in file order. A file that cannot be read ends the reading when
 // `must(file)`, its path and the reason in *failed; else it is passed.
-template <typename Visit, typename Must>
+template <typename Prepare, typename Visit, typename Must>
 ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
                      const ArchiveQuery& query, const Must& must,
-                     const Visit& visit, const ExportHooks& hooks,
-                     std::uint64_t* done, std::uint64_t total,
-                     std::string* failed) {
-  for (const ArchiveFile& file : files) {
-    ArchiveReader reader;
-    const bool opened = reader.Open(file.path);
-    ArchiveMessage message;
-    while (opened && reader.Next(&message)) {
-      if (hooks.stop && hooks.stop()) return ReadEnd::kStopped;
-      if (hooks.progress) hooks.progress(*done + reader.position(), total);
-      if (MessageWanted(query, file, message) && !visit(file, message))
-        return ReadEnd::kVisitEnded;
+                     const Prepare& prepare, const Visit& visit,
+                     const ExportHooks& hooks, std::uint64_t* done,
+                     std::uint64_t total, std::string* failed) {
+  StoredMessages reader;
+  std::size_t file = 0;
+  bool opened = false;
+  bool open_next = true;
+  std::uint64_t read = *done;  // the files before the one read
+  // What ended the reading (on the reading thread) and the taking.
+  ReadEnd read_end = ReadEnd::kAll, take_end = ReadEnd::kAll;
+  const auto produce = [&](ReadItem& item) {
+    while (file < files.size()) {
+      if (open_next) {
+        opened = reader.Open(files[file].path);
+        open_next = false;
+      }
+      std::string_view bytes;
+      if (opened && reader.NextBytes(&bytes, &item.offset)) {
+        item.bytes.assign(bytes);
+        item.file = file;
+        item.read_to = read + reader.position();
+        return true;
+      }
+      const ArchiveFile& f = files[file];
+      if ((!opened || reader.failed()) && must(f)) {
+        *failed = opened ? f.path : PathWithReason(f.path, ReadProblem(f.path));
+        read_end = ReadEnd::kUnreadable;
+        file = files.size();
+        return false;
+      }
+      read += FileSize(f.path).value_or(0);
+      ++file;
+      open_next = true;
     }
-    if ((!opened || reader.failed()) && must(file)) {
-      *failed = opened ? file.path
-                       : PathWithReason(file.path, ReadProblem(file.path));
-      return ReadEnd::kUnreadable;
+    return false;
+  };
+  const auto work = [&](ReadItem& item) {
+    MessageFromBytes(item.bytes, item.offset, &item.message);
+    item.wanted = MessageWanted(query, files[item.file], item.message);
+    if (item.wanted) prepare(files[item.file], item);
+  };
+  const auto take = [&](ReadItem& item) {
+    if (hooks.stop && hooks.stop()) {
+      take_end = ReadEnd::kStopped;
+      return false;
     }
-    *done += FileSize(file.path).value_or(0);
-  }
-  return ReadEnd::kAll;
+    if (hooks.progress) hooks.progress(item.read_to, total);
+    if (item.wanted && !visit(files[item.file], item)) {
+      take_end = ReadEnd::kVisitEnded;
+      return false;
+    }
+    return true;
+  };
+  RunOrdered<ReadItem>(WorkersFor(kMostWorkers), produce, work, take);
+  *done = read;
+  return take_end != ReadEnd::kAll ? take_end : read_end;
 }
 
 }  // namespace
@@ -176,12 +185,37 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   std::uint64_t done = 0;
   std::string failed;
 
-  // First the entries of each message, before anything is written.
-  EntriesOfMessages entries;
+  // First the entries of each message and the keys its replies look
+  // their parents up by, before anything is written.
+  MessageEntries entries;
+  ThreadWants wants;
+  const ArchiveFile* last_file = nullptr;
+  // Before the messages of each file, in file order.
+  const auto start = [&](const ArchiveFile& file) {
+    if (&file == last_file) return;
+    last_file = &file;
+    entries.StartFile(file.entry_title);
+  };
+  const auto identify = [](ReadItem& item) {
+    thread_local std::string scratch;
+    StableMessageId(item.message, &scratch, &item.id);
+    item.id_hash = MessageIdHash(item.id);
+  };
   const ReadEnd learned = ReadMessages(
       known, all_months, writes,
-      [&](const ArchiveFile& file, const ArchiveMessage& message) {
-        entries.Add(StableMessageId(message), file.entry_title);
+      [&](const ArchiveFile& file, ReadItem& item) {
+        identify(item);
+        item.reply = MayBeReply(item.bytes);
+        if (!item.reply) return;
+        HeaderText(DeriveMessageFields(item.message).title, &item.title);
+        item.keys = ReadThreadKeys(EntryKey(file),
+                                   item.message.kind == KeywordSet::kBoard, {},
+                                   item.title);
+      },
+      [&](const ArchiveFile& file, const ReadItem& item) {
+        start(file);
+        entries.Add(item.id_hash);
+        if (item.reply) wants.Add(item.keys);
         return true;
       },
       hooks, &done, total, &failed);
@@ -202,31 +236,42 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
     return report;
   }
   MailTarget& target = *opened.target;
-  ThreadIndex threads;
-  MessageIdSet handled;  // written or found held
+  ThreadIndex threads(&wants);
+  MailContext context;  // reused from message to message
+  last_file = nullptr;
+  // Written: a file to write and a message of the request's months.
+  const auto written = [&](const ArchiveFile& file,
+                           const ArchiveMessage& message) {
+    return writes(file) && MessageWanted(request.query, file, message);
+  };
   int write_error = 0;
   const ReadEnd read = ReadMessages(
       known, all_months, writes,
-      [&](const ArchiveFile& file, const ArchiveMessage& message) {
-        const MessageFields fields = DeriveMessageFields(message);
-        const std::string title = HeaderText(fields.title);
-        MailContext context;
-        context.message_id = StableMessageId(message);
-        const std::string entry = EntryKey(file);
-        context.thread =
-            threads.Links(entry, message.kind == KeywordSet::kBoard,
-                          fields.token, title, context.message_id);
-        threads.Add(entry, fields.token, title, context.message_id,
-                    context.thread);
-        if (!writes(file) || !MessageWanted(request.query, file, message) ||
-            !handled.Add(context.message_id))
-          return true;
+      [&](const ArchiveFile& file, ReadItem& item) {
+        item.fields = DeriveMessageFields(item.message);
+        HeaderText(item.fields.title, &item.title);
+        identify(item);
+        item.keys = ReadThreadKeys(EntryKey(file),
+                                   item.message.kind == KeywordSet::kBoard,
+                                   item.fields.token, item.title);
+        item.composed = written(file, item.message);
+        if (!item.composed) return;
+        item.stored = entries.Find(item.id_hash);
+        ComposeMailParts(item.message, item.fields, &item.parts);
+        target.PrepareParts(&item.parts);
+      },
+      [&](const ArchiveFile& file, const ReadItem& item) {
+        start(file);
+        context.message_id = item.id;
+        context.thread = threads.Links(item.keys, context.message_id);
+        threads.Add(item.keys, context.message_id, context.thread);
+        if (!item.composed || !entries.Take(item.stored)) return true;
         if (target.Holds(context.message_id)) {
           ++report.held;
           return true;
         }
-        context.entry_titles = entries.Of(context.message_id);
-        if (!target.Deliver(ComposeMail(message, fields, context))) {
+        entries.TitlesOf(item.stored, &context.entry_titles);
+        if (!target.Deliver(item.parts, context)) {
           write_error = errno;
           return false;
         }

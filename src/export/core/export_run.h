@@ -8,6 +8,10 @@
 // what it left half done (see mail_targets.h); a file to write that
 // cannot be read ends it before the target is touched.
 //
+// The messages are read on a thread of their own and made into mail on
+// workers (the machine's threads, a few); the target, the hooks and
+// the order stay on the calling thread.
+//
 // An export holds the workspace lock shared for its whole time: beside
 // other exports, never beside a run, and what a killed run left half
 // written is put back before anything is read (or, when that cannot be

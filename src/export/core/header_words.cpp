@@ -111,6 +111,9 @@ std::string TextField(std::string_view name, std::string_view utf8) {
   InitGMime();
   const std::string head = std::string(name) + ": ";
   if (!NeedsEncodedWords(utf8)) {
+    // Plain ASCII of one line: GMime's folding gives it back as it is.
+    if (head.size() + utf8.size() <= kHeaderLineMax)
+      return head + std::string(utf8) + '\n';
     const std::string raw = head + std::string(utf8);
     const std::string folded = Taken(
         g_mime_utils_unstructured_header_fold(nullptr, nullptr, raw.c_str()));

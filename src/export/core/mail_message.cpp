@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 
 #include "export/core/header_words.h"
 #include "foundation/core/sjis_utf8.h"
@@ -25,26 +24,46 @@ std::string_view SetWord(std::optional<KeywordSet> kind) {
   return kind ? zv::SetWord(*kind) : std::string_view("file");
 }
 
-std::string FromField(const MessageFields& fields, std::string* envelope) {
-  std::string name = HeaderText(fields.sender_name);
+// The sender as a From field, the envelope address in *envelope.
+void AppendFromField(const MessageFields& fields, std::string* envelope,
+                     std::string* scratch, std::string* text) {
+  std::string& name = *scratch;
+  HeaderText(fields.sender_name, &name);
   // The full-width blank of Japanese names as the one blank of an address.
   for (std::size_t at = name.find("\u3000"); at != std::string::npos;
        at = name.find("\u3000", at))
     name.replace(at, 3, " ");
-  const std::string local =
-      fields.sender_id.empty() ? "unknown" : fields.sender_id;
-  *envelope = local + "@" + std::string(kMailDomain);
-  return MailboxField("From", name, *envelope);
+  envelope->assign(fields.sender_id.empty()
+                       ? std::string_view("unknown")
+                       : std::string_view(fields.sender_id));
+  *envelope += '@';
+  *envelope += kMailDomain;
+  *text += MailboxField("From", name, *envelope);
 }
 
 // The entries' titles, one text.
-std::string EntriesText(const std::vector<std::string>& titles) {
-  std::string text;
+void EntriesText(const std::vector<std::string>& titles, std::string* scratch,
+                 std::string* text) {
+  text->clear();
   for (const std::string& title : titles) {
-    if (!text.empty()) text += ", ";
-    text += HeaderText(title);
+    if (!text->empty()) *text += ", ";
+    HeaderText(title, scratch);
+    *text += *scratch;
   }
-  return text;
+}
+
+// A number of at least `width` digits, padded with `pad`.
+void AppendNumber(std::string* out, int value, int width, char pad) {
+  char digits[16];
+  int n = 0;
+  unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0);
+  if (value < 0) digits[n++] = '-';
+  for (int i = n; i < width; ++i) *out += pad;
+  while (n > 0) *out += digits[--n];
 }
 
 // The day of the week of a checked date, 0 for Sunday.
@@ -55,14 +74,39 @@ unsigned WeekDay(const MessageTime& t) {
   return weekday{sys_days{date}}.c_encoding();
 }
 
-std::string AscTime(const std::optional<MessageTime>& time) {
-  if (!time) return "Thu Jan  1 00:00:00 1970";
+void AscTime(const std::optional<MessageTime>& time, std::string* out) {
+  out->clear();
+  if (!time) {
+    *out = "Thu Jan  1 00:00:00 1970";
+    return;
+  }
   const MessageTime& t = *time;
-  char text[64];
-  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:00 %d",
-                kDays[WeekDay(t)], kMonths[t.month - 1], t.day, t.hour,
-                t.minute, t.year);
-  return text;
+  *out += kDays[WeekDay(t)];
+  *out += ' ';
+  *out += kMonths[t.month - 1];
+  *out += ' ';
+  AppendNumber(out, t.day, 2, ' ');
+  *out += ' ';
+  AppendNumber(out, t.hour, 2, '0');
+  *out += ':';
+  AppendNumber(out, t.minute, 2, '0');
+  *out += ":00 ";
+  AppendNumber(out, t.year, 0, '0');
+}
+
+void AppendMailDate(const MessageTime& t, std::string* out) {
+  *out += kDays[WeekDay(t)];
+  *out += ", ";
+  AppendNumber(out, t.day, 2, '0');
+  *out += ' ';
+  *out += kMonths[t.month - 1];
+  *out += ' ';
+  AppendNumber(out, t.year, 0, '0');
+  *out += ' ';
+  AppendNumber(out, t.hour, 2, '0');
+  *out += ':';
+  AppendNumber(out, t.minute, 2, '0');
+  *out += ":00 +0900";
 }
 
 bool HasLongLine(std::string_view text) {
@@ -88,17 +132,26 @@ std::string QuotedPrintable(std::string_view text) {
 
 }  // namespace
 
-std::string HeaderText(std::string_view sjis) {
-  std::string text = SjisToSafeUtf8(sjis);
-  for (char& c : text)
+void HeaderText(std::string_view sjis, std::string* utf8) {
+  utf8->clear();
+  AppendTerminalText(sjis, KeptControls::kTabAndLf, utf8);
+  for (char& c : *utf8)
     if (c == '\n' || c == '\t') c = ' ';
+}
+
+std::string HeaderText(std::string_view sjis) {
+  std::string text;
+  HeaderText(sjis, &text);
   return text;
 }
 
-std::string StableMessageId(const ArchiveMessage& message) {
+void StableMessageId(const ArchiveMessage& message, std::string* scratch,
+                     std::string* id) {
   // The set, the number line past its listing position, every line
   // after it; each part ended by a byte no line holds ("\n").
-  std::string parts(SetWord(message.kind));
+  const std::string_view set = SetWord(message.kind);
+  std::string& parts = *scratch;
+  parts.assign(set);
   parts += '\n';
   for (std::size_t i = 0; i < message.lines.size(); ++i) {
     parts += i == 0 ? PastListingPosition(message.lines[0]) : message.lines[i];
@@ -107,53 +160,110 @@ std::string StableMessageId(const ArchiveMessage& message) {
   // 128 bits (XXH3), so that years of messages never share one by
   // chance.
   const XXH128_hash_t hash = XXH3_128bits(parts.data(), parts.size());
-  char hex[40];
-  std::snprintf(hex, sizeof hex, "%016llx%016llx",
-                static_cast<unsigned long long>(hash.high64),
-                static_cast<unsigned long long>(hash.low64));
-  return "<" + std::string(hex) + "." + std::string(SetWord(message.kind)) +
-         "@" + std::string(kMailDomain) + ">";
+  static constexpr char kHex[] = "0123456789abcdef";
+  id->assign(1, '<');
+  for (const std::uint64_t half : {hash.high64, hash.low64})
+    for (int shift = 60; shift >= 0; shift -= 4)
+      *id += kHex[half >> shift & 15];
+  *id += '.';
+  *id += set;
+  *id += '@';
+  *id += kMailDomain;
+  *id += '>';
+}
+
+std::string StableMessageId(const ArchiveMessage& message) {
+  std::string scratch, id;
+  StableMessageId(message, &scratch, &id);
+  return id;
 }
 
 std::string MailDate(const MessageTime& t) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s, %02d %s %d %02d:%02d:00 +0900",
-                kDays[WeekDay(t)], t.day, kMonths[t.month - 1], t.year, t.hour,
-                t.minute);
+  std::string text;
+  AppendMailDate(t, &text);
   return text;
+}
+
+void ComposeMailParts(const ArchiveMessage& message,
+                      const MessageFields& fields, MailParts* parts) {
+  InitGMime();
+  // Room kept from message to message: the export composes millions.
+  thread_local std::string scratch, field, body;
+  AscTime(fields.time, &parts->asctime);
+  std::string& head = parts->head;
+  head.clear();
+  AppendFromField(fields, &parts->envelope, &scratch, &head);
+  HeaderText(fields.title, &field);
+  head += TextField("Subject", field);
+  if (fields.time) {
+    head += "Date: ";
+    AppendMailDate(*fields.time, &head);
+    head += '\n';
+  }
+  body.clear();
+  for (const std::string& line : message.lines) {
+    body += line;
+    body += '\n';
+  }
+  field.clear();
+  AppendTerminalText(body, KeptControls::kTabAndLf, &field);
+  const bool quoted = HasLongLine(field);
+  std::string& tail = parts->tail;
+  tail.assign(
+      "MIME-Version: 1.0\n"
+      "Content-Type: text/plain; charset=UTF-8\n"
+      "Content-Transfer-Encoding: ");
+  tail += quoted ? "quoted-printable\n\n" : "8bit\n\n";
+  if (quoted)
+    tail += QuotedPrintable(field);
+  else
+    tail += field;
+}
+
+void AppendContextFields(const MailContext& context, std::string* text) {
+  *text += "Message-ID: ";
+  *text += context.message_id;
+  *text += '\n';
+  if (!context.thread.references.empty()) {
+    *text += IdsField("In-Reply-To", {context.thread.references.back()});
+    *text += IdsField("References", context.thread.references);
+  }
+  if (!context.entry_titles.empty()) {
+    // Most messages name the entries the one before named.
+    thread_local std::vector<std::string> titles;
+    thread_local std::string field;
+    if (titles != context.entry_titles) {
+      std::string scratch, entries;
+      EntriesText(context.entry_titles, &scratch, &entries);
+      field = TextField("X-Zorvik-Entry", entries);
+      titles = context.entry_titles;
+    }
+    *text += field;
+  }
+}
+
+void JoinMail(const MailParts& parts, const MailContext& context,
+              MailMessage* mail) {
+  mail->message_id = context.message_id;
+  mail->envelope = parts.envelope;
+  mail->asctime = parts.asctime;
+  mail->text.assign(parts.head);
+  AppendContextFields(context, &mail->text);
+  mail->text += parts.tail;
+}
+
+void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
+                 const MailContext& context, MailMessage* mail) {
+  thread_local MailParts parts;
+  ComposeMailParts(message, fields, &parts);
+  JoinMail(parts, context, mail);
 }
 
 MailMessage ComposeMail(const ArchiveMessage& message,
                         const MessageFields& fields,
                         const MailContext& context) {
-  InitGMime();
   MailMessage mail;
-  mail.message_id = context.message_id;
-  mail.asctime = AscTime(fields.time);
-  std::string& text = mail.text;
-  text += FromField(fields, &mail.envelope);
-  text += TextField("Subject", HeaderText(fields.title));
-  if (fields.time) text += "Date: " + MailDate(*fields.time) + "\n";
-  text += "Message-ID: " + mail.message_id + "\n";
-  if (!context.thread.references.empty()) {
-    text += IdsField("In-Reply-To", {context.thread.references.back()});
-    text += IdsField("References", context.thread.references);
-  }
-  if (!context.entry_titles.empty())
-    text += TextField("X-Zorvik-Entry", EntriesText(context.entry_titles));
-  std::string body;
-  for (const std::string& line : message.lines) {
-    body += line;
-    body += '\n';
-  }
-  body = SjisToSafeUtf8(body);
-  const bool quoted = HasLongLine(body);
-  text +=
-      "MIME-Version: 1.0\n"
-      "Content-Type: text/plain; charset=UTF-8\n"
-      "Content-Transfer-Encoding: ";
-  text += quoted ? "quoted-printable\n\n" : "8bit\n\n";
-  text += quoted ? QuotedPrintable(body) : body;
+  ComposeMail(message, fields, context, &mail);
   return mail;
 }
 

@@ -31,6 +31,9 @@ struct MailMessage {
 // number line without a "#digits/digits" position (which the mailbox
 // gives anew each day) and every line after it.
 std::string StableMessageId(const ArchiveMessage& message);
+// The same into *id, its room kept, the text hashed built in *scratch.
+void StableMessageId(const ArchiveMessage& message, std::string* scratch,
+                     std::string* id);
 
 // The longest line a mail body may hold as 8bit, line end not counted.
 inline constexpr std::size_t kMailLineMax = 998;
@@ -48,9 +51,29 @@ std::string MailDate(const MessageTime& time);
 MailMessage ComposeMail(const ArchiveMessage& message,
                         const MessageFields& fields,
                         const MailContext& context);
+// The same into *mail, whose strings keep their room.
+void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
+                 const MailContext& context, MailMessage* mail);
+
+// ComposeMail in two steps: what the message alone decides (made on
+// any thread), then the mail of those parts and the context.
+struct MailParts {
+  std::string envelope;
+  std::string asctime;
+  std::string head;  // From, Subject, Date
+  std::string tail;  // the MIME fields, the blank line, the body
+};
+void ComposeMailParts(const ArchiveMessage& message,
+                      const MessageFields& fields, MailParts* parts);
+void JoinMail(const MailParts& parts, const MailContext& context,
+              MailMessage* mail);
+// The fields JoinMail puts between the parts: Message-ID, In-Reply-To,
+// References, X-Zorvik-Entry.
+void AppendContextFields(const MailContext& context, std::string* text);
 
 // The UTF-8 text of a header field: controls as U+FFFD, TAB and line
 // ends as blanks.
 std::string HeaderText(std::string_view sjis);
+void HeaderText(std::string_view sjis, std::string* utf8);
 
 }  // namespace zv

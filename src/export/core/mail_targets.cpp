@@ -167,24 +167,50 @@ bool LockTarget(int fd) {
   return result == 0;
 }
 
-// The message as mboxrd holds it: "From " line, quoted lines, blank line.
-std::string MboxEntry(const MailMessage& mail) {
-  std::string out = "From " + mail.envelope + " " + mail.asctime + "\n";
-  const std::size_t body = mail.text.find("\n\n");
-  const std::size_t split =
-      body == std::string::npos ? mail.text.size() : body + 2;
-  out.append(mail.text, 0, split);
-  std::string_view rest = std::string_view(mail.text).substr(split);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    out += QuoteFromLine(line);
-    out += '\n';
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
+// A mail's body as mboxrd holds it, appended to *out: lines with
+// "From " after their ">"s quoted, a line end where the last line lacks
+// one, and the blank line that ends the message.
+void AppendMboxBody(std::string_view body, std::string* out) {
+  // The body is copied between the lines it quotes.
+  constexpr std::string_view kFrom = "From ";
+  std::size_t copied = 0;
+  for (std::size_t at = body.find(kFrom); at != std::string_view::npos;
+       at = body.find(kFrom, at + 1)) {
+    std::size_t line = at;
+    while (line > 0 && body[line - 1] == '>') --line;
+    if (line > 0 && body[line - 1] != '\n') continue;
+    out->append(body, copied, line - copied);
+    *out += '>';
+    copied = line;
   }
-  out += '\n';
-  return out;
+  out->append(body, copied, body.size() - copied);
+  if (!body.empty() && body.back() != '\n') *out += '\n';
+  *out += '\n';
+}
+
+// Where a mail text's body starts: after its first blank line.
+std::size_t BodyStart(std::string_view text) {
+  const std::size_t blank = text.find("\n\n");
+  return blank == std::string_view::npos ? text.size() : blank + 2;
+}
+
+void AppendFromLine(std::string_view envelope, std::string_view asctime,
+                    std::string* out) {
+  *out += "From ";
+  *out += envelope;
+  *out += ' ';
+  *out += asctime;
+  *out += '\n';
+}
+
+// The message as mboxrd holds it, appended to *out: "From " line,
+// header fields, quoted body, blank line.
+void AppendMboxEntry(const MailMessage& mail, std::string* out) {
+  AppendFromLine(mail.envelope, mail.asctime, out);
+  const std::string_view text = mail.text;
+  const std::size_t split = BodyStart(text);
+  out->append(text, 0, split);
+  AppendMboxBody(text.substr(split), out);
 }
 
 class MboxTarget : public MailTarget {
@@ -252,14 +278,27 @@ class MboxTarget : public MailTarget {
   }
 
   bool Deliver(const MailMessage& mail) override {
-    // The length before the first write is on the disk before it.
-    if (temp_.empty() && !journaled_) {
-      if (!journal_.Begin(fd_, static_cast<std::uint64_t>(old_size_)))
-        return false;
-      journaled_ = true;
-    }
-    EndOldMessages();
-    pending_ += MboxEntry(mail);
+    if (!BeginDelivery()) return false;
+    AppendMboxEntry(mail, &pending_);
+    return pending_.size() < kMboxBlock || WritePending();
+  }
+
+  // The parts' tail (the MIME fields and the body) quoted as the mbox
+  // holds it: the header fields before it hold no blank line.
+  void PrepareParts(MailParts* parts) const override {
+    thread_local std::string quoted;
+    const std::size_t split = BodyStart(parts->tail);
+    quoted.assign(parts->tail, 0, split);
+    AppendMboxBody(std::string_view(parts->tail).substr(split), &quoted);
+    parts->tail.swap(quoted);
+  }
+
+  bool Deliver(const MailParts& parts, const MailContext& context) override {
+    if (!BeginDelivery()) return false;
+    AppendFromLine(parts.envelope, parts.asctime, &pending_);
+    pending_ += parts.head;
+    AppendContextFields(context, &pending_);
+    pending_ += parts.tail;
     return pending_.size() < kMboxBlock || WritePending();
   }
 
@@ -292,6 +331,18 @@ class MboxTarget : public MailTarget {
   const std::optional<MessageBoxRequest>& refusal() const { return refusal_; }
 
  private:
+  // Before each message: the journal before the first write, what the
+  // old messages lack.
+  bool BeginDelivery() {
+    // The length before the first write is on the disk before it.
+    if (temp_.empty() && !journaled_) {
+      if (!journal_.Begin(fd_, static_cast<std::uint64_t>(old_size_)))
+        return false;
+      journaled_ = true;
+    }
+    EndOldMessages();
+    return true;
+  }
   // Before the first message appended: the line end and blank line the
   // mbox's last message lacks, so its last line keeps its own and the
   // new "From " line starts a message.

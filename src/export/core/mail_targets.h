@@ -32,6 +32,14 @@ class MailTarget {
   }
   // False when the message could not be written.
   virtual bool Deliver(const MailMessage& mail) = 0;
+  // The same in two steps: the parts made ready for this target (on any
+  // thread: it changes nothing of the target), then delivered with
+  // their context.
+  virtual void PrepareParts(MailParts* /*parts*/) const {}
+  virtual bool Deliver(const MailParts& parts, const MailContext& context) {
+    JoinMail(parts, context, &joined_);
+    return Deliver(joined_);
+  }
   // Makes the export final; false when that fails.
   virtual bool Finish() = 0;
   // Takes back what a failed export left half done.
@@ -39,6 +47,9 @@ class MailTarget {
 
  protected:
   MessageIdSet ids_;  // of a target that held messages; none for a new one
+
+ private:
+  MailMessage joined_;  // reused from message to message
 };
 
 struct OpenedTarget {

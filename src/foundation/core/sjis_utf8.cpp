@@ -102,8 +102,33 @@ class SjisTable {
                            static_cast<unsigned char>(p[1])]
                         .plain;
   }
+  // The plain form of the character at p (before end), copied as
+  // kEntryBytes from entry; entry null when it has none (it does not
+  // convert, or its form holds a control byte).
+  static constexpr std::size_t kEntryBytes = 6;
+  struct Form {
+    const char* entry = nullptr;
+    std::size_t size = 0;    // of the form
+    std::size_t length = 0;  // of the character
+  };
+  Form PlainAt(const char* p, const char* end) const {
+    const auto b = static_cast<unsigned char>(*p);
+    const Entry& single = singles_[b];
+    if (single.size > 0)
+      return single.plain ? Form{single.bytes, single.size, 1} : Form{};
+    if (lead_index_[b] < 0 || end - p < 2) return {};
+    const Entry& pair = pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
+                               static_cast<unsigned char>(p[1])];
+    return pair.size > 0 && pair.plain ? Form{pair.bytes, pair.size, 2}
+                                       : Form{};
+  }
   // True when the printable ASCII bytes are their own forms.
   bool ascii_as_is() const { return ascii_as_is_; }
+  // True when TAB and LF are.
+  bool tab_and_lf_as_is() const { return tab_and_lf_as_is_; }
+  // The most bytes a form takes for each byte of its character (U+FFFD
+  // for a byte that does not convert included).
+  std::size_t room() const { return room_; }
 
  private:
   struct Entry {
@@ -148,6 +173,9 @@ class SjisTable {
         leads.push_back(static_cast<unsigned char>(b));
       }
     }
+    tab_and_lf_as_is_ =
+        singles_[static_cast<unsigned char>('\t')].View() == "\t" &&
+        singles_[static_cast<unsigned char>('\n')].View() == "\n";
     ascii_as_is_ = true;
     for (unsigned b = 0x20; b < 0x7F; ++b) {
       const char c = static_cast<char>(b);
@@ -160,31 +188,77 @@ class SjisTable {
         convert(std::string_view(two, 2), &pairs_[l * 256 + t]);
       }
     }
+    room_ = kReplacement.size();
+    for (const Entry& e : singles_)
+      room_ = std::max<std::size_t>(room_, e.size);
+    for (const Entry& e : pairs_)
+      room_ = std::max<std::size_t>(room_, (e.size + 1u) / 2);
   }
 
   bool ok_ = false;
   bool ascii_as_is_ = false;
+  bool tab_and_lf_as_is_ = false;
+  std::size_t room_ = 8;
   Entry singles_[256];
   std::int16_t lead_index_[256];  // -1 for a byte that leads none
   std::vector<Entry> pairs_;      // 256 per lead byte
 };
 
+// True when none of 8 bytes is a control, DEL or above (x: the bytes
+// read as one number).
+inline bool PrintableAscii8(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHighs;
+  const std::uint64_t above_tilde = ((x + kOnes * (127 - 0x7E)) | x) & kHighs;
+  return (below_blank | above_tilde) == 0;
+}
+
 // Appends the UTF-8 form of the text, each byte that does not convert
 // as one U+FFFD, writing through a pointer into room made ahead: the
-// forms of the table take at most kRoom bytes a byte. `odd(utf8, rest,
-// out)` appends the forms that hold a control byte, `rest` the text
-// after it; null to take them as they are.
-constexpr std::size_t kRoom = 8;
-
+// forms of the table take at most table.room() bytes a byte.
+// `odd(utf8, rest, out)` appends the forms that hold a control byte,
+// `rest` the text after it; null to take them as they are.
+// keeps_tab_and_lf: odd keeps TAB and LF as they are (their forms are
+// themselves).
 template <typename Odd>
 void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
-             const Odd* odd) {
+             const Odd* odd, bool keeps_tab_and_lf = false) {
+  const std::size_t room = table.room();
+  // kSlack: a form is copied as its whole entry, past its own bytes.
+  constexpr std::size_t kSlack = 8;
   std::size_t at = out->size();
-  out->resize(at + sjis.size() * kRoom);
+  out->resize(at + sjis.size() * room + kSlack);
   char* w = out->data() + at;
   const char* p = sjis.data();
   const char* const end = p + sjis.size();
+  const bool ascii = table.ascii_as_is();
   while (p < end) {
+    // Runs of printable ASCII eight bytes at a time.
+    if (ascii && end - p >= 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p, 8);
+      if (PrintableAscii8(x)) {
+        std::memcpy(w, p, 8);
+        p += 8;
+        w += 8;
+        continue;
+      }
+    }
+    // TAB and LF, the controls of every text of lines, as they are
+    // (odd would keep them: the room is not made again at each line).
+    if (keeps_tab_and_lf && (*p == '\n' || *p == '\t')) {
+      *w++ = *p++;
+      continue;
+    }
+    // The common character: one of the table's forms without a
+    // control byte.
+    if (const SjisTable::Form form = table.PlainAt(p, end); form.entry) {
+      std::memcpy(w, form.entry, SjisTable::kEntryBytes);
+      w += form.size;
+      p += form.length;
+      continue;
+    }
     const auto b = static_cast<unsigned char>(*p);
     if (b >= 0x20 && b < 0x7F && table.ascii_as_is()) {
       *w++ = static_cast<char>(b);
@@ -211,7 +285,7 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
     out->resize(static_cast<std::size_t>(w - out->data()));
     (*odd)(utf8, std::string_view(p, static_cast<std::size_t>(end - p)), out);
     at = out->size();
-    out->resize(at + static_cast<std::size_t>(end - p) * kRoom);
+    out->resize(at + static_cast<std::size_t>(end - p) * room + kSlack);
     w = out->data() + at;
   }
   out->resize(static_cast<std::size_t>(w - out->data()));
@@ -289,7 +363,8 @@ void AppendTerminalText(std::string_view sjis, KeptControls kept,
         !rest.empty() && table.At(rest, &next) > 0 && next.starts_with('\n');
     AppendReplacingControls(utf8, kept, lf_after, to);
   };
-  Convert(table, sjis, out, &odd);
+  Convert(table, sjis, out, &odd,
+          kept != KeptControls::kNone && table.tab_and_lf_as_is());
 }
 
 std::string SjisToTerminalText(std::string_view sjis, KeptControls kept) {

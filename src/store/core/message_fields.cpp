@@ -33,6 +33,18 @@ NextPiece MessageLines(const ArchiveMessage& message) {
   };
 }
 
+// Whether the title list could find a line of the message: it takes
+// one only after a line that begins with the title mark or the sender
+// mark. Most messages have neither, and the scan is passed over.
+bool MayHoldTitle(const ArchiveMessage& message) {
+  const auto starts = [](std::string_view line) {
+    return line.starts_with(sjis::kTitleMark) ||
+           line.starts_with(sjis::kSenderMark);
+  };
+  return starts(message.header) ||
+         std::any_of(message.lines.begin(), message.lines.end(), starts);
+}
+
 // Length of the blank (ASCII or full-width) at text[at], or 0.
 std::size_t BlankAt(std::string_view text, std::size_t at) {
   if (text[at] == ' ') return 1;
@@ -136,6 +148,7 @@ std::optional<MessageTime> FindLineTime(std::string_view line) {
   constexpr std::size_t kDate = 8, kTime = 5;
   for (std::size_t at = 0; at + kDate < line.size(); ++at) {
     if (at > 0 && IsDigit(line[at - 1])) continue;
+    if (line[at + 2] != '/' || line[at + 5] != '/') continue;  // no date
     std::size_t time = at + kDate;
     while (time < line.size() && BlankAt(line, time))
       time += BlankAt(line, time);
@@ -158,7 +171,7 @@ MessageFields DeriveMessageFields(const ArchiveMessage& message) {
   if (!message.lines.empty()) {
     fields.token = TitleToken(message.lines.front());
   }
-  if (message.kind) {
+  if (message.kind && MayHoldTitle(message)) {
     const auto found = ScanTitleParts(
         MessageLines(message), std::string(HeaderPrefixOf(*message.kind)), 1);
     if (!found.empty()) {

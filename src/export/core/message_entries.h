@@ -1,0 +1,70 @@
+// Which entries store each message, and whether the export has taken
+// it yet, learned by a first reading of the files: a message stored
+// once (most of them) is kept nowhere after it, one stored several
+// times (two entries, two files) as its Message-ID's hash and the
+// number of its list of titles. While the files are read, 12 bytes a
+// message; afterwards 12 bytes a message stored more than once.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+class MessageEntries {
+ public:
+  static constexpr std::uint32_t kOnce = 0xFFFFFFFFu;
+
+  // The messages added next are of a file of the entry with this title
+  // (Shift-JIS; empty for a file given by name).
+  void StartFile(const std::string& entry_title);
+  // A message of that file, by its Message-ID's hash.
+  void Add(std::uint64_t id_hash);
+  // Once every message is added.
+  void Seal();
+
+  // After Seal, while the files are read again in the same order
+  // (StartFile before each): what is kept of a message, looked up on any
+  // thread (nothing changes it).
+  struct Stored {
+    std::uint32_t several = kOnce;  // its number among those kept
+  };
+  Stored Find(std::uint64_t id_hash) const;
+  // The titles of the entries storing the message, in the order they
+  // were added, each once.
+  void TitlesOf(const Stored& stored, std::vector<std::string>* titles) const;
+  // True the first time it is asked for a message.
+  bool Take(const Stored& stored);
+
+ private:
+  static constexpr std::uint32_t kNoTitle = 0xFFFFFFFFu;
+  struct Seen {
+    std::uint32_t high = 0;  // the hash's halves: 12 bytes, not 16
+    std::uint32_t low = 0;
+    std::uint32_t file = 0;
+    std::uint64_t hash() const {
+      return static_cast<std::uint64_t>(high) << 32 | low;
+    }
+  };
+  std::uint32_t TitleNumber(const std::string& title);
+
+  std::vector<std::string> titles_;
+  std::vector<std::uint32_t> file_titles_;  // per file; kNoTitle for none
+  std::uint32_t file_ = 0;                  // the file of StartFile
+  std::uint32_t title_ = kNoTitle;          // its title
+  bool sealed_ = false;
+  std::deque<Seen> seen_;  // until Seal; grown without copies
+  // Messages stored more than once: their hashes in order (a message's
+  // number is its place there), their lists of titles (list_starts_)
+  // and whether each was taken.
+  std::vector<std::uint64_t> several_;
+  std::vector<std::uint32_t> several_lists_;
+  std::vector<bool> taken_;
+  std::vector<std::uint32_t> list_starts_;  // into list_titles_, one more
+  std::vector<std::uint32_t> list_titles_;
+};
+
+}  // namespace zv
