@@ -87,7 +87,8 @@ struct Bench {
   // logs (an import) keeps it; otherwise each scan reads the file.
   int DatedRuns(const Set& set, const std::vector<std::string>& logs,
                 bool share_index) const {
-    zv::IndexCache cache;
+    // Its index files written once at the end, as the import writes them.
+    zv::IndexCache cache(zv::IndexWrites::kAtEnd);
     zv::ScanSetup day = setup;
     if (share_index) day.index_cache = &cache;
     for (std::size_t i = 0; i < logs.size(); ++i) {
@@ -97,7 +98,7 @@ struct Bench {
       const int result = set.scan(day, logs[i], set.entry, nullptr);
       if (result != zv::kScanDone) return result;
     }
-    return zv::kScanDone;
+    return cache.WriteIndexFiles() ? zv::kScanDone : zv::kScanIndexError;
   }
 
   // A workspace for zorvik-cli: its settings and keyword files with one

@@ -69,6 +69,7 @@ IndexCache::Entry& IndexCache::EntryFor(const std::string& path) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if ((*it)->path != path) continue;
     std::rotate(it, it + 1, entries_.end());
+    entries_.back()->used = true;
     return *entries_.back();
   }
   if (entries_.size() == kMaxEntries) entries_.erase(entries_.begin());
@@ -77,21 +78,57 @@ IndexCache::Entry& IndexCache::EntryFor(const std::string& path) {
   return *entries_.back();
 }
 
+void IndexCache::EmptyHeld(Entry& entry) {
+  if (entry.held.use_count() > 1)
+    entry.held = std::make_shared<HeldMessages>();
+  else
+    entry.held->clear();
+}
+
 bool IndexCache::WriteIndex(Entry& entry, const std::string& index_path,
                             WriteFaults* faults) {
+  if (writes_ == IndexWrites::kAtEnd) {
+    if (std::find(emptied_.begin(), emptied_.end(), index_path) ==
+        emptied_.end()) {
+      if (!WriteIndexFile(index_path, HeldMessages{}, faults)) return false;
+      emptied_.push_back(index_path);
+    }
+    auto waiting = std::find_if(
+        waiting_.begin(), waiting_.end(),
+        [&](const Waiting& w) { return w.index_path == index_path; });
+    if (waiting == waiting_.end())
+      waiting = waiting_.insert(waiting_.end(), Waiting{index_path, {}, 0});
+    waiting->held = entry.held;
+    waiting->lines = entry.held->size();
+    return true;
+  }
   const bool append = entry.index_path == index_path &&
                       entry.index_stamp.exists &&
-                      entry.index_lines <= entry.held.size() &&
+                      entry.index_lines <= entry.held->size() &&
                       StampOf(index_path) == entry.index_stamp;
   entry.index_path.clear();
-  if (!(append ? WriteIndexFile(index_path, entry.held, faults,
+  if (!(append ? WriteIndexFile(index_path, *entry.held, faults,
                                 entry.index_lines, WriteMode::kAppend)
-               : WriteIndexFile(index_path, entry.held, faults)))
+               : WriteIndexFile(index_path, *entry.held, faults)))
     return false;
   entry.index_path = index_path;
-  entry.index_lines = entry.held.size();
+  entry.index_lines = entry.held->size();
   entry.index_stamp = StampOf(index_path);
   return true;
+}
+
+bool IndexCache::WriteIndexFiles(WriteFaults* faults,
+                                 std::string* failed_path) {
+  bool written = true;
+  for (const Waiting& w : waiting_) {
+    if (WriteIndexFile(w.index_path, *w.held, faults, 0, WriteMode::kCreate,
+                       w.lines))
+      continue;
+    if (written && failed_path) *failed_path = w.index_path;
+    written = false;
+  }
+  waiting_.clear();
+  return written;
 }
 
 HeldMessages* IndexCache::Build(const std::string& accumulation_path,
@@ -105,36 +142,44 @@ HeldMessages* IndexCache::Build(const std::string& accumulation_path,
       return nullptr;
     }
     ++reused_;
-    return &entry.held;
+    return entry.held.get();
   }
   entry.usable = false;
   entry.rule = rule;
   entry.index_path.clear();
-  if (!BuildIndexFile(accumulation_path, index_path, rule, &entry.held,
-                      faults)) {
+  EmptyHeld(entry);
+  const bool built =
+      writes_ == IndexWrites::kEveryScan
+          ? BuildIndexFile(accumulation_path, index_path, rule,
+                           entry.held.get(), faults)
+          : ReadHeldMessages(accumulation_path, rule, entry.held.get()) &&
+                WriteIndex(entry, index_path, faults);
+  if (!built) {
     Forget(accumulation_path);
     return nullptr;
   }
-  entry.index_path = index_path;
-  entry.index_lines = entry.held.size();
-  entry.index_stamp = StampOf(index_path);
+  if (writes_ == IndexWrites::kEveryScan) {
+    entry.index_path = index_path;
+    entry.index_lines = entry.held->size();
+    entry.index_stamp = StampOf(index_path);
+  }
   // Known from here on only when what a scan appends starts a line.
   if (KeysClosed(now, rule) && StampOf(accumulation_path) == now) {
     entry.usable = true;
     entry.stamp = now;
   }
-  return &entry.held;
+  return entry.held.get();
 }
 
 HeldMessages* IndexCache::Fresh(const std::string& accumulation_path,
                                 KeyRule rule) {
   Entry& entry = EntryFor(accumulation_path);
-  entry.held.clear();
+  EmptyHeld(entry);
   entry.rule = rule;
   entry.index_path.clear();  // its index file no longer fits
   entry.usable = true;
   entry.stamp = Stamp{};
-  return &entry.held;
+  return entry.held.get();
 }
 
 void IndexCache::Appended(const std::string& accumulation_path) {
@@ -142,6 +187,12 @@ void IndexCache::Appended(const std::string& accumulation_path) {
   if (!entry.usable) return Forget(accumulation_path);
   entry.stamp = StampOf(accumulation_path);
   entry.usable = entry.stamp.exists && KeysClosed(entry.stamp, entry.rule);
+}
+
+void IndexCache::EndLog() {
+  std::erase_if(entries_,
+                [](const std::unique_ptr<Entry>& e) { return !e->used; });
+  for (const auto& entry : entries_) entry->used = false;
 }
 
 void IndexCache::Forget(const std::string& accumulation_path) {

@@ -12,9 +12,15 @@
 // line stands in its last two pieces (what is appended would become
 // the lines of that message's identity); otherwise the index is built
 // from the file again.
-// The index file is written at every scan as BuildIndexFile writes it:
-// the lines of the new messages appended where it is as the cache left
-// it, else written whole.
+// The index files are work files that no scan reads back. A cache
+// writes them in one of two ways (IndexWrites): at every scan as
+// BuildIndexFile writes it (the lines of the new messages appended where
+// it is as the cache left it, else written whole), or once, at the end
+// of the run, each as the last scan that built it would have written
+// it; an import of a month's logs rewrote the month's index at nearly
+// every scan. Written at the end, an index file is emptied at its first
+// scan (an unwritable one fails that scan as before), so that a run
+// killed on its way leaves no index of another time.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +33,16 @@
 
 namespace zv {
 
+// When a cache's index files are written.
+enum class IndexWrites {
+  kEveryScan,  // at each scan's start
+  kAtEnd,      // by WriteIndexFiles, once for the run
+};
+
 class IndexCache {
  public:
+  explicit IndexCache(IndexWrites writes = IndexWrites::kEveryScan)
+      : writes_(writes) {}
   // Files of one run (the mail file, a few board and other files): the
   // held messages of so many stay valid together.
   static constexpr std::size_t kMaxEntries = 8;
@@ -45,6 +59,16 @@ class IndexCache {
   void Appended(const std::string& accumulation_path);
   // A scan failed: the file is read again next time.
   void Forget(const std::string& accumulation_path);
+  // kAtEnd: writes each index file a scan built, as the last such scan
+  // would have written it at its start (BuildIndexFile), and lets go of
+  // them. False when one cannot be written (the others are), its path
+  // in *failed_path.
+  bool WriteIndexFiles(WriteFaults* faults = nullptr,
+                       std::string* failed_path = nullptr);
+  // A log's scans ended: the files none of them built or emptied are
+  // let go of (a run of dated logs, oldest first, has moved on to
+  // another month: its identities held no longer).
+  void EndLog();
   // How many builds the cache answered without reading the file.
   std::uint64_t reused() const { return reused_; }
 
@@ -61,7 +85,10 @@ class IndexCache {
     KeyRule rule = KeyRule::kNumberToken;
     Stamp stamp;
     bool usable = false;  // stamp and content agree with the file
-    HeldMessages held;
+    bool used = true;     // built or emptied since the last EndLog
+    // Shared with the index files waiting for WriteIndexFiles: let go
+    // of, never cleared, while they need it.
+    std::shared_ptr<HeldMessages> held = std::make_shared<HeldMessages>();
     // The index file as this entry last wrote it, with so many lines.
     std::string index_path;
     Stamp index_stamp;
@@ -73,10 +100,23 @@ class IndexCache {
   // they are: ends a line and, by rule, no key awaits later pieces.
   static bool KeysClosed(const Stamp& stamp, KeyRule rule);
   Entry& EntryFor(const std::string& path);
-  // Writes the index file of the entry's held messages.
+  // The entry's held messages, emptied, where no index file waits for
+  // them; otherwise new ones.
+  static void EmptyHeld(Entry& entry);
+  // The index file of the entry's held messages: written (kEveryScan),
+  // or noted for WriteIndexFiles, emptied at its first scan (kAtEnd).
   bool WriteIndex(Entry& entry, const std::string& index_path,
                   WriteFaults* faults);
 
+  // An index file for WriteIndexFiles: the first lines keys of held.
+  struct Waiting {
+    std::string index_path;
+    std::shared_ptr<const HeldMessages> held;
+    std::size_t lines = 0;
+  };
+  IndexWrites writes_;
+  std::vector<Waiting> waiting_;
+  std::vector<std::string> emptied_;  // index files emptied (kAtEnd)
   std::vector<std::unique_ptr<Entry>> entries_;
   std::uint64_t reused_ = 0;
 };

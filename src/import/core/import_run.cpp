@@ -6,6 +6,7 @@
 #include "extraction/core/own_files.h"
 #include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
+#include "foundation/core/file_system.h"
 #include "import/core/import_messages.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
@@ -91,8 +92,16 @@ ImportOutcome RunImport(const Settings& settings,
   const ProfileBatch& keyword_file = *run.keyword_file;
   ImportMeter meter(logs);
   // The month's files take log after log: their indexes are kept from
-  // scan to scan instead of being read from the files again each time.
-  IndexCache index_cache;
+  // scan to scan instead of being read from the files again each time,
+  // and the index files are written once, when the scans end.
+  IndexCache index_cache(IndexWrites::kAtEnd);
+  const auto index_files_written = [&] {
+    std::string failed;
+    if (index_cache.WriteIndexFiles(hooks.write_faults, &failed)) return true;
+    ui.ShowMessage(ScanErrorBox(kScanIndexError,
+                                PathWithReason(failed, WriteProblem(failed))));
+    return false;
+  };
   Settings dated = settings;
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const ImportLog& log = logs[i];
@@ -105,6 +114,7 @@ ImportOutcome RunImport(const Settings& settings,
     bool scanned_some = false;  // of this log
     run_hooks.stop = hooks.stop;
     run_hooks.index_cache = &index_cache;
+    run_hooks.write_faults = hooks.write_faults;
     if (hooks.progress) {
       run_hooks.progress = [&](KeywordSet, int, std::uint64_t read,
                                std::uint64_t total) {
@@ -130,6 +140,7 @@ ImportOutcome RunImport(const Settings& settings,
         ScanCaptureLog(dated, keyword_file, log.path, run_hooks, &failed);
     if (result == kScansStopped) {
       sum.last_log_partly = scanned_some;
+      if (!index_files_written()) return ImportOutcome::kStopped;
       ui.ShowMessage(ImportCancelledBox());
       return ImportOutcome::kCancelled;
     }
@@ -141,11 +152,14 @@ ImportOutcome RunImport(const Settings& settings,
     }
     if (result != kScanDone) {
       ui.ShowMessage(ScanFailureBox(failed));
+      index_files_written();
       return ImportOutcome::kStopped;
     }
     ++sum.logs;
+    index_cache.EndLog();
   }
-  return ImportOutcome::kImported;
+  return index_files_written() ? ImportOutcome::kImported
+                               : ImportOutcome::kStopped;
 }
 
 }  // namespace zv

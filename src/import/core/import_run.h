@@ -15,7 +15,9 @@
 // through the hooks and passed over (what its earlier scans stored stays); a
 // write, index or accumulation error stops the import with its box, the failed
 // scan cut back, the logs before it kept imported. A stop asked for through the
-// hooks acts between two scans. Synchronous: the desktop program runs it
+// hooks acts between two scans. The index files of the work directory are
+// written once, when the scans end (one that cannot be written stops the
+// import with its box). Synchronous: the desktop program runs it
 // on a thread of its own, with a user interface that passes the boxes to
 // the window thread.
 #pragma once
@@ -60,6 +62,9 @@ struct ImportHooks {
   std::function<void(const SkippedFile&)> log_skipped;
   // Asked before each scan: true stops the import there.
   std::function<bool()> stop;
+  // Of the disk the scans and the index files write to; none: the real
+  // one.
+  WriteFaults* write_faults = nullptr;
 };
 
 enum class ImportOutcome {

@@ -14,66 +14,6 @@ bool IsIndexStop(char c) { return c == '\n' || c == ' ' || c == '/'; }
 
 }  // namespace
 
-namespace {
-
-std::uint32_t TagOf(const MessageKey& key) {
-  return static_cast<std::uint32_t>(key.high >> 56) << 24;
-}
-
-}  // namespace
-
-std::uint32_t HeldMessages::SlotValue(std::size_t index) const {
-  const auto value = static_cast<std::uint32_t>(index + 1);
-  return keys_.size() <= kTagged ? TagOf(keys_[index]) | value : value;
-}
-
-std::size_t HeldMessages::SlotOf(const MessageKey& key) const {
-  const std::size_t mask = slots_.size() - 1;
-  const bool tagged = keys_.size() <= kTagged;
-  const std::uint32_t tag = TagOf(key);
-  for (std::size_t at = key.low & mask;; at = (at + 1) & mask) {
-    const std::uint32_t slot = slots_[at];
-    if (slot == 0) return at;
-    if (tagged) {
-      if ((slot & ~kTagged) == tag && keys_[(slot & kTagged) - 1] == key)
-        return at;
-    } else if (keys_[slot - 1] == key) {
-      return at;
-    }
-  }
-}
-
-void HeldMessages::Grow() {
-  slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, 0);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = 0; i < keys_.size(); ++i) {
-    std::size_t at = keys_[i].low & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = SlotValue(i);
-  }
-}
-
-bool HeldMessages::Add(const MessageKey& key) {
-  if (Holds(key)) return false;
-  keys_.push_back(key);
-  // Past half full, and past the tagged keys, every slot is written anew.
-  if (2 * keys_.size() > slots_.size() || keys_.size() == kTagged + 1) {
-    Grow();
-    return true;
-  }
-  slots_[SlotOf(key)] = SlotValue(keys_.size() - 1);
-  return true;
-}
-
-bool HeldMessages::Holds(const MessageKey& key) const {
-  return !keys_.empty() && slots_[SlotOf(key)] != 0;
-}
-
-void HeldMessages::clear() {
-  keys_.clear();
-  slots_.clear();
-}
-
 bool HoldsHeaderMark(std::string_view piece) {
   // Most pieces have no ">" at all.
   return std::memchr(piece.data(), '>', piece.size()) != nullptr &&
@@ -115,6 +55,8 @@ namespace {
 // The identities of a file's messages, piece by piece: a number line
 // is the piece after a header (a piece holding the mark); a mail or
 // other message's key waits for the two pieces after its number line.
+// They are added a batch at a time, the first slot of each looked up
+// ahead: the misses of the table overlap.
 class KeyReader {
  public:
   KeyReader(KeyRule rule, HeldMessages* held) : rule_(rule), held_(held) {}
@@ -125,9 +67,9 @@ class KeyReader {
   void Piece(std::string_view piece) {
     const bool starts = mark_ && piece[0] == '#';
     mark_ = HoldsHeaderMark(piece);
-    if (number_[1]) held_->Add(FirstLinesKey(before_[1], before_[0], piece));
+    if (number_[1]) Add(FirstLinesKey(before_[1], before_[0], piece));
     if (starts && rule_ == KeyRule::kNumberToken) {
-      held_->Add(NumberTokenKey(piece));
+      Add(NumberTokenKey(piece));
       number_[1] = number_[0] = false;
       return;
     }
@@ -138,44 +80,36 @@ class KeyReader {
   }
   // The end of the file: a number line without two pieces after it.
   void End() {
-    if (number_[1]) held_->Add(FirstLinesKey(before_[1], before_[0], {}));
-    if (number_[0]) held_->Add(FirstLinesKey(before_[0], {}, {}));
+    if (number_[1]) Add(FirstLinesKey(before_[1], before_[0], {}));
+    if (number_[0]) Add(FirstLinesKey(before_[0], {}, {}));
+    Flush();
   }
 
  private:
+  static constexpr std::size_t kBatch = 16;
+  void Add(const MessageKey& key) {
+    held_->Prefetch(key);
+    batch_[batched_++] = key;
+    if (batched_ == kBatch) Flush();
+  }
+  void Flush() {
+    for (std::size_t i = 0; i < batched_; ++i) held_->Add(batch_[i]);
+    batched_ = 0;
+  }
+
   KeyRule rule_;
   HeldMessages* held_;
   bool mark_ = false;                // the previous piece holds the mark
   bool number_[2] = {false, false};  // pieces 1 and 2 back are number lines
   std::string before_[2];            // their text, where needed
+  MessageKey batch_[kBatch];
+  std::size_t batched_ = 0;
 };
 
-}  // namespace
+enum class ReadResult { kWhole, kUnopened, kCutShort };
 
-bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
-                    WriteFaults* faults, std::size_t from, WriteMode mode) {
-  DosTextWriter index;
-  index.set_faults(faults);
-  if (!PathFits(index_path) || !index.Open(index_path, mode, LinkRule::kRefuse))
-    return false;
-  std::string block;
-  for (std::size_t i = from; i < held.keys().size(); ++i) {
-    AppendKeyText(held.keys()[i], &block);
-    block += "\r\n";
-    if (block.size() >= 60000) {
-      index.WriteBytes(block);
-      block.clear();
-    }
-  }
-  index.WriteBytes(block);
-  return index.Close();
-}
-
-bool BuildIndexFile(std::string_view accumulation_path,
-                    std::string_view index_path, KeyRule rule,
-                    HeldMessages* held, WriteFaults* faults) {
-  HeldMessages own;
-  if (!held) held = &own;
+ReadResult ReadKeys(std::string_view accumulation_path, KeyRule rule,
+                    HeldMessages* held) {
   held->clear();
   DosTextReader accumulation(kTextPieceLength);
   const bool has_content =
@@ -184,11 +118,9 @@ bool BuildIndexFile(std::string_view accumulation_path,
   // taking it as empty would store every one of them again.
   if (!has_content && PathFits(accumulation_path) &&
       FileExistenceCode(accumulation_path) != kFileNotFound)
-    return false;
-  // No accumulation file yet: nothing is stored, whatever the index. A
-  // work file that cannot be written fails the first run already, not
-  // only once the accumulation file is there.
-  if (!has_content) return WriteIndexFile(index_path, *held, faults);
+    return ReadResult::kUnopened;
+  // No accumulation file yet: nothing is stored.
+  if (!has_content) return ReadResult::kWhole;
   KeyReader keys(rule, held);
   std::string_view piece;
   for (;;) {
@@ -200,8 +132,48 @@ bool BuildIndexFile(std::string_view accumulation_path,
     keys.Piece(piece);
   }
   keys.End();
-  const bool read_whole = !accumulation.failed();
-  return WriteIndexFile(index_path, *held, faults) && read_whole;
+  return accumulation.failed() ? ReadResult::kCutShort : ReadResult::kWhole;
+}
+
+}  // namespace
+
+bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
+                    WriteFaults* faults, std::size_t from, WriteMode mode,
+                    std::size_t to) {
+  DosTextWriter index;
+  index.set_faults(faults);
+  if (!PathFits(index_path) || !index.Open(index_path, mode, LinkRule::kRefuse))
+    return false;
+  if (to > held.size()) to = held.size();
+  std::string block;
+  for (std::size_t i = from; i < to; ++i) {
+    AppendKeyText(held.key(i), &block);
+    block += "\r\n";
+    if (block.size() >= 60000) {
+      index.WriteBytes(block);
+      block.clear();
+    }
+  }
+  index.WriteBytes(block);
+  return index.Close();
+}
+
+bool ReadHeldMessages(std::string_view accumulation_path, KeyRule rule,
+                      HeldMessages* held) {
+  return ReadKeys(accumulation_path, rule, held) == ReadResult::kWhole;
+}
+
+bool BuildIndexFile(std::string_view accumulation_path,
+                    std::string_view index_path, KeyRule rule,
+                    HeldMessages* held, WriteFaults* faults) {
+  HeldMessages own;
+  if (!held) held = &own;
+  const ReadResult read = ReadKeys(accumulation_path, rule, held);
+  if (read == ReadResult::kUnopened) return false;
+  // A work file that cannot be written fails the first run already, not
+  // only once the accumulation file is there.
+  return WriteIndexFile(index_path, *held, faults) &&
+         read == ReadResult::kWhole;
 }
 
 bool IsAlreadyStored(const MessageKey& key, std::string_view index_path) {

@@ -18,38 +18,13 @@
 #include <vector>
 
 #include "foundation/core/dos_text.h"
+#include "store/core/held_messages.h"
 #include "store/core/message_identity.h"
 
 namespace zv {
 
 // The first byte of a number line, for the fast pass over the pieces.
 inline constexpr PieceLeads kNumberLeads{{'#', '#', '#'}};
-
-// The identities of the messages held: of the file before the scan,
-// and of those the scan stored.
-class HeldMessages {
- public:
-  // False when the key was held already.
-  bool Add(const MessageKey& key);
-  bool Holds(const MessageKey& key) const;
-  // Distinct, in the order they were added.
-  const std::vector<MessageKey>& keys() const { return keys_; }
-  std::size_t size() const { return keys_.size(); }
-  void clear();
-
- private:
-  std::size_t SlotOf(const MessageKey& key) const;
-  void Grow();
-  std::uint32_t SlotValue(std::size_t index) const;
-
-  std::vector<MessageKey> keys_;
-  // Open addressing, at most half full; 0 if empty. Up to kTagged keys
-  // a slot holds 8 bits of its key above 1 + its index in keys_, so that
-  // a probe seldom reads a key that is not the one looked for; past
-  // them, 1 + the index alone.
-  static constexpr std::uint32_t kTagged = (1u << 24) - 1;
-  std::vector<std::uint32_t> slots_;
-};
 
 // Whether a piece holds the header mark.
 bool HoldsHeaderMark(std::string_view piece);
@@ -81,10 +56,18 @@ bool BuildIndexFile(std::string_view accumulation_path,
                     HeldMessages* held = nullptr,
                     WriteFaults* faults = nullptr);
 
-// Writes the index file of held: false when it cannot be written.
+// Fills held with the identities of the accumulation file's messages
+// (by rule), as BuildIndexFile does, writing no index file: false where
+// BuildIndexFile fails for the accumulation file.
+bool ReadHeldMessages(std::string_view accumulation_path, KeyRule rule,
+                      HeldMessages* held);
+
+// Writes the index file of held's keys from..to-1 (to past the last:
+// up to the last): false when it cannot be written.
 bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
                     WriteFaults* faults = nullptr, std::size_t from = 0,
-                    WriteMode mode = WriteMode::kCreate);
+                    WriteMode mode = WriteMode::kCreate,
+                    std::size_t to = SIZE_MAX);
 
 // Reads the index file: true when one of its lines is the key's; false
 // when it holds none or cannot be opened.

@@ -4,6 +4,7 @@
 #include <xxhash.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "foundation/core/ascii.h"
 
@@ -25,8 +26,28 @@ std::string_view TokenText(std::string_view line) {
   return line.substr(0, n);
 }
 
-MessageKey Digest(std::string_view bytes) {
-  const XXH128_hash_t h = XXH3_128bits(bytes.data(), bytes.size());
+// The digest of a tag byte, which keeps the kinds of key apart, and
+// the parts joined by "\n" (no part holds one: it joins them without
+// doubt), assembled on the stack where they fit.
+MessageKey JoinedDigest(char tag,
+                        std::initializer_list<std::string_view> parts) {
+  char buffer[3 * 128 + 4];
+  std::size_t n = 1;
+  for (std::string_view part : parts) n += part.size() + 1;
+  std::string heap;
+  char* out = buffer;
+  if (n > sizeof buffer) {
+    heap.resize(n);
+    out = heap.data();
+  }
+  char* at = out;
+  *at++ = tag;
+  for (std::string_view part : parts) {
+    if (at != out + 1) *at++ = '\n';
+    if (!part.empty()) std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  }
+  const XXH128_hash_t h = XXH3_128bits(out, static_cast<std::size_t>(at - out));
   return {h.high64, h.low64};
 }
 
@@ -45,31 +66,12 @@ std::string_view PastListingPosition(std::string_view line) {
 }
 
 MessageKey TokenTextKey(std::string_view token) {
-  // A tag byte keeps the two kinds of key apart.
-  std::string bytes = "T";
-  bytes += token;
-  return Digest(bytes);
+  return JoinedDigest('T', {token});
 }
 
 MessageKey LinePartsKey(std::string_view first, std::string_view second,
                         std::string_view third) {
-  // No part holds a "\n": it joins them without doubt.
-  char buffer[3 * 128 + 4];
-  std::string joined;
-  const std::size_t n = 1 + first.size() + second.size() + third.size() + 2;
-  char* out = buffer;
-  if (n > sizeof buffer) {
-    joined.resize(n);
-    out = joined.data();
-  }
-  char* at = out;
-  *at++ = 'L';
-  for (std::string_view part : {first, second, third}) {
-    if (at != out + 1) *at++ = '\n';
-    if (!part.empty()) std::memcpy(at, part.data(), part.size());
-    at += part.size();
-  }
-  return Digest(std::string_view(out, static_cast<std::size_t>(at - out)));
+  return JoinedDigest('L', {first, second, third});
 }
 
 MessageKey NumberTokenKey(std::string_view number_line) {

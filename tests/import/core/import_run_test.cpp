@@ -1,19 +1,24 @@
 // The import loop: the stop flag between passes, the progress it reports,
-// logs that cannot be read, the order of the logs found.
+// logs that cannot be read, the order of the logs found, the index files
+// written at its end.
 #include "import/core/import_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "import/core/import_messages.h"
 #include "resources/core/sjis_texts.h"
 #include "settings/core/settings.h"
+#include "support/core/child_process.h"
 #include "support/core/recording_ui.h"
 #include "support/core/temp_dir.h"
+#include "support/core/write_budget.h"
 
 namespace zv {
 namespace {
@@ -205,6 +210,80 @@ TEST_F(ImportRunTest, TheWorkspacesOwnFilesAreNeverReadAsLogs) {
   EXPECT_EQ(summary.files_skipped, 3u);
   EXPECT_EQ(summary.stored, 0u);
   EXPECT_EQ(dir.Read("arc/KZ920302.LOG"), before);
+}
+
+// What an import stored: its accumulation files.
+std::map<std::string, std::string> Stored(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.ends_with(".ADD")) files[name] = dir.Read(name);
+  }
+  return files;
+}
+
+void KillThisProcess() { ::kill(::getpid(), SIGKILL); }
+
+TEST_F(ImportRunTest, KilledAnywhereThenRunAgainItStoresNothingTwice) {
+  // The index files are written once, at the end: a kill on the way
+  // leaves none of another time (each is emptied at its first scan),
+  // and nothing read from them decides what is stored.
+  const FoundLogs found = Find();
+  ASSERT_EQ(RunImport(s, found.logs, ui, {}, nullptr),
+            ImportOutcome::kImported);
+  const auto want = Stored(dir);
+  const std::string want_index = dir.Read("MSG.IDX");
+  ASSERT_EQ(want.size(), 2u);
+  ASSERT_NE(want_index, "");
+  int kills = 0;
+  for (int budget = 0;; budget += 13) {
+    for (const auto& [name, bytes] : want)
+      std::filesystem::remove(dir.File(name));
+    dir.Write("MSG.IDX", "a line of another time\r\n");
+    // The child writes `budget` bytes (accumulation and index files
+    // together, the last piece cut wherever it falls) and dies at once.
+    const int status = test::InChild([&] {
+      test::WriteBudget dying_disk(budget, &KillThisProcess);
+      RecordingUi child_ui;
+      ImportHooks hooks;
+      hooks.write_faults = &dying_disk;
+      return RunImport(s, found.logs, child_ui, hooks, nullptr) ==
+                     ImportOutcome::kImported
+                 ? 0
+                 : 1;
+    });
+    if (status != -1) {  // the whole import fitted the budget
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(dir.Read("MSG.IDX"), want_index);
+      break;
+    }
+    ++kills;
+    SCOPED_TRACE("killed after " + std::to_string(budget) + " bytes");
+    EXPECT_EQ(dir.Read("MSG.IDX").find("another time"), std::string::npos);
+    EXPECT_EQ(RunImport(s, found.logs, ui, {}, nullptr),
+              ImportOutcome::kImported);
+    EXPECT_EQ(Stored(dir), want);
+  }
+  EXPECT_GT(kills, 20);
+}
+
+TEST_F(ImportRunTest, AnIndexFileThatCannotBeWrittenAtTheEndStopsWithItsBox) {
+  const FoundLogs found = Find();
+  ImportHooks hooks;
+  // Once the first scan has emptied it, MSG.IDX is made a directory.
+  const std::string index = dir.File("MSG.IDX");
+  hooks.entry_done = [&](const ImportLog&, const EntryScan&) {
+    if (std::filesystem::is_directory(index)) return;
+    std::filesystem::remove(index);
+    std::filesystem::create_directory(index);
+  };
+  ImportSummary summary;
+  EXPECT_EQ(RunImport(s, found.logs, ui, hooks, &summary),
+            ImportOutcome::kStopped);
+  EXPECT_EQ(summary.logs, 3u);  // every log was stored
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "ワークファイルが開けません ");
+  EXPECT_EQ(ui.boxes[0].appended, index + " (Is a directory)");
 }
 
 TEST(ImportMessages, QuestionAndSummaryTexts) {
