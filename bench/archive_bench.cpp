@@ -10,9 +10,9 @@
 // iconv for the conversion, split for writing as many files) and
 // ZORVIK's over the peer's.
 //
-// Usage: archive_bench [DIR] [--quick]   (DIR: a short directory, made
-// when missing, default a new one under /tmp; --quick uses a tenth of
-// every size)
+// Usage: archive_bench [DIR] [--quick] [--keep]   (DIR: a short
+// directory, made when missing, default a new one under /tmp; --quick
+// uses a tenth of every size; --keep leaves every workspace there)
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -138,8 +138,12 @@ struct Bench {
   std::string log_files;
   std::string cli = ZORVIK_CLI_PATH;
   bool rg = zv::bench::Installed("rg");
+  bool keep = false;  // --keep: every workspace stays, for a profiler
 
   std::string File(const char* name) const { return dir + "/" + name; }
+  void Drop(const std::string& path) const {
+    if (!keep) fs::remove_all(path);
+  }
 
   // grep -F (and rg) for the keywords over the logs, writing the lines.
   std::vector<Tool> KeywordPeers(const std::vector<std::string>& keywords) {
@@ -204,6 +208,7 @@ int main(int argc, char** argv) {
   const std::uint64_t scale = quick ? 10 : 1;
   Bench b;
   b.dir = dir;
+  b.keep = args.keep;
   b.logs = b.File("LOGS");
   fs::create_directories(b.logs);
   {
@@ -233,10 +238,10 @@ int main(int argc, char** argv) {
                ", the demo's 4 entries (mail, 2 boards, 1 other)",
            "<= 1.5 x grep -F", b.File("DEMO"),
            {kMailKeyword, {kBoardKeyword, "topic"}, {kOtherKeyword}});
-  fs::remove_all(b.File("DEMO"));
+  b.Drop(b.File("DEMO"));
   b.Import(std::string("import ") + size + ", mail entry only",
            "<= 1.2 x grep -F", b.File("MAIL"), {kMailKeyword, {}, {}});
-  fs::remove_all(b.File("MAIL"));
+  b.Drop(b.File("MAIL"));
   // Every board message under "title", mail displays too under
   // "subject": nearly every message stored, some of them twice.
   const std::string all = b.File("ALL");
@@ -270,7 +275,7 @@ int main(int argc, char** argv) {
     fs::remove(mbox);
     fs::remove(b.File("ICONV.OUT"));
   }
-  fs::remove_all(all);
+  b.Drop(all);
 
   // A month of 400,000 stored mails: its title list, an import into it
   // and its Maildir export.
@@ -326,13 +331,13 @@ int main(int argc, char** argv) {
                   "export Maildir of %d mails: %.0f messages/s", count,
                   count / tools[0].cost.wall);
     PrintRow(label, ">= 5,000 messages/s", tools);
-    fs::remove_all(maildir);
-    fs::remove_all(small);
+    b.Drop(maildir);
+    b.Drop(small);
   }
   char label[128];
   std::snprintf(label, sizeof label,
                 "import %s, mail entry, into a month of %d mails", size, mails);
   b.Import(label, "peak <= 16 MiB", ws, {kMailKeyword, {}, {}}, month);
-  fs::remove_all(dir);
+  b.Drop(dir);
   return 0;
 }
