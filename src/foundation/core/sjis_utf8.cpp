@@ -93,25 +93,57 @@ class SjisTable {
     return 0;
   }
 
-  // True when the character at p (n bytes) converts to a form without
-  // a byte the control rule may replace.
-  bool plain(const char* p, std::size_t n) const {
-    const auto b = static_cast<unsigned char>(p[0]);
-    return n == 1 ? singles_[b].plain
-                  : pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
-                           static_cast<unsigned char>(p[1])]
-                        .plain;
-  }
-  // True when the printable ASCII bytes are their own forms.
-  bool ascii_as_is() const { return ascii_as_is_; }
-
- private:
-  struct Entry {
-    char bytes[6] = {};
+  // A character's form: its bytes (room for kEntryBytes, the rest
+  // zero), their count, and whether none of them is one the control
+  // rule may replace.
+  static constexpr std::size_t kEntryBytes = 5;
+  struct Form {
+    char bytes[kEntryBytes] = {};
     std::uint8_t size = 0;
     bool plain = false;
     std::string_view View() const { return {bytes, size}; }
   };
+  // The forms, copied out of the table for a loop whose writes the
+  // compiler cannot tell from the table's members: every byte's, then
+  // 256 for each lead byte.
+  struct Forms {
+    const Form* all;
+    const std::int16_t* lead_index;
+    const Form* replacement;
+    // The form of the character at p, which has a byte after it (the
+    // replacement's, one byte, when it does not convert), and its bytes.
+    // Where the next character starts hangs on the lead byte alone and
+    // no branch asks for its kind, which text mixes at random.
+    const Form& Before(const char* p, std::size_t* width) const {
+      const auto b =
+          static_cast<std::ptrdiff_t>(static_cast<unsigned char>(p[0]));
+      const auto t =
+          static_cast<std::ptrdiff_t>(static_cast<unsigned char>(p[1]));
+      const std::ptrdiff_t lead = lead_index[b];
+      const std::ptrdiff_t pair = static_cast<std::ptrdiff_t>(lead >= 0);
+      const std::ptrdiff_t index = b + (-pair & (256 + lead * 256 + t - b));
+      *width = static_cast<std::size_t>(1 + pair);
+      const Form& f = all[index];
+      if (f.size > 0) [[likely]]
+        return f;
+      *width = 1;
+      return *replacement;
+    }
+    // The same for the text's last byte.
+    const Form& Last(const char* p) const {
+      const Form& f = all[static_cast<unsigned char>(*p)];
+      return f.size > 0 ? f : *replacement;
+    }
+  };
+  Forms forms() const { return {forms_.data(), lead_index_, &replacement_}; }
+  // The most bytes a form takes per byte of its character.
+  std::size_t room() const { return room_; }
+
+  // True when the printable ASCII bytes are their own forms.
+  bool ascii_as_is() const { return ascii_as_is_; }
+
+ private:
+  using Entry = Form;
 
   SjisTable() {
     std::fill(std::begin(lead_index_), std::end(lead_index_), -1);
@@ -160,6 +192,16 @@ class SjisTable {
         convert(std::string_view(two, 2), &pairs_[l * 256 + t]);
       }
     }
+    std::memcpy(replacement_.bytes, kReplacement.data(), kReplacement.size());
+    replacement_.size = static_cast<std::uint8_t>(kReplacement.size());
+    replacement_.plain = true;
+    room_ = kReplacement.size();
+    for (const Entry& e : singles_)
+      room_ = std::max<std::size_t>(room_, e.size);
+    for (const Entry& e : pairs_)
+      room_ = std::max<std::size_t>(room_, (e.size + 1) / 2);
+    forms_.assign(std::begin(singles_), std::end(singles_));
+    forms_.insert(forms_.end(), pairs_.begin(), pairs_.end());
   }
 
   bool ok_ = false;
@@ -167,51 +209,44 @@ class SjisTable {
   Entry singles_[256];
   std::int16_t lead_index_[256];  // -1 for a byte that leads none
   std::vector<Entry> pairs_;      // 256 per lead byte
+  std::vector<Form> forms_;       // singles_, then pairs_
+  Form replacement_;              // U+FFFD
+  std::size_t room_ = kEntryBytes;
 };
 
 // Appends the UTF-8 form of the text, each byte that does not convert
 // as one U+FFFD, writing through a pointer into room made ahead: the
-// forms of the table take at most kRoom bytes a byte. `odd(utf8, rest,
-// out)` appends the forms that hold a control byte, `rest` the text
-// after it; null to take them as they are.
-constexpr std::size_t kRoom = 8;
-
+// table's room() a byte and a form's whole entry past the last.
+// `odd(utf8, rest, out)` appends the forms that hold a control byte,
+// `rest` the text after it; null to take them as they are.
 template <typename Odd>
 void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
              const Odd* odd) {
+  const std::size_t room = table.room();
+  constexpr std::size_t kSlack = sizeof(SjisTable::Form);
   std::size_t at = out->size();
-  out->resize(at + sjis.size() * kRoom);
+  out->resize(at + sjis.size() * room + kSlack);
   char* w = out->data() + at;
   const char* p = sjis.data();
   const char* const end = p + sjis.size();
+  const SjisTable::Forms forms = table.forms();
   while (p < end) {
-    const auto b = static_cast<unsigned char>(*p);
-    if (b >= 0x20 && b < 0x7F && table.ascii_as_is()) {
-      *w++ = static_cast<char>(b);
-      ++p;
-      continue;
-    }
-    std::string_view utf8;
-    std::size_t n =
-        table.At(std::string_view(p, static_cast<std::size_t>(end - p)), &utf8);
-    bool plain = n > 0 && table.plain(p, n);
-    if (n == 0) {
-      utf8 = kReplacement;
-      n = 1;  // a lead byte with a bad trail loses only itself
-      plain = true;
-    }
-    p += n;
-    if (plain || !odd) {
-      std::memcpy(w, utf8.data(), utf8.size());
-      w += utf8.size();
+    std::size_t width = 1;
+    const SjisTable::Form& form =
+        end - p >= 2 ? forms.Before(p, &width) : forms.Last(p);
+    p += width;
+    if (form.plain || !odd) {
+      std::memcpy(w, &form, sizeof form);
+      w += form.size;
       continue;
     }
     // The rare form with a control byte: appended as a string, then the
     // room made again for the rest.
     out->resize(static_cast<std::size_t>(w - out->data()));
-    (*odd)(utf8, std::string_view(p, static_cast<std::size_t>(end - p)), out);
+    (*odd)(std::string_view(form.bytes, form.size),
+           std::string_view(p, static_cast<std::size_t>(end - p)), out);
     at = out->size();
-    out->resize(at + static_cast<std::size_t>(end - p) * kRoom);
+    out->resize(at + static_cast<std::size_t>(end - p) * room + kSlack);
     w = out->data() + at;
   }
   out->resize(static_cast<std::size_t>(w - out->data()));

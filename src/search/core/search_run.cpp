@@ -59,7 +59,9 @@ class FileSearch {
  public:
   FileSearch(const ArchiveQuery& query, const ArchiveFile& file,
              const WordMatcher& words)
-      : query_(query), file_(file), words_(words) {}
+      : query_(query), file_(file), words_(words) {
+    result_.file = file_;
+  }
 
   // False when the file cannot be read.
   bool Run(const SearchFound& found, const BytesRead& progress) {
@@ -94,26 +96,32 @@ class FileSearch {
         return Outcome::kUnreadable;
       bytes = spanning_;
     }
-    const ArchiveMessage message = MessageFromBytes(bytes, found.header_offset);
-    // Lines end with LF: count those before the first line with a word,
-    // less the header line's.
-    const auto before = bytes.substr(
-        0, static_cast<std::size_t>(found.first_line - found.header_offset));
-    const auto ends = static_cast<std::size_t>(
-        std::count(before.begin(), before.end(), '\n'));
-    const std::size_t first = ends > 0 ? ends - 1 : 0;
-    if (!MessageWanted(query_, file_, message)) return Outcome::kNone;
-    for (std::size_t i = first; i < message.lines.size(); ++i) {
-      auto matches = words_.FindAll(message.lines[i]);
-      if (matches.empty()) continue;
-      const MessageFields fields = DeriveMessageFields(message);
-      result_.file = file_;
+    // Lines as MessageFromBytes takes them: LF ends one, a CR before it
+    // is none of it.
+    std::string_view rest = bytes;
+    const auto next_line = [&rest] {
+      const std::size_t lf = rest.find('\n');
+      std::string_view line = rest.substr(0, lf);
+      if (lf == std::string_view::npos) {
+        rest = {};
+        return line;
+      }
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      rest.remove_prefix(lf + 1);
+      return line;
+    };
+    wanted_.kind = HeaderKind(next_line(), &wanted_.header_date);
+    if (!MessageWanted(query_, file_, wanted_)) return Outcome::kNone;
+    rest = bytes.substr(
+        static_cast<std::size_t>(found.first_line - found.header_offset));
+    while (!rest.empty()) {
+      const std::string_view line = next_line();
+      words_.FindAll(line, &result_.matches);
+      if (result_.matches.empty()) continue;
       result_.header_offset = found.header_offset;
-      result_.header_date = message.header_date;
-      result_.token = fields.token;
-      result_.title = fields.title;
-      result_.line = message.lines[i];
-      result_.matches = std::move(matches);
+      result_.header_date = wanted_.header_date;
+      DeriveTitleFields(bytes, wanted_.kind, &result_.token, &result_.title);
+      result_.line = line;
       return Outcome::kResult;
     }
     return Outcome::kNone;
@@ -123,9 +131,9 @@ class FileSearch {
   const ArchiveFile& file_;
   const WordMatcher& words_;
   int fd_ = -1;
-  std::string spanning_;    // a message read from the file
-  ArchiveMessage message_;  // reused, as the result
-  SearchResult result_;     // reused: its strings keep their room
+  std::string spanning_;   // a message read from the file
+  ArchiveMessage wanted_;  // its kind and header date, for the query
+  SearchResult result_;    // reused: its strings keep their room
 };
 
 std::uint64_t TotalSize(const std::vector<ArchiveFile>& files) {

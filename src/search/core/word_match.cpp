@@ -197,26 +197,36 @@ bool WordMatcher::Holds(std::string_view line, std::size_t w) const {
 }
 
 std::vector<MatchRange> WordMatcher::FindAll(std::string_view line) const {
-  // One word's ranges are in order and apart already.
-  if (words_.size() == 1) return Find(line, 0);
-  std::vector<MatchRange> all;
-  for (std::size_t w = 0; w < words_.size(); ++w) {
-    const auto found = Find(line, w);
-    all.insert(all.end(), found.begin(), found.end());
+  std::vector<MatchRange> found;
+  FindAll(line, &found);
+  return found;
+}
+
+void WordMatcher::FindAll(std::string_view line,
+                          std::vector<MatchRange>* found) const {
+  found->clear();
+  for (const Word& word : words_) {
+    if (word.exact)
+      FindExact(line, word, found);
+    else
+      FindFolded(line, word, found);
   }
+  // One word's ranges are in order and apart already.
+  if (words_.size() == 1) return;
+  std::vector<MatchRange>& all = *found;
   std::sort(all.begin(), all.end(),
             [](const MatchRange& a, const MatchRange& b) {
               return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
             });
-  // Overlapping ranges of different words become one.
-  std::vector<MatchRange> merged;
+  // Overlapping ranges of different words become one, in place.
+  std::size_t kept = 0;
   for (const MatchRange& r : all) {
-    if (!merged.empty() && r.begin < merged.back().end)
-      merged.back().end = std::max(merged.back().end, r.end);
+    if (kept > 0 && r.begin < all[kept - 1].end)
+      all[kept - 1].end = std::max(all[kept - 1].end, r.end);
     else
-      merged.push_back(r);
+      all[kept++] = r;
   }
-  return merged;
+  all.resize(kept);
 }
 
 }  // namespace zv

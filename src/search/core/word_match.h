@@ -42,6 +42,8 @@ class WordMatcher {
   }
   // Every word's ranges in the line, merged in order.
   std::vector<MatchRange> FindAll(std::string_view line) const;
+  // The same into *found, whose room is reused.
+  void FindAll(std::string_view line, std::vector<MatchRange>* found) const;
 
  private:
   struct Word {
