@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -106,12 +108,27 @@ std::string Flat(std::string_view sjis) {
   return text;
 }
 
+// True when the text holds a TAB, LF or CR: all three below 0x0E, a
+// byte text seldom holds, so eight bytes are looked at at once for one.
+bool HasTabOrLineEnd(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, sizeof x);
+    if (((x - 0x0E * kOnes) & ~x & kHigh) != 0) break;
+  }
+  return std::any_of(
+      text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
+      [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+}
+
 // Appends a Shift-JIS field (Flat) as UTF-8 with control characters
 // replaced, or its bytes with --raw.
 void AppendField(std::string_view sjis, bool raw, std::string* out) {
   std::string flat;
-  if (std::any_of(sjis.begin(), sjis.end(),
-                  [](char c) { return c == '\t' || c == '\n' || c == '\r'; })) {
+  if (HasTabOrLineEnd(sjis)) {
     flat = Flat(sjis);
     sjis = flat;
   }

@@ -123,9 +123,10 @@ class Scanner {
     const char* const taken_end = block + taken;
     for (const auto& [word, finder] : anchors_) {
       const auto w = word;  // clang 14 cannot capture a structured binding
+      const bool sure = words_.MatchedByItsBytes(w);
       EachLineHolding(finder, block, taken_end, [&](std::string_view line) {
         const auto at = static_cast<std::size_t>(line.data() - block);
-        if (!is_header(at) && words_.Holds(line, w))
+        if (!is_header(at) && (sure || words_.Holds(line, w)))
           events_.push_back({at, static_cast<int>(w)});
       });
     }
