@@ -219,9 +219,35 @@ class SjisTable {
 // table's room() a byte and a form's whole entry past the last.
 // `odd(utf8, rest, out)` appends the forms that hold a control byte,
 // `rest` the text after it; null to take them as they are.
+// True when the text is printable ASCII (0x20 to 0x7E) alone, eight
+// bytes looked at at once: a byte below 0x20 borrows into its high bit,
+// and so does the 0 that a DEL leaves after the XOR, no lower byte
+// borrowing before the first such one.
+bool PrintableAscii(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, sizeof x);
+    const std::uint64_t del = x ^ (0x7F * kOnes);
+    if ((((x - 0x20 * kOnes) | x | (del - kOnes)) & kHigh) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
 template <typename Odd>
 void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
              const Odd* odd) {
+  // Numbers, dates, tokens: their own forms.
+  if (table.ascii_as_is() && PrintableAscii(sjis)) {
+    out->append(sjis);
+    return;
+  }
   const std::size_t room = table.room();
   constexpr std::size_t kSlack = sizeof(SjisTable::Form);
   std::size_t at = out->size();

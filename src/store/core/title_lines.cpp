@@ -1,5 +1,7 @@
 #include "store/core/title_lines.h"
 
+#include <algorithm>
+
 #include "foundation/core/sjis_find.h"
 #include "resources/core/sjis_texts.h"
 #include "store/core/index_file.h"
@@ -67,9 +69,23 @@ std::string BlankTabs(std::string_view text) {
 }
 
 std::string TitleListLine(const TitleParts& parts) {
-  const std::string line = BlankTabs(parts.token) + kTab +
-                           BlankTabs(parts.who) + kTab + BlankTabs(parts.title);
-  return std::string(CutSjis(line, kListLineMax));
+  std::string line;
+  AppendTitleListLine(parts, &line);
+  return line;
+}
+
+void AppendTitleListLine(const TitleParts& parts, std::string* out) {
+  const std::size_t start = out->size();
+  for (const std::string* field : {&parts.token, &parts.who, &parts.title}) {
+    if (field != &parts.token) *out += kTab;
+    const std::size_t at = out->size();
+    out->append(*field);
+    // 0x09 is never the second byte of a Shift-JIS character.
+    std::replace(out->begin() + static_cast<std::ptrdiff_t>(at), out->end(),
+                 kTab, ' ');
+  }
+  const std::string_view line = std::string_view(*out).substr(start);
+  out->resize(start + CutSjis(line, kListLineMax).size());
 }
 
 void ScanTitles(const NextPiece& next, std::string_view header_prefix,

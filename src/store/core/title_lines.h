@@ -101,6 +101,8 @@ std::string BlankTabs(std::string_view text);
 // fields, TABs inside them blanked, joined by TABs and cut to
 // kListLineMax bytes.
 std::string TitleListLine(const TitleParts& parts);
+// The same appended to *out.
+void AppendTitleListLine(const TitleParts& parts, std::string* out);
 
 // The text cut to at most max bytes, never inside a double-byte
 // character.
