@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -108,20 +107,12 @@ std::string Flat(std::string_view sjis) {
   return text;
 }
 
-// True when the text holds a TAB, LF or CR: all three below 0x0E, a
-// byte text seldom holds, so eight bytes are looked at at once for one.
+// True when the text holds a TAB, LF or CR, each looked for at its
+// own vector speed.
 bool HasTabOrLineEnd(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, text.data() + i, sizeof x);
-    if (((x - 0x0E * kOnes) & ~x & kHigh) != 0) break;
-  }
-  return std::any_of(
-      text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
-      [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+  for (const char c : {'\t', '\n', '\r'})
+    if (std::memchr(text.data(), c, text.size())) return true;
+  return false;
 }
 
 // Appends a Shift-JIS field (Flat) as UTF-8 with control characters
