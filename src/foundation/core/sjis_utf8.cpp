@@ -303,13 +303,17 @@ namespace {
 // U+FFFD; `lf_after`: a LF follows the text.
 void AppendReplacingControls(std::string_view utf8, KeptControls kept,
                              bool lf_after, std::string* out) {
-  const bool lines = kept != KeptControls::kNone;
+  const bool lines =
+      kept == KeptControls::kTabAndLineEnds || kept == KeptControls::kTabAndLf;
   const bool cr_before_lf = kept == KeptControls::kTabAndLineEnds;
+  const bool blanks = kept == KeptControls::kLineBreaksAsBlanks;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     const bool next_is_lf =
         i + 1 < utf8.size() ? utf8[i + 1] == '\n' : lf_after;
-    if (c < 0x20 || c == 0x7F) {
+    if (blanks && (c == '\t' || c == '\n' || c == '\r')) {
+      *out += ' ';
+    } else if (c < 0x20 || c == 0x7F) {
       const bool keep = lines && (c == '\t' || c == '\n' ||
                                   (cr_before_lf && c == '\r' && next_is_lf));
       if (keep)
