@@ -114,13 +114,22 @@ class SjisTable {
     // replacement's, one byte, when it does not convert), and its bytes.
     // Where the next character starts hangs on the lead byte alone and
     // no branch asks for its kind, which text mixes at random.
+    // kPlainLeads: the lead bytes are 0x81-0x9F and 0xE0-0xFC, told by
+    // arithmetic, so that where the next character starts waits for no
+    // table look-up.
+    template <bool kPlainLeads>
     const Form& Before(const char* p, std::size_t* width) const {
       const auto b =
           static_cast<std::ptrdiff_t>(static_cast<unsigned char>(p[0]));
       const auto t =
           static_cast<std::ptrdiff_t>(static_cast<unsigned char>(p[1]));
       const std::ptrdiff_t lead = lead_index[b];
-      const std::ptrdiff_t pair = static_cast<std::ptrdiff_t>(lead >= 0);
+      const std::ptrdiff_t pair =
+          kPlainLeads ? static_cast<std::ptrdiff_t>(
+                            static_cast<std::size_t>(b - 0x81) < 0x1F) |
+                            static_cast<std::ptrdiff_t>(
+                                static_cast<std::size_t>(b - 0xE0) < 0x1D)
+                      : static_cast<std::ptrdiff_t>(lead >= 0);
       const std::ptrdiff_t index = b + (-pair & (256 + lead * 256 + t - b));
       *width = static_cast<std::size_t>(1 + pair);
       const Form& f = all[index];
@@ -136,6 +145,8 @@ class SjisTable {
     }
   };
   Forms forms() const { return {forms_.data(), lead_index_, &replacement_}; }
+  // True when the lead bytes are 0x81-0x9F and 0xE0-0xFC.
+  bool plain_leads() const { return plain_leads_; }
   // The most bytes a form takes per byte of its character.
   std::size_t room() const { return room_; }
 
@@ -200,6 +211,11 @@ class SjisTable {
       room_ = std::max<std::size_t>(room_, e.size);
     for (const Entry& e : pairs_)
       room_ = std::max<std::size_t>(room_, (e.size + 1) / 2);
+    plain_leads_ = true;
+    for (unsigned b = 0; b < 256; ++b)
+      if ((lead_index_[b] >= 0) !=
+          ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)))
+        plain_leads_ = false;
     forms_.assign(std::begin(singles_), std::end(singles_));
     forms_.insert(forms_.end(), pairs_.begin(), pairs_.end());
   }
@@ -212,6 +228,7 @@ class SjisTable {
   std::vector<Form> forms_;       // singles_, then pairs_
   Form replacement_;              // U+FFFD
   std::size_t room_ = kEntryBytes;
+  bool plain_leads_ = false;
 };
 
 // Appends the UTF-8 form of the text, each byte that does not convert
@@ -240,6 +257,10 @@ bool PrintableAscii(std::string_view text) {
   return true;
 }
 
+template <bool kPlainLeads, typename Odd>
+void ConvertForms(const SjisTable& table, std::string_view sjis,
+                  std::string* out, const Odd* odd);
+
 template <typename Odd>
 void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
              const Odd* odd) {
@@ -248,6 +269,15 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
     out->append(sjis);
     return;
   }
+  if (table.plain_leads())
+    ConvertForms<true, Odd>(table, sjis, out, odd);
+  else
+    ConvertForms<false, Odd>(table, sjis, out, odd);
+}
+
+template <bool kPlainLeads, typename Odd>
+void ConvertForms(const SjisTable& table, std::string_view sjis,
+                  std::string* out, const Odd* odd) {
   const std::size_t room = table.room();
   constexpr std::size_t kSlack = sizeof(SjisTable::Form);
   std::size_t at = out->size();
@@ -259,7 +289,7 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
   while (p < end) {
     std::size_t width = 1;
     const SjisTable::Form& form =
-        end - p >= 2 ? forms.Before(p, &width) : forms.Last(p);
+        end - p >= 2 ? forms.Before<kPlainLeads>(p, &width) : forms.Last(p);
     p += width;
     if (form.plain || !odd) {
       std::memcpy(w, &form, sizeof form);
