@@ -25,9 +25,13 @@ std::optional<KeywordSet> HeaderKind(std::string_view header,
                 sjis::kOtherHeaderPrefix.starts_with(kShared));
   std::size_t first[3] = {std::string_view::npos, std::string_view::npos,
                           std::string_view::npos};
-  for (std::size_t at = header.find(kShared);
-       at != std::string_view::npos && first[0] == std::string_view::npos;
-       at = header.find(kShared, at + 1)) {
+  // Each place holds "<<" after "---"; "<" is the rarer byte.
+  constexpr std::size_t kLt = 3;  // where the first "<" stands in it
+  for (std::size_t q = header.find('<', kLt);
+       q != std::string_view::npos && first[0] == std::string_view::npos;
+       q = header.find('<', q + 1)) {
+    const std::size_t at = q - kLt;
+    if (header.compare(at, kShared.size(), kShared) != 0) continue;
     const std::string_view rest = header.substr(at);
     for (std::size_t k = 0; k < 3; ++k)
       if (first[k] == std::string_view::npos &&
