@@ -7,24 +7,17 @@
 // export has ended; boxes of the export are shown on the window thread.
 #pragma once
 
-#include <atomic>
-#include <thread>
-
-#include <QString>
-
 #include "export/core/export_run.h"
 #include "settings/core/settings.h"
-#include "ui-support/gui/dialog_builder.h"
-#include "ui-support/gui/gui_thread_ui.h"
+#include "ui-support/gui/worker_dialog.h"
 
 namespace zv::gui {
 
-class ExportProgressDialog : public TemplateDialog {
+class ExportProgressDialog : public WorkerDialog {
   Q_OBJECT
  public:
   ExportProgressDialog(const Settings& settings, ExportRequest request,
                        UserInterface& ui, QWidget* owner);
-  ~ExportProgressDialog() override;
 
   // Runs the export with the dialog shown; an error report after message
   // 4001 when the dialog cannot be made.
@@ -32,21 +25,15 @@ class ExportProgressDialog : public TemplateDialog {
 
   // What the dialog shows (the export's reports; the gallery).
   void ShowState(double done);
-  bool stop_requested() const { return stop_.load(); }
 
  protected:
   void OnInit() override;
-  bool OnCommand(int id) override;
 
  private:
   void Work();
 
   Settings settings_;
   ExportRequest request_;
-  GuiThreadUi thread_ui_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> finished_{false};
   ExportReport report_;
 };
 

@@ -7,18 +7,15 @@
 // thread, owned by the dialog.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include <QString>
 
 #include "import/core/import_run.h"
 #include "settings/core/settings.h"
-#include "ui-support/gui/dialog_builder.h"
-#include "ui-support/gui/gui_thread_ui.h"
+#include "ui-support/gui/worker_dialog.h"
 
 namespace zv::gui {
 
@@ -31,13 +28,12 @@ class ScanBoundary {
   virtual void Reached() = 0;
 };
 
-class ImportProgressDialog : public TemplateDialog {
+class ImportProgressDialog : public WorkerDialog {
   Q_OBJECT
  public:
   ImportProgressDialog(const Settings& settings, std::vector<ImportLog> logs,
                        UserInterface& ui, QWidget* owner,
                        ScanBoundary* boundary = nullptr);
-  ~ImportProgressDialog() override;
 
   // Runs the import with the dialog shown; kStopped after message 4001
   // when the dialog cannot be made.
@@ -46,22 +42,16 @@ class ImportProgressDialog : public TemplateDialog {
   // What the dialog shows (the import's reports; the gallery).
   void ShowState(const QString& log_name, double done, std::size_t logs_done,
                  std::size_t log_count, std::uint64_t stored);
-  bool stop_requested() const { return stop_.load(); }
 
  protected:
   void OnInit() override;
-  bool OnCommand(int id) override;
 
  private:
   void Work();
 
   Settings settings_;
   std::vector<ImportLog> logs_;
-  GuiThreadUi thread_ui_;
   ScanBoundary* boundary_;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> finished_{false};
   ImportSummary summary_;
   ImportOutcome outcome_ = ImportOutcome::kStopped;
 };
