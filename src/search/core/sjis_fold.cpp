@@ -108,18 +108,34 @@ SjisFolder::SjisFolder() : offsets_(0x10001, 0) {
     }
   }
   const std::vector<std::string> decoded = DecodeEach(chars);
+  // A lead byte alone (at a line end), a control byte: no character to
+  // fold; LF never stands inside a line.
+  const auto skipped = [&](std::size_t i) {
+    const unsigned code = codes[i];
+    const bool lone_lead =
+        code < 0x100 && IsSjisLead(static_cast<unsigned char>(code));
+    return lone_lead || decoded[i].starts_with(kReplacement);
+  };
+  // Every character normalized in one call, each followed by a LF: a
+  // LF neither changes nor joins a neighbour, so each folds as alone.
+  std::string all;
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (!skipped(i) && codes[i] >= 0x20) all += decoded[i] + '\n';
+  const std::string normalized = normalize(all);
+  std::size_t next = 0;
+  const auto next_fold = [&] {
+    const std::size_t end = normalized.find('\n', next);
+    std::string fold = normalized.substr(next, end - next);
+    next = end == std::string::npos ? normalized.size() : end + 1;
+    return fold;
+  };
   std::vector<std::string> folds(0x10000, std::string(kReplacement));
   folds['\n'] = "\n";
   std::map<char32_t, std::vector<std::string>> sources;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const unsigned code = codes[i];
-    // A lead byte alone (at a line end), a control byte: no character to
-    // fold; LF never stands inside a line.
-    const bool lone_lead =
-        code < 0x100 && IsSjisLead(static_cast<unsigned char>(code));
-    if (lone_lead || decoded[i].starts_with(kReplacement)) continue;
-    folds[code] =
-        code < 0x80 && code < 0x20 ? decoded[i] : normalize(decoded[i]);
+    if (skipped(i)) continue;
+    folds[code] = code < 0x20 ? decoded[i] : next_fold();
     if (folds[code].empty()) has_empty_folds_ = true;
     for (char32_t cp : CodePoints(folds[code])) {
       auto& list = sources[cp];
