@@ -122,9 +122,9 @@ int RunExtractCommand(const Args& args) {
   hooks.entry_done = [&ui](const EntryScan& scan) {
     ui.EndProgress();
     PrintLine(EntryFields(scan));
-    // Between two scans no file is half written: a Ctrl-C waiting since
-    // the scan began stops the run here, the log kept, instead of after
-    // every other scan of the run.
+    // The entries of a pass are reported once it is over, when no file
+    // is half written: a Ctrl-C waiting since the pass began stops the
+    // run here, the log kept, instead of after every other scan of it.
     const StopSignalsLetThrough between_scans;
   };
   hooks.progress = [&ui](KeywordSet set, int number, std::uint64_t read,

@@ -1,5 +1,8 @@
 #include "extraction/core/extraction_run.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -7,6 +10,7 @@
 #include "extraction/core/own_files.h"
 #include "extraction/core/run_guard.h"
 #include "extraction/core/run_messages.h"
+#include "extraction/core/scan_pass.h"
 #include "foundation/core/file_system.h"
 #include "settings/core/date_templates.h"
 #include "settings/core/keyword_sets.h"
@@ -17,19 +21,40 @@ namespace zv {
 
 namespace {
 
-using Scanner = int (*)(const ScanSetup&, std::string_view, std::string_view,
-                        ScanReport*);
+// What tells two accumulation files apart: the file's device and inode
+// where it is there (two names of one file are one), its path else.
+std::string FileIdentity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0)
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  return "/" + path;
+}
 
-Scanner ScannerOf(KeywordSet set) {
-  switch (set) {
-    case KeywordSet::kMail:
-      return &ExtractMail;
-    case KeywordSet::kBoard:
-      return &ExtractBoardMessages;
-    case KeywordSet::kOther:
+// The entries of one pass over the log: from `from` on, up to the
+// first whose file an entry before it in the pass writes (it sees that
+// entry's messages only in a pass after it), the first later one in
+// store mode "NEW" (its file is emptied as the pass begins: were an
+// entry before it to fail, it would have run), or kMaxPassEntries. The
+// end of the pass.
+std::size_t PassEnd(const Settings& settings,
+                    const std::vector<RunEntry>& entries, std::size_t from) {
+  std::vector<std::string> files;
+  std::size_t end = from;
+  for (; end < entries.size(); ++end) {
+    const RunEntry& entry = entries[end];
+    if (!entry.line) continue;
+    if (files.size() == kMaxPassEntries) break;
+    if (!files.empty() &&
+        SplitEntryLine(*entry.line, SetFieldCount(entry.set)).back() ==
+            kStoreModeNew)
       break;
+    const std::string file = FileIdentity(EntryAccumulationPath(
+        *entry.line, entry.set, settings.accumulation_directory,
+        settings.system_date));
+    if (std::find(files.begin(), files.end(), file) != files.end()) break;
+    files.push_back(file);
   }
-  return &ExtractOtherMessages;
+  return end;
 }
 
 }  // namespace
@@ -100,23 +125,50 @@ MessageBoxRequest ScanFailureBox(const EntryScan& scan) {
       scan.result, PathWithReason(scan.report.error_path, scan.report.error));
 }
 
+std::size_t ScanPassCount(const Settings& settings,
+                          const ProfileBatch& keyword_file) {
+  const std::vector<RunEntry> entries = RunEntries(settings, keyword_file);
+  std::size_t passes = 0;
+  for (std::size_t at = 0; at < entries.size();) {
+    while (at < entries.size() && !entries[at].line) ++at;
+    if (at == entries.size()) break;
+    at = PassEnd(settings, entries, at);
+    ++passes;
+  }
+  return passes;
+}
+
 int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
                    std::string_view log, const RunHooks& hooks,
                    EntryScan* failed) {
-  for (const RunEntry& entry : RunEntries(settings, keyword_file)) {
+  const std::vector<RunEntry> entries = RunEntries(settings, keyword_file);
+  const auto absent = [&hooks](const RunEntry& entry) {
+    // A count beyond the entries the file holds: pass them over.
     EntryScan scan;
     scan.set = entry.set;
     scan.number = entry.number;
-    if (!entry.line) {
-      // A count beyond the entries the file holds: pass them over.
-      scan.absent = true;
-      if (hooks.entry_done) hooks.entry_done(scan);
+    scan.absent = true;
+    if (hooks.entry_done) hooks.entry_done(scan);
+  };
+  std::size_t at = 0;
+  while (at < entries.size()) {
+    if (!entries[at].line) {
+      absent(entries[at++]);
       continue;
     }
-    // A stop asked for waits for the scan that runs: only here, between
-    // two scans, is no accumulation file half written.
+    // A stop asked for waits for the pass that runs: only here, between
+    // two passes, is no accumulation file half written.
     if (hooks.stop && hooks.stop()) return kScansStopped;
-    scan.title = EntryTitle(*entry.line, entry.set);
+    const std::size_t end = PassEnd(settings, entries, at);
+    std::vector<PassEntry> pass;
+    for (std::size_t i = at; i < end; ++i) {
+      if (!entries[i].line) continue;
+      PassEntry scan;
+      scan.set = entries[i].set;
+      scan.entry_line = *entries[i].line;
+      pass.push_back(scan);
+    }
+    const RunEntry& first = entries[at];
     ScanSetup setup;
     setup.accumulation_dir = settings.accumulation_directory;
     setup.work_dir = settings.work_directory;
@@ -124,18 +176,35 @@ int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
     setup.index_cache = hooks.index_cache;
     setup.write_faults = hooks.write_faults;
     if (hooks.progress) {
-      hooks.progress(entry.set, entry.number, 0, 0);
-      setup.progress = [&hooks, &entry](std::uint64_t read,
+      hooks.progress(first.set, first.number, 0, 0);
+      setup.progress = [&hooks, &first](std::uint64_t read,
                                         std::uint64_t total) {
-        hooks.progress(entry.set, entry.number, read, total);
+        hooks.progress(first.set, first.number, read, total);
       };
     }
-    scan.result = ScannerOf(entry.set)(setup, log, *entry.line, &scan.report);
-    if (scan.result != kScanDone) {
-      if (failed) *failed = scan;
-      return scan.result;
+    const std::size_t failed_at = ScanPass(setup, log, pass);
+    // Reported in entry order once the pass is over, up to the one that
+    // failed.
+    std::size_t scanned = 0;
+    for (; at < end; ++at) {
+      const RunEntry& entry = entries[at];
+      if (!entry.line) {
+        absent(entry);
+        continue;
+      }
+      const PassEntry& done = pass[scanned];
+      EntryScan scan;
+      scan.set = entry.set;
+      scan.number = entry.number;
+      scan.title = EntryTitle(*entry.line, entry.set);
+      scan.result = done.result;
+      scan.report = done.report;
+      if (scanned++ == failed_at) {
+        if (failed) *failed = scan;
+        return scan.result;
+      }
+      if (hooks.entry_done) hooks.entry_done(scan);
     }
-    if (hooks.entry_done) hooks.entry_done(scan);
   }
   return kScanDone;
 }

@@ -8,6 +8,7 @@
 // own, which the archive import runs too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,13 +37,16 @@ struct EntryScan {
 };
 
 struct RunHooks {
-  // Before each scan, and from its loop: bytes of the log read so far.
+  // Before each pass over the log (one for several entries, named by its
+  // first: read and total 0), and from its loop: bytes of the log read
+  // so far.
   std::function<void(KeywordSet set, int number, std::uint64_t read,
                      std::uint64_t total)>
       progress;
-  // After each entry: scanned with success, or skipped as absent.
+  // After each entry, in entry order, once its pass is over (no file is
+  // half written then): scanned with success, or skipped as absent.
   std::function<void(const EntryScan&)> entry_done;
-  // Before each scan: true ends the scans there (kScansStopped).
+  // Before each pass: true ends the scans there (kScansStopped).
   std::function<bool()> stop;
   // Kept by a run over many logs (the import) for all their scans.
   IndexCache* index_cache = nullptr;
@@ -93,13 +97,20 @@ inline constexpr int kScansStopped = 0;
 
 // The scans of one capture log as a run makes them: the mail scan
 // (entry 1, when Mal is above 0), every board entry and every other
-// entry, in that order, dated by settings.system_date, each reported
-// through the hooks. kScanDone after the last; the result code of the
-// first failed scan, whose later scans do not run; or kScansStopped.
-// A failed scan's entry goes to *failed when given.
+// entry, dated by settings.system_date, each reported through the
+// hooks; the files they write are those of the scans one by one in that
+// order. The log is read once for as many entries as it can be (a pass,
+// ScanPass): an entry whose file an entry of the pass writes waits for
+// the next pass. kScanDone after the last; the result code of the first
+// failed scan, whose later scans leave nothing; or kScansStopped. A
+// failed scan's entry goes to *failed when given.
 int ScanCaptureLog(const Settings& settings, const ProfileBatch& keyword_file,
                    std::string_view log, const RunHooks& hooks,
                    EntryScan* failed = nullptr);
+
+// How many passes ScanCaptureLog makes over a log with these settings.
+std::size_t ScanPassCount(const Settings& settings,
+                          const ProfileBatch& keyword_file);
 
 // The "抽出エラー" box of a failed scan, naming the file it could not use
 // and why, when the scan said.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "foundation/core/dos_text.h"
 #include "settings/core/date_templates.h"
 
@@ -12,8 +14,6 @@ namespace zv {
 namespace {
 
 constexpr std::size_t kTail = 4096;
-// Files of one run: the mail file, a few board and other files.
-constexpr std::size_t kMaxEntries = 8;
 
 std::int64_t Nanoseconds(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
@@ -63,8 +63,14 @@ bool IndexCache::KeysClosed(const Stamp& stamp, KeyRule rule) {
 }
 
 IndexCache::Entry& IndexCache::EntryFor(const std::string& path) {
-  for (const auto& entry : entries_)
-    if (entry->path == path) return *entry;
+  // The file used last goes last: the one dropped for a new file is the
+  // one used longest ago, never one of the pass that asks (a pass uses
+  // at most kMaxEntries files).
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if ((*it)->path != path) continue;
+    std::rotate(it, it + 1, entries_.end());
+    return *entries_.back();
+  }
   if (entries_.size() == kMaxEntries) entries_.erase(entries_.begin());
   entries_.push_back(std::make_unique<Entry>());
   entries_.back()->path = path;

@@ -29,9 +29,13 @@ namespace zv {
 
 class IndexCache {
  public:
+  // Files of one run (the mail file, a few board and other files): the
+  // held messages of so many stay valid together.
+  static constexpr std::size_t kMaxEntries = 8;
   // BuildIndexFile for the file as it is now: the held messages (valid
-  // until the next call of this cache; the scan adds those it stores),
-  // or nullptr where BuildIndexFile fails.
+  // until the cache forgets the file, or kMaxEntries other files are
+  // asked for; the scan adds those it stores), or nullptr where
+  // BuildIndexFile fails.
   HeldMessages* Build(const std::string& accumulation_path,
                       const std::string& index_path, KeyRule rule,
                       WriteFaults* faults = nullptr);

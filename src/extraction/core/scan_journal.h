@@ -1,11 +1,12 @@
-// The journal of a scan: before the scan's first write to its
-// accumulation file, "SCAN.JNL" in the work directory records the file
-// and its length, on the disk before the file is touched; after the
-// file's close the journal is removed. A
-// journal found later belongs to a scan that never ended (the program was
-// killed, the machine went down): cutting its file back to the recorded
-// length leaves the file as it was before that scan, so one more run
-// gives the files of a run that was never interrupted.
+// The journal of a pass of scans over one log: before the pass's first
+// write to any of its accumulation files, "SCAN.JNL" in the work
+// directory records every file the pass may write and its length, on
+// the disk before a file is touched; after the files' close the journal
+// is removed. A journal found later belongs to a pass that never ended
+// (the program was killed, the machine went down): cutting its files
+// back to the recorded lengths leaves them as they were before that
+// pass, so one more run gives the files of a run that was never
+// interrupted.
 //
 // The journal is written to a file of its own name and renamed into
 // place, so it is whole or absent. While its scan runs, the scan holds a
@@ -17,8 +18,9 @@
 // user's own (never through a symbolic link or a second hard link), that
 // lies in the directory it names (a workspace copied with `cp -a` brings
 // a journal of the other one), and whose file is, by its absolute path,
-// the accumulation file of one of the workspace's entries for that date.
-// Any other journal (planted, copied, written by hand) is left alone,
+// the accumulation file of one of the workspace's entries for that date
+// (each of its files so). Any other journal (planted, copied, written
+// by hand, or of the first form, which named no date) is left alone,
 // and so is every file it names.
 #pragma once
 
@@ -26,12 +28,20 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/core/user_interface.h"
 
 namespace zv {
 
 inline constexpr std::string_view kScanJournalName = "SCAN.JNL";
+
+// A file of a pass and its length before the pass.
+struct JournalFile {
+  std::string file;  // absolute, as the scan named it
+  std::uint64_t length = 0;
+};
 
 class ScanJournal {
  public:
@@ -46,6 +56,9 @@ class ScanJournal {
   // another scan's journal is there: the scan must not write then.
   bool Begin(std::string_view work_dir, std::string_view file,
              std::uint64_t length, std::string_view date_text);
+  // The same for every file of a pass.
+  bool Begin(std::string_view work_dir, const std::vector<JournalFile>& files,
+             std::string_view date_text);
   // Removes the journal: its file is complete (or cut back).
   void End();
 
@@ -59,6 +72,34 @@ struct JournalRecord {
   std::string file;  // as the scan named it
   std::uint64_t length = 0;
   std::string date;  // MM/DD/YY of the scan
+};
+
+// The journal of one pass, written only when the pass first writes:
+// a pass that stores nothing (and empties no file) writes none.
+class PassJournal {
+ public:
+  PassJournal(std::string work_dir, std::string date_text)
+      : work_dir_(std::move(work_dir)), date_(std::move(date_text)) {}
+  // A file the pass may write, before Ensure.
+  void Add(std::string file, std::uint64_t length) {
+    files_.push_back({std::move(file), length});
+  }
+  // Writes the journal of the files added, once; false (error() says
+  // why) when it could not be, then and at every later call: nothing of
+  // the pass may be written then.
+  bool Ensure();
+  int error() const { return error_; }
+  // Removes the journal, if written: its files are complete or cut back.
+  void End() { journal_.End(); }
+
+ private:
+  std::string work_dir_;
+  std::string date_;
+  std::vector<JournalFile> files_;
+  ScanJournal journal_;
+  bool begun_ = false;
+  bool failed_ = false;
+  int error_ = 0;
 };
 
 // What restoring found.
@@ -75,23 +116,26 @@ struct JournalRestore {
     kForeign,
   };
   Result result = kNone;
-  std::string path;  // the journalled file, or the journal
-  int error = 0;     // why (an errno value, kNotRegularFile), when known
+  // The journalled file (of a pass's files those cut back, a blank
+  // between two; the first when none was longer), or the journal.
+  std::string path;
+  int error = 0;  // why (an errno value, kNotRegularFile), when known
 };
 
 // Whether a journal's file is one of the workspace's accumulation files.
 using JournalFileCheck = std::function<bool(const JournalRecord&)>;
 
-// Cuts the file of work_dir's journal back to its recorded length and
-// removes the journal, when its scan has ended and `ours` takes its file;
-// nothing when there is none or its scan still runs.
+// Cuts the files of work_dir's journal back to their recorded lengths
+// and removes the journal, when its pass has ended and `ours` takes each
+// of its files; nothing when there is none or its pass still runs.
 JournalRestore RestoreScanJournal(std::string_view work_dir,
                                   const JournalFileCheck& ours);
 
 // The journal's report through ui: "中断された抽出処理の書き込みを元に戻しま
-// した" and one blank with the file appended (caption "ZORVIK", OK,
-// information) when a file was cut back; "累積ファイルが開けません" with
-// the file and the reason (caption "抽出エラー") when it could not be; a
+// した" and one blank with the file appended (the files cut back, a
+// blank between two; caption "ZORVIK", OK, information) when restoring
+// went through; "累積ファイルが開けません" with the file and the reason
+// (caption "抽出エラー") when it could not be; a
 // journal that is not acted on is named with what to do about it. False
 // unless restoring went through (kNone or kRestored): a run must not
 // begin then (its scan would take the cut-off message as stored, and

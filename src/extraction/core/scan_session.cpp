@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -73,9 +74,11 @@ bool StartsWithPrompt(std::string_view line) {
 }
 
 int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
-                      std::string_view capture_log, std::string_view entry_line,
-                      ScanReport* report) {
+                      SharedText* log, std::string_view log_path,
+                      std::string_view entry_line, ScanReport* report,
+                      PassJournal* journal) {
   setup_ = &setup;
+  journal_ = journal;
   if (report) report_ = report;
   *report_ = ScanReport{};
 
@@ -84,6 +87,7 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   keyword_ = fields[count - 3];
   const std::string& name_template = fields[count - 2];
   const bool fresh = fields[count - 1] == kStoreModeNew;
+  fresh_ = fresh;
   const std::string name = ExpandDateTemplate(name_template, setup.system_date);
   accumulation_path_ = JoinPath(setup.accumulation_dir, name);
   report_->accumulation_path = accumulation_path_;
@@ -96,8 +100,8 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
   header_ += '\n';
 
   // The capture log may lie at any depth (an archive folder).
-  log_path_.assign(capture_log);
-  if (!log_.Open(capture_log))
+  log_path_.assign(log_path);
+  if (!log->Attach(&log_))
     return Failed(kScanLogError, log_path_, ReadProblem(log_path_));
   const auto stop = [this](int result, const std::string& path, int error) {
     log_.Close();
@@ -115,40 +119,45 @@ int ScanSession::Open(const ScanSetup& setup, const ScanKind& kind,
     if (!BuildIndex(index, kind.rule))
       return stop(kScanIndexError, index, WriteProblem(index));
   }
-  start_length_ = fresh ? 0 : FileSize(accumulation_path_).value_or(0);
-  const WriteMode mode = fresh ? WriteMode::kCreate : WriteMode::kAppend;
-  // Emptying a file for "NEW" is its first write: journalled before it.
-  // A file appended to is journalled before its first message: a scan
-  // that stores nothing writes no journal (its write and sync were half
-  // the time of an import whose logs held little new).
-  if (fresh && !BeginJournal())
-    return stop(kScanIndexError, JoinPath(setup.work_dir, kScanJournalName),
-                journal_error_);
+  const std::optional<std::uint64_t> size = FileSize(accumulation_path_);
+  existed_ = size.has_value();
+  start_length_ = fresh ? 0 : size.value_or(0);
+  // Opened to append in both modes: a "NEW" file is emptied by Empty,
+  // after the pass's journal names it. A file appended to is journalled
+  // before its first message: a pass that stores nothing writes no
+  // journal (its write and sync were half the time of an import whose
+  // logs held little new).
   out_.set_faults(setup.write_faults);
-  if (!out_.Open(accumulation_path_, mode)) {
-    journal_.End();
+  if (!out_.Open(accumulation_path_, WriteMode::kAppend)) {
     if (setup.index_cache) setup.index_cache->Forget(accumulation_path_);
     return stop(kScanAccumulationError, accumulation_path_, out_.error());
   }
+  journal_->Add(accumulation_path_, start_length_);
   if (fresh && setup.index_cache)
     held_ = setup.index_cache->Fresh(accumulation_path_, kind.rule);
   ends_inside_line_ =
       !fresh && EndsInsideLine(accumulation_path_, start_length_);
-  reported_refills_ = log_.refills();
   return kScanDone;
 }
 
-bool ScanSession::BeginJournal() {
-  journal_pending_ = false;
-  if (journal_.Begin(setup_->work_dir, accumulation_path_, start_length_,
-                     setup_->system_date))
-    return true;
-  journal_error_ = errno;
-  return false;
+int ScanSession::Empty() {
+  // Emptying a file for "NEW" is its first write: journalled before it.
+  if (!JournalWritten()) {
+    start_length_ = FileSize(accumulation_path_).value_or(0);  // untouched
+    return Failed(kScanIndexError, JoinPath(setup_->work_dir, kScanJournalName),
+                  journal_error_);
+  }
+  if (!out_.Empty()) {
+    if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
+    return Failed(kScanAccumulationError, accumulation_path_, out_.error());
+  }
+  return kScanDone;
 }
 
-bool ScanSession::JournalFirstMessage() {
-  if (BeginJournal()) return true;
+bool ScanSession::JournalWritten() {
+  journal_pending_ = false;
+  if (journal_->Ensure()) return true;
+  journal_error_ = journal_->error();
   // Nothing may reach the file now; the scan ends as failed.
   writable_ = false;
   return false;
@@ -182,47 +191,38 @@ void ScanSession::NoteHashPiece() {
   if (!known || HoldsHeaderMark(LastPieceOf(bytes))) reads_back_held_ = false;
 }
 
-void ScanSession::Report() {
-  reported_refills_ = log_.refills();
-  if (setup_->progress) setup_->progress(log_.bytes_read(), log_.size());
-}
-
 // A failed scan leaves no half-written message behind: one would sit in
 // the index and be skipped by every later scan.
-bool ScanSession::CutBack() {
+bool ScanSession::CutBack(bool made_too) {
+  if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(accumulation_path_, ec)) return true;
+  if (made_too && !existed_)
+    return std::filesystem::remove(accumulation_path_, ec);
   std::filesystem::resize_file(accumulation_path_, start_length_, ec);
   return !ec;
 }
 
-int ScanSession::Finish() {
+int ScanSession::Close() {
+  const bool read_whole = !log_.failed();
+  log_.Close();
+  const bool written = out_.Close();
   if (!writable_) {  // the journal could not be written: nothing was
-    log_.Close();
-    out_.Close();
     if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
     return Failed(kScanIndexError, JoinPath(setup_->work_dir, kScanJournalName),
                   journal_error_);
   }
-  const bool read_whole = !log_.failed();
-  const std::uint64_t total =
-      log_.size() > log_.bytes_read() ? log_.size() : log_.bytes_read();
-  log_.Close();
-  const bool written = out_.Close();
   if (!written || !read_whole) {
-    if (CutBack()) journal_.End();
     if (setup_->index_cache) setup_->index_cache->Forget(accumulation_path_);
     if (written) return Failed(kScanLogError, log_path_, EIO);
     return Failed(kScanWriteError, accumulation_path_, out_.error());
   }
-  journal_.End();
   if (setup_->index_cache) {
     if (reads_back_held_)
       setup_->index_cache->Appended(accumulation_path_);
     else
       setup_->index_cache->Forget(accumulation_path_);
   }
-  if (setup_->progress) setup_->progress(total, total);
   return kScanDone;
 }
 

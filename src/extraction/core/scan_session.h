@@ -1,11 +1,14 @@
-// What the three scanners share: the opening of the capture log, the
-// index and the accumulation file for one entry, the conventions of the
-// capture log, and the closing that turns failures into result codes.
+// What the three scanners share: the opening of the index and the
+// accumulation file for one entry, its reader of the capture log (which
+// the pass of all entries over the log reads once, SharedText), the
+// conventions of the capture log, and the closing that turns failures
+// into result codes.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,7 @@
 #include "extraction/core/scanners.h"
 #include "foundation/core/ascii.h"
 #include "foundation/core/dos_text.h"
+#include "foundation/core/shared_text.h"
 #include "resources/core/sjis_texts.h"
 #include "store/core/index_file.h"
 
@@ -173,26 +177,32 @@ inline constexpr PieceLeads kBoundaryLeads{
 
 class ScanSession {
  public:
-  // Opens the files of the scan; kScanDone when the scan may begin,
-  // otherwise the result code to return (every file it opened closed).
-  int Open(const ScanSetup& setup, const ScanKind& kind,
-           std::string_view capture_log, std::string_view entry_line,
-           ScanReport* report);
+  // Opens the files of the scan, its reader of the log (log_path,
+  // opened or not, as `log`), and adds its accumulation file to the
+  // pass's journal; kScanDone when the scan may begin, otherwise the
+  // result code to return (every file it opened closed). A "NEW" file
+  // is emptied only by Empty.
+  int Open(const ScanSetup& setup, const ScanKind& kind, SharedText* log,
+           std::string_view log_path, std::string_view entry_line,
+           ScanReport* report, PassJournal* journal);
+  bool fresh() const { return fresh_; }
+  // Empties a "NEW" file, after the journal is on the disk: kScanDone,
+  // or the result code to return.
+  int Empty();
   // Closes both files: kScanDone, or kScanLogError when the capture log
   // could not be read to its end, kScanWriteError when the accumulation
   // file could not be written, kScanIndexError when the journal of its
-  // first message could not be (nothing was written then); on failure
-  // the accumulation file is cut back to its length before the scan.
-  // The scan's journal (made before a "NEW" file is emptied, or before
-  // the first message appended) is removed once the file is closed
-  // whole or cut back; a file that could not be cut back keeps it.
-  int Finish();
+  // first message could not be (nothing was written then). The file is
+  // not cut back here: the pass decides (CutBack).
+  int Close();
+  // Cuts the accumulation file back to its length before the scan, one
+  // the scan made removed when `made_too`; the run's cache forgets it.
+  // False when it could not be cut back (the journal must stay).
+  bool CutBack(bool made_too);
 
-  bool Next(std::string_view* piece) {
-    if (!log_.Next(piece)) return false;
-    if (log_.refills() != reported_refills_) Report();
-    return true;
-  }
+  // Whether Next would wait for the pass to read the next block.
+  bool Waits() const { return log_.NeedsRefill(); }
+  bool Next(std::string_view* piece) { return log_.Next(piece); }
   // Passes over the pieces that change nothing outside a message: all
   // but those that begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
@@ -270,16 +280,14 @@ class ScanSession {
   }
 
  private:
-  void Report();
-  bool CutBack();
   // Notes the file a failing step could not use; returns result.
   int Failed(int result, const std::string& path, int error);
   bool BuildIndex(const std::string& index_path, KeyRule rule);
-  // Writes the journal (journal_error_ says why it could not be).
-  bool BeginJournal();
-  // The journal of a file appended to, before its first message; one
-  // that cannot be written ends the scan's writes.
-  bool JournalFirstMessage();
+  // The pass's journal on the disk (journal_error_ says why it could
+  // not be); one that cannot be written ends the scan's writes.
+  bool JournalWritten();
+  // Before the first message of a file appended to.
+  bool JournalFirstMessage() { return JournalWritten(); }
   // A "#" piece goes into a stored message: after a piece that holds
   // the header mark, the file read again holds one more message than
   // the scan stored (its text split there), which the run's cache
@@ -298,7 +306,7 @@ class ScanSession {
   ScanReport* report_ = &own_report_;
   DosTextReader log_{kTextPieceLength};
   DosTextWriter out_;  // buffers whole blocks: one write call per 64 KiB
-  ScanJournal journal_;
+  PassJournal* journal_ = nullptr;
   std::string accumulation_path_;
   std::string log_path_;
   std::uint64_t start_length_ = 0;  // of the accumulation file
@@ -308,12 +316,31 @@ class ScanSession {
   // found a split; without a cache it is never read again).
   bool reads_back_held_ = true;
   bool ends_inside_line_ = false;  // its text lacks the final line end
+  bool fresh_ = false;             // store mode "NEW"
+  bool existed_ = false;           // the file was there before the scan
   bool journal_pending_ = true;    // appended to, no message yet
   bool writable_ = true;           // false once its journal failed
   int journal_error_ = 0;
   std::string header_;
   std::string keyword_;
-  std::uint64_t reported_refills_ = 0;
 };
+
+// The loop of one scan, run in steps: Run goes on from where it stopped
+// until the log's end (true) or until the next piece lies beyond the
+// block read (false: the pass reads the next block and runs it again).
+class ScanLoop {
+ public:
+  virtual ~ScanLoop() = default;
+  virtual bool Run(ScanSession& scan) = 0;
+};
+
+// What makes the scan of an entry of one set.
+struct ScanType {
+  const ScanKind* kind;
+  std::unique_ptr<ScanLoop> (*make_loop)();
+};
+ScanType MailScanType();
+ScanType BoardScanType();
+ScanType OtherScanType();
 
 }  // namespace zv

@@ -1,7 +1,9 @@
 // Mail and other messages: a message is stored when its third line holds
 // the keyword; it is then written from its number line on.
+#include <memory>
 #include <string>
 
+#include "extraction/core/scan_pass.h"
 #include "extraction/core/scan_session.h"
 #include "extraction/core/scanners.h"
 #include "resources/core/sjis_texts.h"
@@ -15,80 +17,95 @@ constexpr ScanKind kMailKind{sjis::kMailHeaderPrefix, kMailIndexName, 4,
 constexpr ScanKind kOtherKind{sjis::kOtherHeaderPrefix, kOtherIndexName, 5,
                               KeyRule::kFirstLines};
 
-int ScanThirdLine(const ScanKind& kind, const ScanSetup& setup,
-                  std::string_view capture_log, std::string_view entry_line,
-                  ScanReport* report) {
-  ScanSession scan;
-  const int opened = scan.Open(setup, kind, capture_log, entry_line, report);
-  if (opened != kScanDone) return opened;
-
-  LastNumber current;  // of the message being read
-  std::uint64_t shape = 0;
-  bool in_message = false;
-  bool storing = false;
-  int line = 0;  // within the message; counted up to 4 only
-  std::string first;
-  std::string second;
-  std::string_view piece;
-  for (;;) {
-    // Outside a message only a number line changes anything; past the
-    // third line of one not stored, a number line or a prompt.
-    ScanSession::Passed passed = ScanSession::Passed::kNothing;
-    if (!storing) scan.SkipToKeyword();
-    if (storing)
-      scan.WriteToMessageEnd();
-    else if (!in_message)
-      scan.SkipToNumberLine();
-    else if (line >= 3)
-      passed = scan.SkipInMessage(current, &shape);
-    if (passed == ScanSession::Passed::kPrompt)
-      EndDisplay(&in_message, &storing, &current);
-    if (!scan.Next(&piece)) break;
-    if (IsPromptLine(piece)) {
-      EndDisplay(&in_message, &storing, &current);
-      continue;
-    }
-    if (passed == ScanSession::Passed::kStart ||
-        StartsMessage(piece, in_message, current, &shape)) {
-      storing = false;
-      line = 0;
-      in_message = true;
-      current.Set(NumberToken(piece));
-    }
-    if (!in_message) continue;
-    if (line < 4) ++line;
-    if (line == 1) {
-      first.assign(piece);
-      continue;
-    }
-    if (line == 2) {
-      second.assign(piece);
-      continue;
-    }
-    if (line == 3 && scan.Contains(piece)) {
-      const MessageKey key = FirstLinesKey(first, second, piece);
-      if (!scan.Holds(key)) {
-        scan.BeginMessage(key);
-        scan.WriteNumberLine(first);
-        scan.Write(second);
-        storing = true;
+class ThirdLineLoop final : public ScanLoop {
+ public:
+  bool Run(ScanSession& scan) override {
+    for (;;) {
+      if (!at_next_) {
+        // Outside a message only a number line changes anything; past
+        // the third line of one not stored, a number line or a prompt.
+        passed_ = ScanSession::Passed::kNothing;
+        if (!storing_) scan.SkipToKeyword();
+        if (storing_)
+          scan.WriteToMessageEnd();
+        else if (!in_message_)
+          scan.SkipToNumberLine();
+        else if (line_ >= 3)
+          passed_ = scan.SkipInMessage(current_, &shape_);
+        if (passed_ == ScanSession::Passed::kPrompt)
+          EndDisplay(&in_message_, &storing_, &current_);
+        at_next_ = true;
       }
+      if (scan.Waits()) return false;
+      at_next_ = false;
+      std::string_view piece;
+      if (!scan.Next(&piece)) return true;
+      if (IsPromptLine(piece)) {
+        EndDisplay(&in_message_, &storing_, &current_);
+        continue;
+      }
+      if (passed_ == ScanSession::Passed::kStart ||
+          StartsMessage(piece, in_message_, current_, &shape_)) {
+        storing_ = false;
+        line_ = 0;
+        in_message_ = true;
+        current_.Set(NumberToken(piece));
+      }
+      if (!in_message_) continue;
+      if (line_ < 4) ++line_;
+      if (line_ == 1) {
+        first_.assign(piece);
+        continue;
+      }
+      if (line_ == 2) {
+        second_.assign(piece);
+        continue;
+      }
+      if (line_ == 3 && scan.Contains(piece)) {
+        const MessageKey key = FirstLinesKey(first_, second_, piece);
+        if (!scan.Holds(key)) {
+          scan.BeginMessage(key);
+          scan.WriteNumberLine(first_);
+          scan.Write(second_);
+          storing_ = true;
+        }
+      }
+      if (storing_) scan.Write(piece);
     }
-    if (storing) scan.Write(piece);
   }
-  return scan.Finish();
+
+ private:
+  LastNumber current_;  // of the message being read
+  std::uint64_t shape_ = 0;
+  bool in_message_ = false;
+  bool storing_ = false;
+  int line_ = 0;  // within the message; counted up to 4 only
+  std::string first_;
+  std::string second_;
+  // The passes over pieces are made; Next comes (once the block is in).
+  bool at_next_ = false;
+  ScanSession::Passed passed_ = ScanSession::Passed::kNothing;
+};
+
+std::unique_ptr<ScanLoop> MakeThirdLineLoop() {
+  return std::make_unique<ThirdLineLoop>();
 }
 
 }  // namespace
 
+ScanType MailScanType() { return {&kMailKind, &MakeThirdLineLoop}; }
+ScanType OtherScanType() { return {&kOtherKind, &MakeThirdLineLoop}; }
+
 int ExtractMail(const ScanSetup& setup, std::string_view capture_log,
                 std::string_view entry_line, ScanReport* report) {
-  return ScanThirdLine(kMailKind, setup, capture_log, entry_line, report);
+  return ScanOneEntry(KeywordSet::kMail, setup, capture_log, entry_line,
+                      report);
 }
 
 int ExtractOtherMessages(const ScanSetup& setup, std::string_view capture_log,
                          std::string_view entry_line, ScanReport* report) {
-  return ScanThirdLine(kOtherKind, setup, capture_log, entry_line, report);
+  return ScanOneEntry(KeywordSet::kOther, setup, capture_log, entry_line,
+                      report);
 }
 
 }  // namespace zv

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/core/shared_text.h"
+
 namespace zv {
 
 namespace {
@@ -51,6 +53,7 @@ bool DosTextReader::Open(std::string_view path) {
   buffer_.resize(wanted < least ? least : static_cast<std::size_t>(wanted));
   lf_bits_.assign(buffer_.size() / 64 + 1, 0);
   lead_bits_.assign(buffer_.size() / 64 + 1, 0);
+  UseOwnBuffer();
   pos_ = end_ = 0;
   base_ = 0;
   at_end_ = false;
@@ -75,6 +78,7 @@ bool DosTextReader::Seek(std::uint64_t offset) {
 }
 
 void DosTextReader::Close() {
+  if (shared_) return shared_->Detach(this);  // which closes it again
   if (file_) std::fclose(file_);
   file_ = nullptr;
   pos_ = end_ = 0;
@@ -82,20 +86,21 @@ void DosTextReader::Close() {
 }
 
 void DosTextReader::Refill() {
+  if (shared_) return shared_->ReadOn();
   FillBuffer();
-  MarkLines(buffer_.data(), end_, kMarkedLead, Marks());
+  MarkLines(data_, end_, kMarkedLead, Marks());
 }
 
 void DosTextReader::FillBuffer() {
   if (pos_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    std::memmove(data_, data_ + pos_, end_ - pos_);
     end_ -= pos_;
     base_ += pos_;
     pos_ = 0;
   }
   while (!at_end_ && end_ < buffer_.size()) {
     const std::size_t got =
-        std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+        std::fread(data_ + end_, 1, buffer_.size() - end_, file_);
     bytes_read_ += got;
     ++refills_;
     end_ += got;
@@ -112,7 +117,7 @@ void DosTextReader::FillBuffer() {
   const std::size_t known =
       text_known_ > base_ ? static_cast<std::size_t>(text_known_ - base_) : 0;
   const std::size_t floor = known > pos_ ? known : pos_;
-  while (run > floor && buffer_[run - 1] == kEndOfFileMark) --run;
+  while (run > floor && data_[run - 1] == kEndOfFileMark) --run;
   if (run == end_ || failed_) return;
   if (!at_end_ && TextGoesOn(base_ + end_)) return;
   end_ = run;
@@ -185,6 +190,13 @@ bool DosTextWriter::Open(std::string_view path, WriteMode mode,
   buffer_.resize(kWriteBuffer);
   used_ = 0;
   return true;
+}
+
+bool DosTextWriter::Empty() {
+  if (!file_ || failed_) return false;
+  Flush();
+  if (!failed_ && ::ftruncate(::fileno(file_), 0) != 0) Fail();
+  return !failed_;
 }
 
 void DosTextWriter::Flush() {

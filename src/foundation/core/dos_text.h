@@ -9,9 +9,9 @@
 // bytes: such a final run is dropped, while a 0x1A anywhere before the
 // file's last other byte is an ordinary byte, so a stray one never hides
 // the rest of a log. A line longer than a piece continues
-// in the next piece. Pieces are views into the reader's buffer, valid
-// until the next call. Each piece carries the byte offset in the file
-// where it starts, so a viewer can seek back to it.
+// in the next piece. Pieces are views into the reader's buffer (or a
+// copy of one), valid until the next call. Each piece carries the byte
+// offset in the file where it starts, so a viewer can seek back to it.
 //
 // DosTextWriter writes every "\n" as CR LF through a buffer of its own;
 // every flush and the close are checked, and after a failed write nothing
@@ -50,6 +50,8 @@ struct TextPiece {
   std::uint64_t offset = 0;  // file offset of the piece's first byte
 };
 
+class SharedText;
+
 class DosTextReader {
  public:
   // The lead byte that SkipPieces finds fastest, alone: the "#" of the
@@ -74,19 +76,28 @@ class DosTextReader {
     // many in the buffer, a CR at its end has its LF beside it.
     if (end_ - pos_ <= max_piece_ && !at_end_) Refill();
     if (pos_ == end_) return false;
-    char* const start = buffer_.data() + pos_;
+    char* const start = data_ + pos_;
     piece->offset = base_ + pos_;
     const std::size_t available = end_ - pos_;
     const std::size_t window =
         available < max_piece_ + 1 ? available : max_piece_ + 1;
     const std::size_t lf = FindLineFeed(pos_, pos_ + window);
     if (lf != pos_ + window) {
-      char* content_end = buffer_.data() + lf;
+      char* content_end = data_ + lf;
       if (content_end > start && content_end[-1] == '\r') --content_end;
       const auto content = static_cast<std::size_t>(content_end - start);
       if (content + 1 <= max_piece_) {
-        *content_end = '\n';  // CR LF becomes the one line end
-        piece->text = std::string_view(start, content + 1);
+        if (content_end == data_ + lf) {
+          piece->text = std::string_view(start, content + 1);
+        } else if (!shared_) {
+          *content_end = '\n';  // CR LF becomes the one line end
+          piece->text = std::string_view(start, content + 1);
+        } else {
+          // The window is the other readers' too: the piece is a copy.
+          std::memcpy(line_.data(), start, content);
+          line_[content] = '\n';
+          piece->text = std::string_view(line_.data(), content + 1);
+        }
         piece->line_end = true;
         pos_ = lf + 1;
         return true;
@@ -121,16 +132,15 @@ class DosTextReader {
                         leads.bytes[2] == lead;
     std::size_t to = pos_;
     for (;;) {
-      to = marked ? SkipToMarkedPiece(buffer_.data(), Marks(), to, stop, end_,
-                                      max_piece_)
-                  : SkipToLeadPieceMarked(buffer_.data(), lf_bits_.data(), to,
-                                          stop, end_, max_piece_, leads);
+      to = marked
+               ? SkipToMarkedPiece(data_, Marks(), to, stop, end_, max_piece_)
+               : SkipToLeadPieceMarked(data_, lf_, to, stop, end_, max_piece_,
+                                       leads);
       if (to >= stop) break;
-      if (stops(std::string_view(buffer_.data() + to, end_ - to))) break;
-      to =
-          MarkedPieceEnd(buffer_.data(), lf_bits_.data(), to, end_, max_piece_);
+      if (stops(std::string_view(data_ + to, end_ - to))) break;
+      to = MarkedPieceEnd(data_, lf_, to, end_, max_piece_);
     }
-    const std::string_view skipped(buffer_.data() + pos_, to - pos_);
+    const std::string_view skipped(data_ + pos_, to - pos_);
     pos_ = to;
     return skipped;
   }
@@ -155,7 +165,7 @@ class DosTextReader {
     // The needle's next occurrence is looked for once, not at each call
     // on the way to it.
     if (base_ + pos_ >= clear_to_) {
-      std::size_t at = pos_ + FindNeedle(buffer_.data() + pos_, end_ - pos_,
+      std::size_t at = pos_ + FindNeedle(data_ + pos_, end_ - pos_,
                                          needle.data(), needle.size());
       if (at == end_) at -= std::min(end_ - pos_, needle.size() - 1);
       clear_to_ = base_ + at;
@@ -176,11 +186,11 @@ class DosTextReader {
     if (bytes.empty()) return false;
     if (bytes[0] == '\n') return true;
     // The LFs after the first byte, and the bytes before them.
-    const auto from = static_cast<std::size_t>(bytes.data() - buffer_.data());
+    const auto from = static_cast<std::size_t>(bytes.data() - data_);
     const std::size_t end = from + bytes.size();
     for (std::size_t lf = FindLineFeed(from + 1, end); lf != end;
          lf = FindLineFeed(lf + 1, end))
-      if (buffer_[lf - 1] != '\r') return true;
+      if (data_[lf - 1] != '\r') return true;
     return false;
   }
   // The text of the piece Next would give, copied, without reading
@@ -188,7 +198,7 @@ class DosTextReader {
   // would read on first) or the text is at its end.
   bool PeekPiece(std::string* text) const {
     if (pos_ == end_ || (end_ - pos_ <= max_piece_ && !at_end_)) return false;
-    const char* const start = buffer_.data() + pos_;
+    const char* const start = data_ + pos_;
     const std::size_t available = end_ - pos_;
     const std::size_t window =
         available < max_piece_ + 1 ? available : max_piece_ + 1;
@@ -213,8 +223,12 @@ class DosTextReader {
     return true;
   }
   void Close();
+  // Whether Next would read on first: the buffer lacks the whole window
+  // of the next piece and the file goes on. A reader of a SharedText
+  // waits there for the others.
+  bool NeedsRefill() const { return end_ - pos_ <= max_piece_ && !at_end_; }
 
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || shared_ != nullptr; }
   bool failed() const { return failed_; }  // a read error ended the file
   // File offset of the next piece.
   std::uint64_t position() const { return base_ + pos_; }
@@ -226,14 +240,15 @@ class DosTextReader {
   std::uint64_t refills() const { return refills_; }
 
  private:
+  friend class SharedText;
   void Refill();
-  // The first LF of buffer_[from, limit), or limit; limit <= end_.
+  // The first LF of data_[from, limit), or limit; limit <= end_.
   std::size_t FindLineFeed(std::size_t from, std::size_t limit) const {
-    return FindMarked(lf_bits_.data(), from, limit);
+    return FindMarked(lf_, from, limit);
   }
-  // The last LF of buffer_[from, limit), or limit.
+  // The last LF of data_[from, limit), or limit.
   std::size_t FindLastLineFeed(std::size_t from, std::size_t limit) const {
-    return FindLastMarked(lf_bits_.data(), from, limit);
+    return FindLastMarked(lf_, from, limit);
   }
   // The last piece start in [from, line) for which is_mark holds, or
   // line; from is a piece start, line a line start.
@@ -247,29 +262,41 @@ class DosTextReader {
       // Its pieces: every max_piece_ bytes of it (from is one of them).
       std::size_t found = line;
       for (std::size_t at = start; at < line_end - 1; at += max_piece_)
-        if (is_mark(std::string_view(buffer_.data() + at, end_ - at)))
-          found = at;
+        if (is_mark(std::string_view(data_ + at, end_ - at))) found = at;
       if (found != line) return found;
       line_end = start;
     }
     return line;
   }
-  LineMarks Marks() { return {lf_bits_.data(), lead_bits_.data()}; }
+  LineMarks Marks() { return {lf_, lead_}; }
+  // Points data_, lf_ and lead_ at the reader's own buffer and marks.
+  void UseOwnBuffer() {
+    data_ = buffer_.data();
+    lf_ = lf_bits_.data();
+    lead_ = lead_bits_.data();
+  }
   void FillBuffer();
   bool TextGoesOn(std::uint64_t offset);
 
   std::size_t max_piece_;
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
-  // The LFs of buffer_[0, end_) and its bytes kMarkedLead, marked at
-  // each refill (MarkLines). Next turns a CR
-  // before a LF into a LF only before pos_, where no one looks again.
+  // The LFs of data_[0, end_) and its bytes kMarkedLead, marked at
+  // each refill (MarkLines). Next turns a CR before a LF into a LF only
+  // before pos_, where no one looks again, and only in its own buffer.
   std::vector<std::uint64_t> lf_bits_;
   std::vector<std::uint64_t> lead_bits_;  // of kMarkedLead
-  std::size_t pos_ = 0;                   // next piece's first byte in buffer_
-  std::size_t end_ = 0;                   // end of the bytes read into buffer_
-  std::uint64_t base_ = 0;                // file offset of buffer_[0]
-  bool at_end_ = true;  // nothing more will come from the file
+  // The buffer and marks read: the reader's own, or the window of the
+  // SharedText it reads from (which sets them at each refill).
+  char* data_ = nullptr;
+  std::uint64_t* lf_ = nullptr;
+  std::uint64_t* lead_ = nullptr;
+  SharedText* shared_ = nullptr;
+  std::string line_;        // a piece whose CR LF is joined, when shared
+  std::size_t pos_ = 0;     // next piece's first byte in buffer_
+  std::size_t end_ = 0;     // end of the bytes read into buffer_
+  std::uint64_t base_ = 0;  // file offset of data_[0]
+  bool at_end_ = true;      // nothing more will come from the file
   bool failed_ = false;
   std::uint64_t bytes_read_ = 0;
   std::uint64_t size_ = 0;
@@ -301,6 +328,9 @@ class DosTextWriter {
   // does not exist). False when it cannot be opened.
   bool Open(std::string_view path, WriteMode mode,
             LinkRule links = LinkRule::kFollow);
+  // Empties the file opened (to append): false, and nothing more is
+  // written, when it cannot be.
+  bool Empty();
   // Writes text with every "\n" as CR LF; false once any write failed.
   bool Write(std::string_view text) {
     const void* nl =

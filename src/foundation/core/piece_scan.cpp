@@ -13,6 +13,9 @@ std::size_t SkipToLeadPieceAvx2(const unsigned char* text, std::size_t from,
 std::size_t FindLoneLfAvx2(const unsigned char* text, std::size_t size);
 void MarkLinesAvx2(const unsigned char* text, std::size_t size,
                    unsigned char lead, const LineMarks& marks);
+std::size_t FindNeedleAvx2(const unsigned char* text, std::size_t size,
+                           const char* needle, std::size_t length,
+                           std::size_t* at);
 
 namespace {
 
@@ -215,24 +218,16 @@ std::size_t FindNeedle(const char* text, std::size_t size, const char* needle,
   if (length == 0) return 0;
   if (length > size) return size;
   std::size_t at = 0;
-#if defined(__SSE2__)
-  using Ops = Sse2Ops;
-  const auto* t = reinterpret_cast<const unsigned char*>(text);
-  const Ops::V first = Ops::Splat(static_cast<unsigned char>(needle[0]));
-  const Ops::V last =
-      Ops::Splat(static_cast<unsigned char>(needle[length - 1]));
-  constexpr std::size_t kStep = Ops::kWidth;
-  for (; at + length - 1 + kStep <= size; at += kStep) {
-    const Ops::V a = Ops::Load(t + at);
-    const Ops::V b = Ops::Load(t + at + length - 1);
-    auto both = static_cast<unsigned>(
-        Ops::Bits(Ops::And(Ops::Eq(a, first), Ops::Eq(b, last))));
-    for (; both != 0; both &= both - 1) {
-      const std::size_t hit =
-          at + static_cast<std::size_t>(__builtin_ctz(both));
-      if (std::memcmp(text + hit, needle, length) == 0) return hit;
-    }
+  [[maybe_unused]] const auto* t = reinterpret_cast<const unsigned char*>(text);
+#if defined(ZORVIK_HAVE_AVX2_PASS)
+  if (kBestPass == PiecePass::kAvx2) {
+    const std::size_t hit = FindNeedleAvx2(t, size, needle, length, &at);
+    if (hit != size) return hit;
   }
+#endif
+#if defined(__SSE2__)
+  const std::size_t hit = NeedleLoop<Sse2Ops>(t, size, needle, length, &at);
+  if (hit != size) return hit;
 #endif
   for (; at + length <= size; ++at)
     if (text[at] == needle[0] && std::memcmp(text + at, needle, length) == 0)

@@ -20,6 +20,12 @@ std::size_t FindLoneLfAvx2(const unsigned char* text, std::size_t size) {
                     size);
 }
 
+std::size_t FindNeedleAvx2(const unsigned char* text, std::size_t size,
+                           const char* needle, std::size_t length,
+                           std::size_t* at) {
+  return NeedleLoop<Avx2Ops>(text, size, needle, length, at);
+}
+
 void MarkLinesAvx2(const unsigned char* text, std::size_t size,
                    unsigned char lead, const LineMarks& marks) {
   MarkLoop(LeadMasks<Avx2Ops>(PieceLeads{{lead, lead, lead}}), text, size, lead,

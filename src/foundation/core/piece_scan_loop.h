@@ -148,5 +148,33 @@ void MarkLoop(const Masks& masks, const unsigned char* b, std::size_t size,
   marks.lead[q / kBlock] = d;
 }
 
+// FindNeedle's first-and-last-byte filter on Ops: the first place from
+// *at on where the needle (length >= 1) stands, or size when none does
+// up to where the whole steps reach; *at is then the first place they
+// did not look at, for a loop of bytes to go on from.
+template <class Ops>
+std::size_t NeedleLoop(const unsigned char* t, std::size_t size,
+                       const char* needle, std::size_t length,
+                       std::size_t* at) {
+  using V = typename Ops::V;
+  const V first = Ops::Splat(static_cast<unsigned char>(needle[0]));
+  const V last = Ops::Splat(static_cast<unsigned char>(needle[length - 1]));
+  constexpr std::size_t kStep = Ops::kWidth;
+  std::size_t from = *at;
+  for (; from + length - 1 + kStep <= size; from += kStep) {
+    const V a = Ops::Load(t + from);
+    const V b = Ops::Load(t + from + length - 1);
+    auto both = static_cast<std::uint32_t>(
+        Ops::Bits(Ops::And(Ops::Eq(a, first), Ops::Eq(b, last))));
+    for (; both != 0; both &= both - 1) {
+      const std::size_t hit =
+          from + static_cast<std::size_t>(__builtin_ctz(both));
+      if (std::memcmp(t + hit, needle, length) == 0) return hit;
+    }
+  }
+  *at = from;
+  return size;
+}
+
 }  // namespace
 }  // namespace zv

@@ -15,21 +15,21 @@ namespace zv {
 namespace {
 
 // Turns the scans' byte counts into the share of the whole import done:
-// every log weighs its size, every scan of a log the same share of it.
+// every log weighs its size, every pass over a log the same share of it.
 class ImportMeter {
  public:
-  ImportMeter(std::span<const ImportLog> logs, std::size_t scans_per_log)
-      : logs_(logs), scans_per_log_(scans_per_log) {
+  explicit ImportMeter(std::span<const ImportLog> logs) : logs_(logs) {
     for (const ImportLog& log : logs) total_bytes_ += log.size;
   }
 
-  void BeginLog(std::size_t index) {
+  void BeginLog(std::size_t index, std::size_t scans_per_log) {
     if (index > 0) bytes_before_ += logs_[index - 1].size;
     index_ = index;
+    scans_per_log_ = scans_per_log;
     scan_ = -1;
   }
 
-  // The scan loop's report: (0, 0) opens each scan.
+  // The scan loop's report: (0, 0) opens each pass.
   ImportProgress Report(std::uint64_t read, std::uint64_t total) {
     if (read == 0 && total == 0) {
       ++scan_;
@@ -59,7 +59,7 @@ class ImportMeter {
 
  private:
   std::span<const ImportLog> logs_;
-  std::size_t scans_per_log_;
+  std::size_t scans_per_log_ = 0;  // passes over the log
   std::uint64_t total_bytes_ = 0;
   std::uint64_t bytes_before_ = 0;
   std::size_t index_ = 0;
@@ -67,14 +67,6 @@ class ImportMeter {
   std::uint64_t scanned_ = 0;
   std::uint64_t last_read_ = 0;
 };
-
-std::size_t ScansPerLog(const Settings& settings,
-                        const ProfileBatch& keyword_file) {
-  std::size_t scans = 0;
-  for (const RunEntry& entry : RunEntries(settings, keyword_file))
-    if (entry.line) ++scans;
-  return scans;
-}
 
 }  // namespace
 
@@ -97,18 +89,18 @@ ImportOutcome RunImport(const Settings& settings,
   if (!PreflightRun(settings, ui, RunKind::kStore, &run))
     return ImportOutcome::kStopped;
   const ProfileBatch& keyword_file = *run.keyword_file;
-  ImportMeter meter(logs, ScansPerLog(settings, keyword_file));
+  ImportMeter meter(logs);
   // The month's files take log after log: their indexes are kept from
   // scan to scan instead of being read from the files again each time.
   IndexCache index_cache;
   Settings dated = settings;
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const ImportLog& log = logs[i];
-    meter.BeginLog(i);
     // The log's own date stands for the clock of its run, as --now sets
     // both dates of an extract run.
     dated.system_date = LogDateText(log.date);
     dated.base_date = dated.system_date;
+    meter.BeginLog(i, ScanPassCount(dated, keyword_file));
     RunHooks run_hooks;
     bool scanned_some = false;  // of this log
     run_hooks.stop = hooks.stop;

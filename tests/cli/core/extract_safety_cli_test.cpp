@@ -132,18 +132,20 @@ TEST(ExtractSafetyCli, LogNamingAnOwnFileIsRefused) {
 }
 
 // Ctrl-C during a run waited for every other scan of the run; it acts
-// once the scan that holds it back is over.
-TEST(ExtractSafetyCli, ACtrlCStopsTheRunAfterTheScanItCameIn) {
+// once the pass over the log that holds it back is over.
+TEST(ExtractSafetyCli, ACtrlCStopsTheRunAfterThePassItCameIn) {
   TempDir dir;
   constexpr int kEntries = 4;
   std::string entries;
   for (int n = 1; n <= kEntries; ++n) {
+    // The first three share a file: a pass each; the fourth goes with
+    // the third.
     const std::string i = std::to_string(n);
     entries += "SEQ" + i + "=000" + i + "\nTTL" + i + "=Board\nKEY" + i +
-               "=BOARDKEY\nFIL" + i + "=MSG" + i + "yymm.ADD\nFLG" + i +
-               "=ADD\n";
+               "=BOARDKEY\nFIL" + i + "=MSG" + (n < kEntries ? "1" : i) +
+               "yymm.ADD\nFLG" + i + "=ADD\n";
   }
-  // Scans long enough for the stop to come in while the second one runs.
+  // Passes long enough for the stop to come in while the second runs.
   std::string log;
   for (int n = 1; log.size() < 24u * 1000 * 1000; ++n)
     log += "#" + std::to_string(n) + " BOARDKEY title\r\n" +

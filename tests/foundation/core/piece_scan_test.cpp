@@ -220,7 +220,7 @@ namespace {
 
 TEST(PieceScan, FindNeedleAsFindOverRandomTexts) {
   // Small alphabets make first and last bytes meet often without the
-  // rest; every length and place around the 16-byte steps.
+  // rest; every length and place around the 16- and 32-byte steps.
   std::uint64_t state = 99;
   auto next = [&state](std::uint32_t below) {
     state = state * 2862933555777941757u + 3037000493u;
@@ -228,7 +228,7 @@ TEST(PieceScan, FindNeedleAsFindOverRandomTexts) {
   };
   for (int round = 0; round < 3000; ++round) {
     const std::uint32_t letters = 2 + next(3);
-    std::string text(next(90), 'a');
+    std::string text(next(round % 2 == 0 ? 90 : 300), 'a');
     for (char& c : text) c = static_cast<char>('a' + next(letters));
     std::string needle(1 + next(20), 'a');
     for (char& c : needle) c = static_cast<char>('a' + next(letters));

@@ -1,4 +1,4 @@
-// The import loop: the stop flag between scans, the progress it reports,
+// The import loop: the stop flag between passes, the progress it reports,
 // logs that cannot be read, the order of the logs found.
 #include "import/core/import_run.h"
 
@@ -72,49 +72,59 @@ TEST_F(ImportRunTest, LogsComeOldestFirstAndOneDateByName) {
   EXPECT_TRUE(found.skipped.empty());
 }
 
-TEST_F(ImportRunTest, AStopAskedForActsBetweenTwoScans) {
+TEST_F(ImportRunTest, AStopAskedForActsBetweenTwoPasses) {
   const FoundLogs found = Find();
-  int scans = 0;
+  int passes = 0;
   std::vector<std::string> done;
   ImportHooks hooks;
   hooks.entry_done = [&](const ImportLog& log, const EntryScan& scan) {
     done.push_back(log.name + " " + std::to_string(scan.number));
   };
-  // Asked for during the third scan: that scan ends, no fourth begins.
-  hooks.stop = [&] { return ++scans > 3; };
+  // Asked for during the first pass (both entries of the first log, one
+  // read of it): that pass ends, no second begins.
+  hooks.stop = [&] { return ++passes > 1; };
   ImportSummary summary;
   EXPECT_EQ(RunImport(s, found.logs, ui, hooks, &summary),
             ImportOutcome::kCancelled);
-  EXPECT_EQ(done, (std::vector<std::string>{"KZ920301.LOG 1", "KZ920301.LOG 2",
-                                            "KZ920302.LOG 1"}));
+  EXPECT_EQ(done,
+            (std::vector<std::string>{"KZ920301.LOG 1", "KZ920301.LOG 2"}));
   EXPECT_EQ(summary.logs, 1u);
-  EXPECT_TRUE(summary.last_log_partly) << "KZ920302.LOG 1 was stored";
-  EXPECT_EQ(summary.stored, 2u + 2u + 2u);
+  EXPECT_FALSE(summary.last_log_partly);
+  EXPECT_EQ(summary.stored, 2u + 2u);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, ImportCancelledBox().text);
-  // The second board entry never read the second log.
+  // Neither entry read the second log.
+  EXPECT_NE(dir.Read("MSG19203.ADD").find("#101"), std::string::npos);
+  EXPECT_EQ(dir.Read("MSG19203.ADD").find("#201"), std::string::npos);
   EXPECT_EQ(dir.Read("MSG29203.ADD").find("#201"), std::string::npos);
-  EXPECT_NE(dir.Read("MSG19203.ADD").find("#201"), std::string::npos);
 }
 
 TEST_F(ImportRunTest, TheSummaryTellsALogStoppedInItsMiddle) {
+  // Both entries name one file: the second sees what the first stored
+  // only in a pass of its own, two passes a log.
+  dir.Write("ZVWORD.INI",
+            "[Message]\r\nSEQ1=0001\r\nTTL1=B1\r\nKEY1=KEY\r\n"
+            "FIL1=MSG1yymm.ADD\r\nFLG1=ADD\r\n"
+            "SEQ2=0002\r\nTTL2=B2\r\nKEY2=board\r\n"
+            "FIL2=MSG1yymm.ADD\r\nFLG2=ADD\r\n");
   const FoundLogs found = Find();
   struct Case {
-    int scans_before_stop;
+    int passes_before_stop;
     std::size_t logs;
     bool partly;
     std::uint64_t stored;
   };
-  // Two scans a log: a stop after 2 falls between two logs, after 3 in
-  // the middle of the second.
+  // A stop after 1 pass falls in the middle of the first log, after 2
+  // between two logs, after 3 in the middle of the second. The second
+  // entry finds every message stored by the first.
   for (const Case c :
-       {Case{2, 1, false, 4}, Case{3, 1, true, 6}, Case{4, 2, false, 8}}) {
-    SCOPED_TRACE(c.scans_before_stop);
+       {Case{1, 0, true, 2}, Case{2, 1, false, 2}, Case{3, 1, true, 4}}) {
+    SCOPED_TRACE(c.passes_before_stop);
     for (const char* name : {"MSG19203.ADD", "MSG29203.ADD"})
       std::filesystem::remove(dir.File(name));
-    int scans = 0;
+    int passes = 0;
     ImportHooks hooks;
-    hooks.stop = [&] { return ++scans > c.scans_before_stop; };
+    hooks.stop = [&] { return ++passes > c.passes_before_stop; };
     ImportSummary summary;
     EXPECT_EQ(RunImport(s, found.logs, ui, hooks, &summary),
               ImportOutcome::kCancelled);
@@ -124,6 +134,7 @@ TEST_F(ImportRunTest, TheSummaryTellsALogStoppedInItsMiddle) {
     // What the files hold, message for message.
     std::uint64_t in_files = 0;
     for (const char* name : {"MSG19203.ADD", "MSG29203.ADD"}) {
+      if (!dir.Exists(name)) continue;
       const std::string text = dir.Read(name);
       for (std::size_t at = text.find("\n#"); at != std::string::npos;
            at = text.find("\n#", at + 1))
@@ -151,8 +162,8 @@ TEST_F(ImportRunTest, ProgressRisesToTheWholeAndNamesEachLog) {
   EXPECT_EQ(seen.back().log_index, 2u);
   EXPECT_EQ(seen.back().log_count, 3u);
   EXPECT_EQ(seen.back().log->name, "KZ920303.LOG");
-  // Two scans of every log read it whole.
-  EXPECT_EQ(seen.back().bytes_scanned, 2 * found.total_bytes());
+  // One pass for both entries reads every log once.
+  EXPECT_EQ(seen.back().bytes_scanned, found.total_bytes());
   EXPECT_EQ(summary.logs, 3u);
   EXPECT_EQ(summary.stored, 12u);
 }
