@@ -128,18 +128,50 @@ void LoadForBrowse(const char* command, const BrowseOptions& options,
   if (options.base_date) settings.base_date = *options.base_date;
 }
 
-// One list line: the bytes and a LF, or UTF-8 for the terminal. A
-// number token may carry its line end; the terminal, like the list box,
-// does not show it, so each title stays on one line.
-void PrintLine(const std::string& line, bool raw) {
-  std::string text = line;
-  if (!raw) {
-    std::erase(text, '\n');
-    text = SjisToTerminalText(text);
+// List lines, gathered into large writes: each its bytes and a LF, or
+// UTF-8 for the terminal. A number token may carry its line end; the
+// terminal, like the list box, does not show it, so each title stays on
+// one line.
+class ListOutput {
+ public:
+  explicit ListOutput(bool raw) : raw_(raw) {}
+  ~ListOutput() { Flush(); }
+  ListOutput(const ListOutput&) = delete;
+  ListOutput& operator=(const ListOutput&) = delete;
+
+  void Line(std::string_view line) {
+    if (raw_) {
+      out_.append(line);
+    } else {
+      if (line.find('\n') != std::string_view::npos) {
+        flat_.assign(line);
+        std::erase(flat_, '\n');
+        line = flat_;
+      }
+      // Field by field: a TAB is kept, and no control byte's fate hangs
+      // on the byte after it but a CR's before a LF, which none holds.
+      for (std::size_t tab; (tab = line.find('\t')) != std::string_view::npos;
+           line.remove_prefix(tab + 1)) {
+        AppendTerminalText(line.substr(0, tab), KeptControls::kTabAndLineEnds,
+                           &out_);
+        out_ += '\t';
+      }
+      AppendTerminalText(line, KeptControls::kTabAndLineEnds, &out_);
+    }
+    out_ += '\n';
+    if (out_.size() >= kFlushAt) Flush();
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
+  void Flush() {
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    out_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = 64 << 10;
+  const bool raw_;
+  std::string out_;
+  std::string flat_;
+};
 
 // The title list of KIND N, or the exit status of an error.
 // The chosen entry's list; with `take`, its lines go there as they are
@@ -215,14 +247,19 @@ int RunTitlesCommand(const Args& args) {
     return UsageError("titles", "give KIND and N", kTitlesUsage);
   int status = kExitDone;
   // Each line is printed as it is read: a list of any length takes the
-  // memory of one line.
+  // memory of one line (and of one write's worth of them).
+  ListOutput out(options.raw);
+  std::string line;
   const auto list = TitleListFor(
       "titles", kTitlesUsage, options, &status,
       [&](const TitleParts& title) {
-        PrintLine(TitleListLine(title), options.raw);
+        line.clear();
+        AppendTitleListLine(title, &line);
+        out.Line(line);
         return true;
       },
-      [&](const TitleList& opened) { PrintLine(opened.label, options.raw); });
+      [&](const TitleList& opened) { out.Line(opened.label); });
+  out.Flush();
   if (!list) return status;
   return Finished("titles");
 }

@@ -96,29 +96,20 @@ std::optional<ParsedCommandLine> ParseOptions(const Args& args,
        .unknown_hint = " (give '--' before a WORD that begins with '-')"});
 }
 
-// A Shift-JIS field with its TABs and line ends as blanks, so that it
+// Appends a Shift-JIS field as UTF-8 with control characters replaced,
+// or its bytes with --raw; its TABs and line ends as blanks, so that it
 // stays one field of one line (neither byte is ever part of a
 // double-byte character).
-std::string Flat(std::string_view sjis) {
-  std::string text(sjis);
-  for (char& c : text)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return text;
-}
-
-// Appends a Shift-JIS field (Flat) as UTF-8 with control characters
-// replaced, or its bytes with --raw.
 void AppendField(std::string_view sjis, bool raw, std::string* out) {
-  std::string flat;
-  if (std::any_of(sjis.begin(), sjis.end(),
-                  [](char c) { return c == '\t' || c == '\n' || c == '\r'; })) {
-    flat = Flat(sjis);
-    sjis = flat;
+  if (!raw) {
+    AppendTerminalText(sjis, KeptControls::kLineBreaksAsBlanks, out);
+    return;
   }
-  if (raw)
-    out->append(sjis);
-  else
-    AppendTerminalText(sjis, KeptControls::kTabAndLf, out);
+  const std::size_t at = out->size();
+  out->append(sjis);
+  std::replace_if(
+      out->begin() + static_cast<std::ptrdiff_t>(at), out->end(),
+      [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
 }
 
 // Appends the output line of a result: file-system bytes for the path,
@@ -129,7 +120,8 @@ void AppendResultLine(const SearchResult& r, bool raw, bool colour,
   thread_local std::string path, path_text;
   if (path != r.file.path || path_text.empty()) {
     path = r.file.path;
-    path_text = ReplaceControlCharacters(Flat(path), KeptControls::kNone);
+    path_text =
+        ReplaceControlCharacters(path, KeptControls::kLineBreaksAsBlanks);
   }
   out->append(path_text);
   for (const std::string* field : {&r.header_date, &r.token, &r.title}) {

@@ -93,50 +93,68 @@ class SjisTable {
     return 0;
   }
 
-  // True when the character at p (n bytes) converts to a form without
-  // a byte the control rule may replace.
-  bool plain(const char* p, std::size_t n) const {
-    const auto b = static_cast<unsigned char>(p[0]);
-    return n == 1 ? singles_[b].plain
-                  : pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
-                           static_cast<unsigned char>(p[1])]
-                        .plain;
-  }
-  // The plain form of the character at p (before end), copied as
-  // kEntryBytes from entry; entry null when it has none (it does not
-  // convert, or its form holds a control byte).
-  static constexpr std::size_t kEntryBytes = 6;
+  // A character's form: its bytes (room for kEntryBytes, the rest
+  // zero), their count, and whether none of them is one the control
+  // rule may replace.
+  static constexpr std::size_t kEntryBytes = 5;
   struct Form {
-    const char* entry = nullptr;
-    std::size_t size = 0;    // of the form
-    std::size_t length = 0;  // of the character
-  };
-  Form PlainAt(const char* p, const char* end) const {
-    const auto b = static_cast<unsigned char>(*p);
-    const Entry& single = singles_[b];
-    if (single.size > 0)
-      return single.plain ? Form{single.bytes, single.size, 1} : Form{};
-    if (lead_index_[b] < 0 || end - p < 2) return {};
-    const Entry& pair = pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
-                               static_cast<unsigned char>(p[1])];
-    return pair.size > 0 && pair.plain ? Form{pair.bytes, pair.size, 2}
-                                       : Form{};
-  }
-  // True when the printable ASCII bytes are their own forms.
-  bool ascii_as_is() const { return ascii_as_is_; }
-  // True when TAB and LF are.
-  bool tab_and_lf_as_is() const { return tab_and_lf_as_is_; }
-  // The most bytes a form takes for each byte of its character (U+FFFD
-  // for a byte that does not convert included).
-  std::size_t room() const { return room_; }
-
- private:
-  struct Entry {
-    char bytes[6] = {};
+    char bytes[kEntryBytes] = {};
     std::uint8_t size = 0;
     bool plain = false;
     std::string_view View() const { return {bytes, size}; }
   };
+  // The forms, copied out of the table for a loop whose writes the
+  // compiler cannot tell from the table's members: every byte's, then
+  // 256 for each lead byte.
+  struct Forms {
+    const Form* all;
+    const std::int16_t* lead_index;
+    const Form* replacement;
+    // The form of the character at p, which has a byte after it (the
+    // replacement's, one byte, when it does not convert), and its bytes.
+    // Where the next character starts hangs on the lead byte alone and
+    // no branch asks for its kind, which text mixes at random.
+    // kPlainLeads: the lead bytes are 0x81-0x9F and 0xE0-0xFC, told by
+    // arithmetic, so that where the next character starts waits for no
+    // table look-up.
+    template <bool kPlainLeads>
+    const Form& Before(const char* p, std::size_t* width) const {
+      const auto b =
+          static_cast<std::ptrdiff_t>(static_cast<unsigned char>(p[0]));
+      const auto t =
+          static_cast<std::ptrdiff_t>(static_cast<unsigned char>(p[1]));
+      const std::ptrdiff_t lead = lead_index[b];
+      const std::ptrdiff_t pair =
+          kPlainLeads ? static_cast<std::ptrdiff_t>(
+                            static_cast<std::size_t>(b - 0x81) < 0x1F) |
+                            static_cast<std::ptrdiff_t>(
+                                static_cast<std::size_t>(b - 0xE0) < 0x1D)
+                      : static_cast<std::ptrdiff_t>(lead >= 0);
+      const std::ptrdiff_t index = b + (-pair & (256 + lead * 256 + t - b));
+      *width = static_cast<std::size_t>(1 + pair);
+      const Form& f = all[index];
+      if (f.size > 0) [[likely]]
+        return f;
+      *width = 1;
+      return *replacement;
+    }
+    // The same for the text's last byte.
+    const Form& Last(const char* p) const {
+      const Form& f = all[static_cast<unsigned char>(*p)];
+      return f.size > 0 ? f : *replacement;
+    }
+  };
+  Forms forms() const { return {forms_.data(), lead_index_, &replacement_}; }
+  // True when the lead bytes are 0x81-0x9F and 0xE0-0xFC.
+  bool plain_leads() const { return plain_leads_; }
+  // The most bytes a form takes per byte of its character.
+  std::size_t room() const { return room_; }
+
+  // True when the printable ASCII bytes are their own forms.
+  bool ascii_as_is() const { return ascii_as_is_; }
+
+ private:
+  using Entry = Form;
 
   SjisTable() {
     std::fill(std::begin(lead_index_), std::end(lead_index_), -1);
@@ -173,9 +191,6 @@ class SjisTable {
         leads.push_back(static_cast<unsigned char>(b));
       }
     }
-    tab_and_lf_as_is_ =
-        singles_[static_cast<unsigned char>('\t')].View() == "\t" &&
-        singles_[static_cast<unsigned char>('\n')].View() == "\n";
     ascii_as_is_ = true;
     for (unsigned b = 0x20; b < 0x7F; ++b) {
       const char c = static_cast<char>(b);
@@ -188,102 +203,104 @@ class SjisTable {
         convert(std::string_view(two, 2), &pairs_[l * 256 + t]);
       }
     }
+    std::memcpy(replacement_.bytes, kReplacement.data(), kReplacement.size());
+    replacement_.size = static_cast<std::uint8_t>(kReplacement.size());
+    replacement_.plain = true;
     room_ = kReplacement.size();
     for (const Entry& e : singles_)
       room_ = std::max<std::size_t>(room_, e.size);
     for (const Entry& e : pairs_)
-      room_ = std::max<std::size_t>(room_, (e.size + 1u) / 2);
+      room_ = std::max<std::size_t>(room_, (e.size + 1) / 2);
+    plain_leads_ = true;
+    for (unsigned b = 0; b < 256; ++b)
+      if ((lead_index_[b] >= 0) !=
+          ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)))
+        plain_leads_ = false;
+    forms_.assign(std::begin(singles_), std::end(singles_));
+    forms_.insert(forms_.end(), pairs_.begin(), pairs_.end());
   }
 
   bool ok_ = false;
   bool ascii_as_is_ = false;
-  bool tab_and_lf_as_is_ = false;
-  std::size_t room_ = 8;
   Entry singles_[256];
   std::int16_t lead_index_[256];  // -1 for a byte that leads none
   std::vector<Entry> pairs_;      // 256 per lead byte
+  std::vector<Form> forms_;       // singles_, then pairs_
+  Form replacement_;              // U+FFFD
+  std::size_t room_ = kEntryBytes;
+  bool plain_leads_ = false;
 };
-
-// True when none of 8 bytes is a control, DEL or above (x: the bytes
-// read as one number).
-inline bool PrintableAscii8(std::uint64_t x) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const std::uint64_t below_blank = (x - kOnes * 0x20) & ~x & kHighs;
-  const std::uint64_t above_tilde = ((x + kOnes * (127 - 0x7E)) | x) & kHighs;
-  return (below_blank | above_tilde) == 0;
-}
 
 // Appends the UTF-8 form of the text, each byte that does not convert
 // as one U+FFFD, writing through a pointer into room made ahead: the
-// forms of the table take at most table.room() bytes a byte.
+// table's room() a byte and a form's whole entry past the last.
 // `odd(utf8, rest, out)` appends the forms that hold a control byte,
 // `rest` the text after it; null to take them as they are.
-// keeps_tab_and_lf: odd keeps TAB and LF as they are (their forms are
-// themselves).
+// True when the text is printable ASCII (0x20 to 0x7E) alone, eight
+// bytes looked at at once: a byte below 0x20 borrows into its high bit,
+// and so does the 0 that a DEL leaves after the XOR, no lower byte
+// borrowing before the first such one.
+bool PrintableAscii(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, sizeof x);
+    const std::uint64_t del = x ^ (0x7F * kOnes);
+    if ((((x - 0x20 * kOnes) | x | (del - kOnes)) & kHigh) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
+template <bool kPlainLeads, typename Odd>
+void ConvertForms(const SjisTable& table, std::string_view sjis,
+                  std::string* out, const Odd* odd);
+
 template <typename Odd>
 void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
-             const Odd* odd, bool keeps_tab_and_lf = false) {
+             const Odd* odd) {
+  // Numbers, dates, tokens: their own forms.
+  if (table.ascii_as_is() && PrintableAscii(sjis)) {
+    out->append(sjis);
+    return;
+  }
+  if (table.plain_leads())
+    ConvertForms<true, Odd>(table, sjis, out, odd);
+  else
+    ConvertForms<false, Odd>(table, sjis, out, odd);
+}
+
+template <bool kPlainLeads, typename Odd>
+void ConvertForms(const SjisTable& table, std::string_view sjis,
+                  std::string* out, const Odd* odd) {
   const std::size_t room = table.room();
-  // kSlack: a form is copied as its whole entry, past its own bytes.
-  constexpr std::size_t kSlack = 8;
+  constexpr std::size_t kSlack = sizeof(SjisTable::Form);
   std::size_t at = out->size();
   out->resize(at + sjis.size() * room + kSlack);
   char* w = out->data() + at;
   const char* p = sjis.data();
   const char* const end = p + sjis.size();
-  const bool ascii = table.ascii_as_is();
+  const SjisTable::Forms forms = table.forms();
   while (p < end) {
-    // Runs of printable ASCII eight bytes at a time.
-    if (ascii && end - p >= 8) {
-      std::uint64_t x;
-      std::memcpy(&x, p, 8);
-      if (PrintableAscii8(x)) {
-        std::memcpy(w, p, 8);
-        p += 8;
-        w += 8;
-        continue;
-      }
-    }
-    // TAB and LF, the controls of every text of lines, as they are
-    // (odd would keep them: the room is not made again at each line).
-    if (keeps_tab_and_lf && (*p == '\n' || *p == '\t')) {
-      *w++ = *p++;
-      continue;
-    }
-    // The common character: one of the table's forms without a
-    // control byte.
-    if (const SjisTable::Form form = table.PlainAt(p, end); form.entry) {
-      std::memcpy(w, form.entry, SjisTable::kEntryBytes);
+    std::size_t width = 1;
+    const SjisTable::Form& form =
+        end - p >= 2 ? forms.Before<kPlainLeads>(p, &width) : forms.Last(p);
+    p += width;
+    if (form.plain || !odd) {
+      std::memcpy(w, &form, sizeof form);
       w += form.size;
-      p += form.length;
-      continue;
-    }
-    const auto b = static_cast<unsigned char>(*p);
-    if (b >= 0x20 && b < 0x7F && table.ascii_as_is()) {
-      *w++ = static_cast<char>(b);
-      ++p;
-      continue;
-    }
-    std::string_view utf8;
-    std::size_t n =
-        table.At(std::string_view(p, static_cast<std::size_t>(end - p)), &utf8);
-    bool plain = n > 0 && table.plain(p, n);
-    if (n == 0) {
-      utf8 = kReplacement;
-      n = 1;  // a lead byte with a bad trail loses only itself
-      plain = true;
-    }
-    p += n;
-    if (plain || !odd) {
-      std::memcpy(w, utf8.data(), utf8.size());
-      w += utf8.size();
       continue;
     }
     // The rare form with a control byte: appended as a string, then the
     // room made again for the rest.
     out->resize(static_cast<std::size_t>(w - out->data()));
-    (*odd)(utf8, std::string_view(p, static_cast<std::size_t>(end - p)), out);
+    (*odd)(std::string_view(form.bytes, form.size),
+           std::string_view(p, static_cast<std::size_t>(end - p)), out);
     at = out->size();
     out->resize(at + static_cast<std::size_t>(end - p) * room + kSlack);
     w = out->data() + at;
@@ -316,13 +333,17 @@ namespace {
 // U+FFFD; `lf_after`: a LF follows the text.
 void AppendReplacingControls(std::string_view utf8, KeptControls kept,
                              bool lf_after, std::string* out) {
-  const bool lines = kept != KeptControls::kNone;
+  const bool lines =
+      kept == KeptControls::kTabAndLineEnds || kept == KeptControls::kTabAndLf;
   const bool cr_before_lf = kept == KeptControls::kTabAndLineEnds;
+  const bool blanks = kept == KeptControls::kLineBreaksAsBlanks;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     const bool next_is_lf =
         i + 1 < utf8.size() ? utf8[i + 1] == '\n' : lf_after;
-    if (c < 0x20 || c == 0x7F) {
+    if (blanks && (c == '\t' || c == '\n' || c == '\r')) {
+      *out += ' ';
+    } else if (c < 0x20 || c == 0x7F) {
       const bool keep = lines && (c == '\t' || c == '\n' ||
                                   (cr_before_lf && c == '\r' && next_is_lf));
       if (keep)
@@ -363,8 +384,7 @@ void AppendTerminalText(std::string_view sjis, KeptControls kept,
         !rest.empty() && table.At(rest, &next) > 0 && next.starts_with('\n');
     AppendReplacingControls(utf8, kept, lf_after, to);
   };
-  Convert(table, sjis, out, &odd,
-          kept != KeptControls::kNone && table.tab_and_lf_as_is());
+  Convert(table, sjis, out, &odd);
 }
 
 std::string SjisToTerminalText(std::string_view sjis, KeptControls kept) {

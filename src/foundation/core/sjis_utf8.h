@@ -48,9 +48,10 @@ inline constexpr std::size_t NameBytesFor(std::size_t limit) {
 
 // Which control characters a text keeps on its way out.
 enum class KeptControls {
-  kTabAndLineEnds,  // TAB, LF and a CR directly before LF: a text of lines
-  kTabAndLf,        // TAB and LF: stored lines given LF line ends (mail)
-  kNone,            // one field of a TAB line, or a one-line message
+  kTabAndLineEnds,      // TAB, LF and a CR directly before LF: a text of lines
+  kTabAndLf,            // TAB and LF: stored lines given LF line ends (mail)
+  kNone,                // one field of a TAB line, or a one-line message
+  kLineBreaksAsBlanks,  // one field of a TAB line, TAB, LF and CR as blanks
 };
 
 // The text with every control character it does not keep as U+FFFD: the

@@ -74,6 +74,10 @@ std::size_t Occurrences(const ByteFinder& finder, std::string_view text) {
   return n;
 }
 
+// More than one line with a word in this many bytes: every header is
+// found in one pass rather than looked for around each.
+constexpr std::size_t kDenseWords = 2048;
+
 class Scanner {
  public:
   Scanner(const WordMatcher& words, const MessageFound& found)
@@ -86,54 +90,57 @@ class Scanner {
   // shaped last line of a block that is not the last, which is given
   // again at the start of the next block (whether it heads a message
   // depends on the line after it).
+  //
+  // The words are looked for first; header lines are looked for only
+  // around the lines where one stands (the header of each such line's
+  // message and the one after it), at the start of the block while the
+  // open message holds a word, and back from its end for the message
+  // open after it. A block without a word costs its word pass and a few
+  // lines.
   std::size_t Block(const char* block, std::size_t size, std::uint64_t base,
                     bool last) {
     block_ = block;
     base_ = base;
+    end_ = block + size;
     events_.clear();
+    words_found_.clear();
     // A sample of the file's first block tunes the finders.
     if (!mark_)
       MakeFinders(
           std::string_view(block, std::min<std::size_t>(size, 64 << 10)));
-    const char* const end = block + size;
+    const char* const end = end_;
     std::size_t taken = size;
-    // A header line heads a message only when a number line follows it;
-    // else it is a line of the message it stands in.
-    EachLineHolding(*mark_, block, end, [&](std::string_view line) {
-      if (!IsHeaderLine(line)) return;
-      const char* next = line.data() + line.size() + 1;
-      if (next >= end) {
-        if (!last) taken = static_cast<std::size_t>(line.data() - block);
-        return;
-      }
-      if (*next == '#')
-        events_.push_back({static_cast<std::size_t>(line.data() - block), -1});
-    });
-    // The header lines, in order: a word in one of them counts for no
-    // message, so it is not even tested (their "Message" and "Selecting
-    // Text" hold many a letter).
-    const std::size_t headers = events_.size();
-    const auto is_header = [&](std::size_t line) {
-      return std::binary_search(
-          events_.begin(),
-          events_.begin() + static_cast<std::ptrdiff_t>(headers),
-          Event{line, -1},
-          [](const Event& a, const Event& b) { return a.line < b.line; });
-    };
+    // Only the last line can have no line after it.
+    const char* const last_line = size == 0 ? end : LineStart(block, end - 1);
+    if (!last && last_line < end &&
+        HeaderShaped(last_line, LineEnd(last_line, end)))
+      taken = static_cast<std::size_t>(last_line - block);
     const char* const taken_end = block + taken;
     for (const auto& [word, finder] : anchors_) {
       const auto w = word;  // clang 14 cannot capture a structured binding
+      const bool sure = words_.MatchedByItsBytes(w);
       EachLineHolding(finder, block, taken_end, [&](std::string_view line) {
-        const auto at = static_cast<std::size_t>(line.data() - block);
-        if (!is_header(at) && words_.Holds(line, w))
-          events_.push_back({at, static_cast<int>(w)});
+        if (sure || words_.Holds(line, w))
+          words_found_.push_back({static_cast<std::size_t>(line.data() - block),
+                                  static_cast<int>(w)});
       });
     }
-    // Headers first where a header line holds a word: it is no message's.
-    std::sort(events_.begin(), events_.end(),
-              [](const Event& a, const Event& b) {
-                return a.line != b.line ? a.line < b.line : a.word < b.word;
-              });
+    // One finder visits its lines in order.
+    if (anchors_.size() > 1)
+      std::sort(words_found_.begin(), words_found_.end(), EventBefore);
+    if (words_found_.size() * kDenseWords > size) {
+      AllHeaders();
+    } else {
+      HeadersAroundWords(taken_end);
+      // Headers first where a header line holds a word: it is no
+      // message's. A header may have been found twice.
+      std::sort(events_.begin(), events_.end(), EventBefore);
+      events_.erase(std::unique(events_.begin(), events_.end(),
+                                [](const Event& a, const Event& b) {
+                                  return a.line == b.line && a.word == b.word;
+                                }),
+                    events_.end());
+    }
     std::size_t header_line = SIZE_MAX;
     for (const Event& e : events_) {
       if (e.word < 0) {
@@ -226,10 +233,114 @@ class Scanner {
     });
   }
 
+  // Where a word stands in nearly every message: every header line of
+  // the block, in one pass.
+  void AllHeaders() {
+    EachLineHolding(*mark_, block_, end_, [&](std::string_view line) {
+      const char* next = line.data() + line.size() + 1;
+      if (next < end_ && *next == '#' && IsHeaderLine(line))
+        AddHeader(line.data());
+    });
+    const std::size_t headers = events_.size();
+    for (const Event& e : words_found_) {
+      if (!std::binary_search(
+              events_.begin(),
+              events_.begin() + static_cast<std::ptrdiff_t>(headers),
+              Event{e.line, -1}, EventBefore))
+        events_.push_back(e);
+    }
+    // Both in order: headers first where a header line holds a word.
+    std::inplace_merge(events_.begin(),
+                       events_.begin() + static_cast<std::ptrdiff_t>(headers),
+                       events_.end(), EventBefore);
+  }
+
+  // Else the header lines that the words' lines need alone.
+  void HeadersAroundWords(const char* taken_end) {
+    const char* const block = block_;
+    // Header lines. `known`: the lines from the last word's on to it hold
+    // no header line, and it is one (in events_) or the end.
+    const char* known = block;
+    if (open_ && mask_ != 0) known = AddHeaderFrom(block, taken_end);
+    for (const Event& e : words_found_) {
+      const char* line = block + e.line;
+      if (line < known) {
+        events_.push_back(e);
+        continue;
+      }
+      // The header of its message (none: the message open before the
+      // block), then where the message ends.
+      const char* header = LastHeader(known, line);
+      if (header) AddHeader(header);
+      if (header != line) events_.push_back(e);
+      known = AddHeaderFrom(NextLine(line), taken_end);
+    }
+    // The last header, for the message open after the block.
+    if (known < taken_end)
+      if (const char* header =
+              LastHeader(known, LineStart(block, taken_end - 1)))
+        AddHeader(header);
+  }
+
+  static bool EventBefore(const Event& a, const Event& b) {
+    return a.line != b.line ? a.line < b.line : a.word < b.word;
+  }
+  const char* NextLine(const char* line) const {
+    const char* e = LineEnd(line, end_);
+    return e < end_ ? e + 1 : end_;
+  }
+  // True when the line [line, line_end) holds the mark at the start of a
+  // character and within one of its pieces: a header line, if a number
+  // line follows it.
+  static bool HeaderShaped(const char* line, const char* line_end) {
+    const std::string_view text(line,
+                                static_cast<std::size_t>(line_end - line));
+    const std::string_view mark = sjis::kSelectingTextMarkAsRead;
+    if (std::memchr(line, mark[0], text.size()) == nullptr) return false;
+    bool at_start = false;
+    for (std::size_t at = text.find(mark);
+         at != std::string_view::npos && !at_start;
+         at = text.find(mark, at + 1))
+      at_start = AtCharacterStart(line, line + at);
+    return at_start && IsHeaderLine(text);
+  }
+  // True when the line starting at `line` heads a message: header-shaped,
+  // with a number line after it in the block.
+  bool IsHeaderAt(const char* line) const {
+    const char* line_end = LineEnd(line, end_);
+    return line_end + 1 < end_ && line_end[1] == '#' &&
+           HeaderShaped(line, line_end);
+  }
+  // The first header line from `line` on before `stop`, in events_;
+  // `stop` if none.
+  const char* AddHeaderFrom(const char* line, const char* stop) {
+    for (; line < stop; line = NextLine(line)) {
+      if (IsHeaderAt(line)) {
+        AddHeader(line);
+        return line;
+      }
+    }
+    return stop;
+  }
+  // The last header line from `line` (a line start) back to `floor`,
+  // both taken; null if none.
+  const char* LastHeader(const char* floor, const char* line) const {
+    for (;;) {
+      if (IsHeaderAt(line)) return line;
+      if (line <= floor) return nullptr;
+      line = LineStart(floor, line - 1);
+    }
+  }
+  void AddHeader(const char* line) {
+    events_.push_back({static_cast<std::size_t>(line - block_), -1});
+  }
+
   std::optional<ByteFinder> mark_;
   std::vector<std::pair<std::size_t, ByteFinder>> anchors_;
   std::vector<Event> events_;
+  std::vector<Event> words_found_;
   const char* block_ = nullptr;
+  const char* end_ = nullptr;
   std::uint64_t base_ = 0;
   bool open_ = false;
   std::uint64_t header_offset_ = 0;

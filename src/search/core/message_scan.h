@@ -1,12 +1,12 @@
 // The fast pass of a search over one accumulation file: it reads the
-// file in large blocks of whole lines, finds the header lines (a line
-// holding the mark as store/core/archive_messages.h tells it, and only
-// where the line after it is a number line, one that begins with "#": a
-// header-shaped line inside a message is its text), looks
-// for each word's anchors with a plain byte search, and tests only the
-// lines where one stands. It reports the header offset of every message
-// that holds every word, so that the reader of messages can read just
-// those. Memory stays the block's whatever the file's size.
+// file in large blocks of whole lines, looks for each word's anchors
+// with a plain byte search, tests only the lines where one stands, and
+// finds the header lines those lines need (a line holding the mark as
+// store/core/archive_messages.h tells it, and only where the line after
+// it is a number line, one that begins with "#": a header-shaped line
+// inside a message is its text). It reports the header offset of every
+// message that holds every word, so that the reader of messages can
+// read just those. Memory stays the block's whatever the file's size.
 #pragma once
 
 #include <cstddef>

@@ -19,10 +19,19 @@ class ProbeMasks {
  public:
   using V = typename Ops::V;
   explicit ProbeMasks(const ProbeSet& set) : set_(set) {
+    // A byte in both cases is compared with 0x20 set, one in one case
+    // with nothing set: no choice in the step.
+    const auto lower = [](const ProbeByte& b) {
+      return Ops::Splat(b.both_cases ? 0x20 : 0x00);
+    };
     for (int g = 0; g < set.groups; ++g) {
       first_[g] = Ops::Splat(set.group[g].first.value);
-      for (int s = 0; s < set.group[g].seconds; ++s)
+      first_lower_[g] = lower(set.group[g].first);
+      seconds_[g] = set.group[g].single ? 0 : set.group[g].seconds;
+      for (int s = 0; s < set.group[g].seconds; ++s) {
         second_[g][s] = Ops::Splat(set.group[g].second[s].value);
+        second_lower_[g][s] = lower(set.group[g].second[s]);
+      }
     }
   }
   std::uint64_t Block(const unsigned char* p) const {
@@ -59,21 +68,17 @@ class ProbeMasks {
                      second_[g][0]));
   }
   V Step(const unsigned char* p) const {
-    const V lower = Ops::Splat(0x20);
     const V here = Ops::Load(p);
     const V next = Ops::Load(p + 1);
-    const V here_lower = Ops::Or(here, lower);
-    const V next_lower = Ops::Or(next, lower);
     V any = Ops::Splat(0);
-    for (int g = 0; g < set_.groups; ++g) {
-      const ProbeGroup& group = set_.group[g];
-      V hit = Ops::Eq(group.first.both_cases ? here_lower : here, first_[g]);
-      if (!group.single) {
-        V second = Ops::Splat(0);
-        for (int s = 0; s < group.seconds; ++s)
-          second = Ops::Or(
-              second, Ops::Eq(group.second[s].both_cases ? next_lower : next,
-                              second_[g][s]));
+    const int groups = set_.groups;
+    for (int g = 0; g < groups; ++g) {
+      V hit = Ops::Eq(Ops::Or(here, first_lower_[g]), first_[g]);
+      if (const int seconds = seconds_[g]) {
+        V second = Ops::Eq(Ops::Or(next, second_lower_[g][0]), second_[g][0]);
+        for (int s = 1; s < seconds; ++s)
+          second = Ops::Or(second, Ops::Eq(Ops::Or(next, second_lower_[g][s]),
+                                           second_[g][s]));
         hit = Ops::And(hit, second);
       }
       any = Ops::Or(any, hit);
@@ -83,7 +88,10 @@ class ProbeMasks {
 
   const ProbeSet& set_;
   V first_[ProbeSet::kMaxGroups];
+  V first_lower_[ProbeSet::kMaxGroups];
+  int seconds_[ProbeSet::kMaxGroups] = {};  // 0 for a byte alone
   V second_[ProbeSet::kMaxGroups][ProbeGroup::kMaxSeconds];
+  V second_lower_[ProbeSet::kMaxGroups][ProbeGroup::kMaxSeconds];
 };
 
 template <class Masks>

@@ -59,7 +59,9 @@ class FileSearch {
  public:
   FileSearch(const ArchiveQuery& query, const ArchiveFile& file,
              const WordMatcher& words)
-      : query_(query), file_(file), words_(words) {}
+      : query_(query), file_(file), words_(words) {
+    result_.file = file_;
+  }
 
   // False when the file cannot be read.
   bool Run(const SearchFound& found, const BytesRead& progress) {
@@ -94,26 +96,32 @@ class FileSearch {
         return Outcome::kUnreadable;
       bytes = spanning_;
     }
-    const ArchiveMessage message = MessageFromBytes(bytes, found.header_offset);
-    // Lines end with LF: count those before the first line with a word,
-    // less the header line's.
-    const auto before = bytes.substr(
-        0, static_cast<std::size_t>(found.first_line - found.header_offset));
-    const auto ends = static_cast<std::size_t>(
-        std::count(before.begin(), before.end(), '\n'));
-    const std::size_t first = ends > 0 ? ends - 1 : 0;
-    if (!MessageWanted(query_, file_, message)) return Outcome::kNone;
-    for (std::size_t i = first; i < message.lines.size(); ++i) {
-      auto matches = words_.FindAll(message.lines[i]);
-      if (matches.empty()) continue;
-      const MessageFields fields = DeriveMessageFields(message);
-      result_.file = file_;
+    // Lines as MessageFromBytes takes them: LF ends one, a CR before it
+    // is none of it.
+    std::string_view rest = bytes;
+    const auto next_line = [&rest] {
+      const std::size_t lf = rest.find('\n');
+      std::string_view line = rest.substr(0, lf);
+      if (lf == std::string_view::npos) {
+        rest = {};
+        return line;
+      }
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      rest.remove_prefix(lf + 1);
+      return line;
+    };
+    wanted_.kind = HeaderKind(next_line(), &wanted_.header_date);
+    if (!MessageWanted(query_, file_, wanted_)) return Outcome::kNone;
+    rest = bytes.substr(
+        static_cast<std::size_t>(found.first_line - found.header_offset));
+    while (!rest.empty()) {
+      const std::string_view line = next_line();
+      words_.FindAll(line, &result_.matches);
+      if (result_.matches.empty()) continue;
       result_.header_offset = found.header_offset;
-      result_.header_date = message.header_date;
-      result_.token = fields.token;
-      result_.title = fields.title;
-      result_.line = message.lines[i];
-      result_.matches = std::move(matches);
+      result_.header_date = wanted_.header_date;
+      DeriveTitleFields(bytes, wanted_.kind, &result_.token, &result_.title);
+      result_.line = line;
       return Outcome::kResult;
     }
     return Outcome::kNone;
@@ -123,9 +131,9 @@ class FileSearch {
   const ArchiveFile& file_;
   const WordMatcher& words_;
   int fd_ = -1;
-  std::string spanning_;    // a message read from the file
-  ArchiveMessage message_;  // reused, as the result
-  SearchResult result_;     // reused: its strings keep their room
+  std::string spanning_;   // a message read from the file
+  ArchiveMessage wanted_;  // its kind and header date, for the query
+  SearchResult result_;    // reused: its strings keep their room
 };
 
 std::uint64_t TotalSize(const std::vector<ArchiveFile>& files) {
@@ -136,9 +144,16 @@ std::uint64_t TotalSize(const std::vector<ArchiveFile>& files) {
 }
 
 // The output of the files searched at once, written in file order: the
-// file being written writes at once, the ones after it keep theirs, up
-// to a limit in memory, the rest in a temporary file of their own
-// (or, where none can be made, waiting for their turn).
+// file being written (the head) writes at once, the ones after it keep
+// theirs, up to a limit in memory, the rest in a temporary file of their
+// own (or, where none can be made, waiting for their turn).
+//
+// A file's kept output is touched only by the thread searching it while
+// it runs, and once it is done only by the thread that writes it, so
+// keeping takes no lock: the lock guards which file is the head and which
+// are done. Only the head's thread writes while the head runs; the
+// writes and the progress take turns on a lock of their own, which the
+// progress skips rather than waits for.
 class OrderedOutput {
  public:
   OrderedOutput(std::size_t files, const SearchOutput& output)
@@ -153,45 +168,36 @@ class OrderedOutput {
   OrderedOutput(const OrderedOutput&) = delete;
   OrderedOutput& operator=(const OrderedOutput&) = delete;
 
-  // Output of file f.
+  // Output of file f, from the thread searching it.
   void Put(std::size_t f, std::string* text) {
-    std::unique_lock lock(mutex_);
-    Pending& p = pending_[f];
-    if (f != head_ && !p.spill && p.text.size() + text->size() > limit_) {
-      p.spill = std::tmpfile();
-      if (p.spill) {
-        Spill(&p, p.text);
-        std::string().swap(p.text);
-      }
-    }
-    if (f != head_ && !p.spill)
-      turn_.wait(lock, [&] {
-        return f == head_ || p.text.size() + text->size() <= limit_;
-      });
-    if (f == head_)
-      output_.write(*text);
-    else if (p.spill)
-      Spill(&p, *text);
-    else
-      p.text += *text;
+    if (head_.load(std::memory_order_acquire) != f && Keep(f, text)) return;
+    std::lock_guard write(write_mutex_);
+    WritePending(&pending_[f]);
+    output_.write(*text);
     text->clear();
   }
 
+  // File f is searched: all its output given.
   void Done(std::size_t f) {
-    std::lock_guard lock(mutex_);
-    done_[f] = true;
-    while (head_ < done_.size() && done_[head_]) {
-      ++head_;
-      if (head_ < pending_.size()) WritePending(&pending_[head_]);
+    {
+      std::lock_guard lock(mutex_);
+      done_[f] = true;
+      if (f != head_.load(std::memory_order_relaxed)) return;
+      // The head and the files after it done already go out now; the
+      // next one still searched writes what it kept at its next output.
+      std::lock_guard write(write_mutex_);
+      std::size_t h = f;
+      for (; h < done_.size() && done_[h]; ++h) WritePending(&pending_[h]);
+      head_.store(h, std::memory_order_release);
     }
     turn_.notify_all();
   }
 
-  // Runs f while no output is written.
+  // Runs f unless output is being written (then f is skipped).
   template <typename F>
-  void Locked(const F& f) {
-    std::lock_guard lock(mutex_);
-    f();
+  void UnlessBusy(const F& f) {
+    std::unique_lock write(write_mutex_, std::try_to_lock);
+    if (write.owns_lock()) f();
   }
 
   // False when a temporary file could not be written or read back.
@@ -201,7 +207,34 @@ class OrderedOutput {
   struct Pending {
     std::string text;
     std::FILE* spill = nullptr;
+    bool no_spill = false;  // no temporary file could be made
   };
+
+  // Keeps the text of file f, not the head when it was asked; false when
+  // f is the head by now, and the text is still to be written.
+  bool Keep(std::size_t f, std::string* text) {
+    Pending& p = pending_[f];
+    if (!p.spill && !p.no_spill && p.text.size() + text->size() > limit_) {
+      p.spill = std::tmpfile();
+      if (p.spill) {
+        Spill(&p, p.text);
+        std::string().swap(p.text);
+      } else {
+        p.no_spill = true;
+      }
+    }
+    if (p.spill) {
+      Spill(&p, *text);
+    } else if (p.text.size() + text->size() <= limit_) {
+      p.text += *text;
+    } else {
+      std::unique_lock lock(mutex_);
+      turn_.wait(lock, [&] { return head_.load() == f; });
+      return false;
+    }
+    text->clear();
+    return true;
+  }
   void Spill(Pending* p, std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), p->spill) != text.size())
       ok_ = false;
@@ -224,12 +257,13 @@ class OrderedOutput {
 
   const SearchOutput& output_;
   const std::size_t limit_;
-  std::mutex mutex_;
+  std::mutex mutex_;        // head_'s changes and done_
+  std::mutex write_mutex_;  // the writes, and the progress between them
   std::condition_variable turn_;
-  std::size_t head_ = 0;
+  std::atomic<std::size_t> head_{0};
   std::vector<Pending> pending_;
   std::vector<bool> done_;
-  bool ok_ = true;
+  std::atomic<bool> ok_{true};
 };
 
 }  // namespace
@@ -300,7 +334,7 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
       const BytesRead step = [&](std::uint64_t bytes) {
         const std::uint64_t now = done += bytes - reported;
         reported = bytes;
-        if (progress) ordered.Locked([&] { progress(now, total); });
+        if (progress) ordered.UnlessBusy([&] { progress(now, total); });
       };
       failed[f] = !FileSearch(query, files[f], words).Run(take, step);
       if (!text.empty()) ordered.Put(f, &text);

@@ -57,7 +57,8 @@ struct SearchOutput {
 };
 
 // `jobs` files at once (at least 1); `progress` is called one call at a
-// time, never during a `write`.
+// time, never during a `write` (a call due then is left out: the next
+// one tells more).
 SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
                        const WordMatcher& words, const SearchOutput& output,
                        int jobs, const SearchProgress& progress = {});

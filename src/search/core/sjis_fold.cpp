@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "foundation/core/sjis_utf8.h"
@@ -107,18 +108,34 @@ SjisFolder::SjisFolder() : offsets_(0x10001, 0) {
     }
   }
   const std::vector<std::string> decoded = DecodeEach(chars);
+  // A lead byte alone (at a line end), a control byte: no character to
+  // fold; LF never stands inside a line.
+  const auto skipped = [&](std::size_t i) {
+    const unsigned code = codes[i];
+    const bool lone_lead =
+        code < 0x100 && IsSjisLead(static_cast<unsigned char>(code));
+    return lone_lead || decoded[i].starts_with(kReplacement);
+  };
+  // Every character normalized in one call, each followed by a LF: a
+  // LF neither changes nor joins a neighbour, so each folds as alone.
+  std::string all;
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (!skipped(i) && codes[i] >= 0x20) all += decoded[i] + '\n';
+  const std::string normalized = normalize(all);
+  std::size_t next = 0;
+  const auto next_fold = [&] {
+    const std::size_t end = normalized.find('\n', next);
+    std::string fold = normalized.substr(next, end - next);
+    next = end == std::string::npos ? normalized.size() : end + 1;
+    return fold;
+  };
   std::vector<std::string> folds(0x10000, std::string(kReplacement));
   folds['\n'] = "\n";
   std::map<char32_t, std::vector<std::string>> sources;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const unsigned code = codes[i];
-    // A lead byte alone (at a line end), a control byte: no character to
-    // fold; LF never stands inside a line.
-    const bool lone_lead =
-        code < 0x100 && IsSjisLead(static_cast<unsigned char>(code));
-    if (lone_lead || decoded[i].starts_with(kReplacement)) continue;
-    folds[code] =
-        code < 0x80 && code < 0x20 ? decoded[i] : normalize(decoded[i]);
+    if (skipped(i)) continue;
+    folds[code] = code < 0x20 ? decoded[i] : next_fold();
     if (folds[code].empty()) has_empty_folds_ = true;
     for (char32_t cp : CodePoints(folds[code])) {
       auto& list = sources[cp];
@@ -142,6 +159,10 @@ SjisFolder::SjisFolder() : offsets_(0x10001, 0) {
     }
   }
   sources_.assign(sources.begin(), sources.end());
+  for (unsigned code = 0; code < 0x10000; ++code)
+    longest_ = std::max<std::size_t>(longest_, FoldOf(code).size());
+  for (const std::string& pair : pairs_)
+    longest_ = std::max(longest_, pair.size());
 }
 
 std::string_view SjisFolder::FoldOf(unsigned code) const {
@@ -152,20 +173,34 @@ std::string_view SjisFolder::FoldOf(unsigned code) const {
 void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
                           std::vector<std::uint32_t>* starts,
                           std::vector<std::uint32_t>* sources) const {
-  text->clear();
-  if (starts) starts->clear();
-  if (sources) sources->clear();
+  // Written through pointers into room made once: no character folds to
+  // more than longest_ bytes.
+  text->resize(sjis.size() * longest_);
+  char* const base = text->data();
+  char* w = base;
+  std::uint32_t* start = nullptr;
+  std::uint32_t* source = nullptr;
+  if (starts) {
+    starts->resize(sjis.size() + 1);
+    sources->resize(sjis.size() + 1);
+    start = starts->data();
+    source = sources->data();
+  }
   const auto mark = [&](std::size_t at) {
-    if (!starts) return;
-    starts->push_back(static_cast<std::uint32_t>(text->size()));
-    sources->push_back(static_cast<std::uint32_t>(at));
+    if (!start) return;
+    *start++ = static_cast<std::uint32_t>(w - base);
+    *source++ = static_cast<std::uint32_t>(at);
+  };
+  const auto put = [&w](std::string_view folded) {
+    std::memcpy(w, folded.data(), folded.size());
+    w += folded.size();
   };
   std::size_t i = 0;
   while (i < sjis.size()) {
     const auto b = static_cast<unsigned char>(sjis[i]);
     mark(i);
     if (IsSjisLead(b) && i + 1 < sjis.size()) {
-      text->append(FoldOf(b << 8 | static_cast<unsigned char>(sjis[i + 1])));
+      put(FoldOf(b << 8 | static_cast<unsigned char>(sjis[i + 1])));
       i += 2;
       continue;
     }
@@ -175,16 +210,21 @@ void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
         const std::string& pair =
             pairs_[(b - kKanaFirst) * 2 + (m - kVoicedMark)];
         if (!pair.empty()) {
-          text->append(pair);
+          put(pair);
           i += 2;
           continue;
         }
       }
     }
-    text->append(FoldOf(b));
+    put(FoldOf(b));
     ++i;
   }
   mark(sjis.size());
+  text->resize(static_cast<std::size_t>(w - base));
+  if (starts) {
+    starts->resize(static_cast<std::size_t>(start - starts->data()));
+    sources->resize(static_cast<std::size_t>(source - sources->data()));
+  }
 }
 
 void SjisFolder::Fold(std::string_view sjis, FoldedText* out) const {

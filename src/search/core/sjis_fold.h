@@ -59,6 +59,7 @@ class SjisFolder {
   std::vector<std::string> pairs_;
   std::vector<std::pair<char32_t, std::vector<std::string>>> sources_;
   bool has_empty_folds_ = false;
+  std::size_t longest_ = 1;  // the longest folded form of a character
 };
 
 // The code points of UTF-8 text (bytes that do not decode as U+FFFD).

@@ -43,6 +43,29 @@ std::size_t Search(std::string_view text, std::string_view needle,
             : std::string_view::npos;
 }
 
+// The same for Shift-JIS bytes, by memchr for the needle's last byte:
+// the trail bytes of a line's characters differ far more than their
+// leads, and a line is too short for memmem's tables to pay.
+std::size_t SearchSjis(std::string_view text, std::string_view needle,
+                       std::size_t from) {
+  const std::size_t n = needle.size();
+  if (from > text.size() || text.size() - from < n)
+    return std::string_view::npos;
+  if (n == 0) return from;
+  const char last = needle[n - 1];
+  const char* p = text.data() + from + n - 1;
+  const char* const end = text.data() + text.size();
+  while (p < end) {
+    const void* hit = std::memchr(p, last, static_cast<std::size_t>(end - p));
+    if (!hit) break;
+    const char* h = static_cast<const char*>(hit);
+    if (std::memcmp(h - (n - 1), needle.data(), n - 1) == 0)
+      return static_cast<std::size_t>(h - (n - 1) - text.data());
+    p = h + 1;
+  }
+  return std::string_view::npos;
+}
+
 // What a line must hold for the folded word to stand in it. *self when
 // the word's Shift-JIS bytes are its one anchor: each of its characters
 // the only one that folds to its form, so that the folded word stands
@@ -133,7 +156,7 @@ bool WordMatcher::FindExact(std::string_view line, const Word& word,
                             std::vector<MatchRange>* found) const {
   bool any = false;
   std::size_t boundary = 0;  // a character boundary at or before `at`
-  for (std::size_t at = Search(line, word.sjis, 0);
+  for (std::size_t at = SearchSjis(line, word.sjis, 0);
        at != std::string_view::npos;) {
     while (boundary < at)
       boundary +=
@@ -142,9 +165,9 @@ bool WordMatcher::FindExact(std::string_view line, const Word& word,
       any = true;
       if (!found) break;
       found->push_back({at, at + word.sjis.size()});
-      at = Search(line, word.sjis, at + word.sjis.size());
+      at = SearchSjis(line, word.sjis, at + word.sjis.size());
     } else {
-      at = Search(line, word.sjis, at + 1);
+      at = SearchSjis(line, word.sjis, at + 1);
     }
   }
   return any;
@@ -197,26 +220,36 @@ bool WordMatcher::Holds(std::string_view line, std::size_t w) const {
 }
 
 std::vector<MatchRange> WordMatcher::FindAll(std::string_view line) const {
-  // One word's ranges are in order and apart already.
-  if (words_.size() == 1) return Find(line, 0);
-  std::vector<MatchRange> all;
-  for (std::size_t w = 0; w < words_.size(); ++w) {
-    const auto found = Find(line, w);
-    all.insert(all.end(), found.begin(), found.end());
+  std::vector<MatchRange> found;
+  FindAll(line, &found);
+  return found;
+}
+
+void WordMatcher::FindAll(std::string_view line,
+                          std::vector<MatchRange>* found) const {
+  found->clear();
+  for (const Word& word : words_) {
+    if (word.exact)
+      FindExact(line, word, found);
+    else
+      FindFolded(line, word, found);
   }
+  // One word's ranges are in order and apart already.
+  if (words_.size() == 1) return;
+  std::vector<MatchRange>& all = *found;
   std::sort(all.begin(), all.end(),
             [](const MatchRange& a, const MatchRange& b) {
               return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
             });
-  // Overlapping ranges of different words become one.
-  std::vector<MatchRange> merged;
+  // Overlapping ranges of different words become one, in place.
+  std::size_t kept = 0;
   for (const MatchRange& r : all) {
-    if (!merged.empty() && r.begin < merged.back().end)
-      merged.back().end = std::max(merged.back().end, r.end);
+    if (kept > 0 && r.begin < all[kept - 1].end)
+      all[kept - 1].end = std::max(all[kept - 1].end, r.end);
     else
-      merged.push_back(r);
+      all[kept++] = r;
   }
-  return merged;
+  all.resize(kept);
 }
 
 }  // namespace zv

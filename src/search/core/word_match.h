@@ -36,12 +36,18 @@ class WordMatcher {
   // Where word w stands in the line, in order, not overlapping.
   std::vector<MatchRange> Find(std::string_view line, std::size_t w) const;
   bool Holds(std::string_view line, std::size_t w) const;
+  // True when word w stands wherever its bytes start a character: its
+  // one anchor is itself, so a line holding that anchor on a character
+  // boundary holds the word.
+  bool MatchedByItsBytes(std::size_t w) const { return words_[w].exact; }
   using Anchors = std::vector<std::string>;
   const std::vector<Anchors>& anchor_sets(std::size_t w) const {
     return words_[w].anchor_sets;
   }
   // Every word's ranges in the line, merged in order.
   std::vector<MatchRange> FindAll(std::string_view line) const;
+  // The same into *found, whose room is reused.
+  void FindAll(std::string_view line, std::vector<MatchRange>* found) const;
 
  private:
   struct Word {

@@ -13,16 +13,35 @@ std::string_view HeaderPrefixOf(KeywordSet kind) {
 std::optional<KeywordSet> HeaderKind(std::string_view header,
                                      std::string* date) {
   // The three prefixes differ within their own length: none is found
-  // inside another.
+  // inside another. They share their start, so one pass over its places
+  // finds where each stands first.
   const std::pair<std::string_view, KeywordSet> prefixes[] = {
       {sjis::kMailHeaderPrefix, KeywordSet::kMail},
       {sjis::kBoardHeaderPrefix, KeywordSet::kBoard},
       {sjis::kOtherHeaderPrefix, KeywordSet::kOther}};
-  for (const auto& [prefix, kind] : prefixes) {
-    const std::size_t at = header.find(prefix);
-    if (at == std::string_view::npos) continue;
-    if (date) *date = header.substr(at + prefix.size(), 8);
-    return kind;
+  constexpr std::string_view kShared = "---<<";
+  static_assert(sjis::kMailHeaderPrefix.starts_with(kShared) &&
+                sjis::kBoardHeaderPrefix.starts_with(kShared) &&
+                sjis::kOtherHeaderPrefix.starts_with(kShared));
+  std::size_t first[3] = {std::string_view::npos, std::string_view::npos,
+                          std::string_view::npos};
+  // Each place holds "<<" after "---"; "<" is the rarer byte.
+  constexpr std::size_t kLt = 3;  // where the first "<" stands in it
+  for (std::size_t q = header.find('<', kLt);
+       q != std::string_view::npos && first[0] == std::string_view::npos;
+       q = header.find('<', q + 1)) {
+    const std::size_t at = q - kLt;
+    if (header.compare(at, kShared.size(), kShared) != 0) continue;
+    const std::string_view rest = header.substr(at);
+    for (std::size_t k = 0; k < 3; ++k)
+      if (first[k] == std::string_view::npos &&
+          rest.starts_with(prefixes[k].first))
+        first[k] = at;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (first[k] == std::string_view::npos) continue;
+    if (date) *date = header.substr(first[k] + prefixes[k].first.size(), 8);
+    return prefixes[k].second;
   }
   if (date) date->clear();
   return std::nullopt;

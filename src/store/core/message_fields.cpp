@@ -166,6 +166,30 @@ std::optional<MessageTime> HeaderDateTime(std::string_view date_text) {
   return ReadTime(date_text.substr(0, 8), "MM/DD/YY");
 }
 
+void DeriveTitleFields(std::string_view bytes, std::optional<KeywordSet> kind,
+                       std::string* token, std::string* title) {
+  title->clear();
+  if (kind) {
+    thread_local TitleParts parts;  // reused: its strings keep their room
+    if (FirstTitleOfMessage(bytes, HeaderPrefixOf(*kind), &parts)) {
+      token->swap(parts.token);
+      title->swap(parts.title);
+      return;
+    }
+  }
+  // The number line: the one after the header line.
+  const std::size_t lf = bytes.find('\n');
+  std::string_view line;
+  if (lf != std::string_view::npos) {
+    line = bytes.substr(lf + 1);
+    const std::size_t end = line.find('\n');
+    line = line.substr(0, end);
+    if (end != std::string_view::npos && line.ends_with('\r'))
+      line.remove_suffix(1);
+  }
+  *token = TitleToken(line);
+}
+
 MessageFields DeriveMessageFields(const ArchiveMessage& message) {
   MessageFields fields;
   if (!message.lines.empty()) {

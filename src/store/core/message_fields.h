@@ -39,6 +39,13 @@ struct MessageFields {
 
 MessageFields DeriveMessageFields(const ArchiveMessage& message);
 
+// The token and title of DeriveMessageFields alone, from the message's
+// bytes (its header line on, whole lines, as MessageFromBytes takes
+// them) and the kind its header names: what a list of found messages
+// shows, without the rest's cost.
+void DeriveTitleFields(std::string_view bytes, std::optional<KeywordSet> kind,
+                       std::string* token, std::string* title);
+
 // The first "yy/mm/dd hh:mm" of a line, one or more blanks between
 // date and time, with a day of the calendar and a time of the clock,
 // not preceded or followed by a digit.

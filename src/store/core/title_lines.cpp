@@ -1,5 +1,7 @@
 #include "store/core/title_lines.h"
 
+#include <algorithm>
+
 #include "foundation/core/sjis_find.h"
 #include "resources/core/sjis_texts.h"
 #include "store/core/index_file.h"
@@ -67,9 +69,23 @@ std::string BlankTabs(std::string_view text) {
 }
 
 std::string TitleListLine(const TitleParts& parts) {
-  const std::string line = BlankTabs(parts.token) + kTab +
-                           BlankTabs(parts.who) + kTab + BlankTabs(parts.title);
-  return std::string(CutSjis(line, kListLineMax));
+  std::string line;
+  AppendTitleListLine(parts, &line);
+  return line;
+}
+
+void AppendTitleListLine(const TitleParts& parts, std::string* out) {
+  const std::size_t start = out->size();
+  for (const std::string* field : {&parts.token, &parts.who, &parts.title}) {
+    if (field != &parts.token) *out += kTab;
+    const std::size_t at = out->size();
+    out->append(*field);
+    // 0x09 is never the second byte of a Shift-JIS character.
+    std::replace(out->begin() + static_cast<std::ptrdiff_t>(at), out->end(),
+                 kTab, ' ');
+  }
+  const std::string_view line = std::string_view(*out).substr(start);
+  out->resize(start + CutSjis(line, kListLineMax).size());
 }
 
 void ScanTitles(const NextPiece& next, std::string_view header_prefix,
@@ -79,29 +95,90 @@ void ScanTitles(const NextPiece& next, std::string_view header_prefix,
       [&](const TitleParts& parts, const TitleMark&) { return take(parts); });
 }
 
-void ScanTitlesFrom(const NextPiece& next, std::string_view header_prefix,
+namespace {
+
+// The pieces of a NextPiece as views, each valid until the next call.
+class NextPieceViews {
+ public:
+  explicit NextPieceViews(const NextPiece& next) : pieces_(next) {}
+  bool Next(std::string_view* piece, bool* header) {
+    if (!pieces_.Next(piece_, header)) return false;
+    *piece = piece_;
+    return true;
+  }
+  std::size_t given() const { return pieces_.given(); }
+
+ private:
+  HeaderPieces pieces_;
+  std::string piece_;
+};
+
+// The whole lines of a message's bytes from its header line on, as
+// MessageFromBytes splits them (a CR before the LF is no part of the
+// line), told as HeaderPieces tells its pieces.
+class MessageLineViews {
+ public:
+  explicit MessageLineViews(std::string_view bytes) : rest_(bytes) {}
+  bool Next(std::string_view* piece, bool* header) {
+    if (!started_) {
+      started_ = true;
+      have_ahead_ = Take(&ahead_);
+    }
+    if (!have_ahead_) return false;
+    *piece = ahead_;
+    ++given_;
+    have_ahead_ = Take(&ahead_);
+    *header = have_ahead_ && ahead_.starts_with('#') && HoldsHeaderMark(*piece);
+    return true;
+  }
+  std::size_t given() const { return given_; }
+
+ private:
+  bool Take(std::string_view* line) {
+    if (rest_.empty()) return false;
+    const std::size_t lf = rest_.find('\n');
+    *line = rest_.substr(0, lf);
+    if (lf == std::string_view::npos) {
+      rest_ = {};
+      return true;
+    }
+    if (line->ends_with('\r')) line->remove_suffix(1);
+    rest_.remove_prefix(lf + 1);
+    return true;
+  }
+
+  std::string_view rest_;
+  bool started_ = false;
+  bool have_ahead_ = false;
+  std::string_view ahead_;
+  std::size_t given_ = 0;
+};
+
+// The scan of ScanTitlesFrom over pieces given as views (a piece ends
+// with its line end or without it: every field ends there).
+template <typename Pieces>
+void ScanTitleViews(Pieces& pieces, std::string_view header_prefix,
                     int start_state, const TakeMarkedTitle& take) {
   int state = start_state;
   TitleParts parts;  // the line under construction
   TitleMark mark;    // where it starts
-  HeaderPieces pieces(next);
-  std::string piece;
+  std::string_view p;
   bool header = false;
-  while (pieces.Next(piece, &header)) {
-    const std::string_view p = piece;
+  while (pieces.Next(&p, &header)) {
     const int before = state;
     if (header) state = p.find(header_prefix) != std::string_view::npos ? 1 : 0;
     if (p.starts_with('#')) {
-      parts = TitleParts{};
       parts.token = TitleToken(p);
+      parts.who.clear();
+      parts.title.clear();
       mark = TitleMark{pieces.given() - 1, before};
     }
     if (p.starts_with(sjis::kTitleMark) && state == 1) {
       parts.who = ParenWord(p);
-      std::string title;
+      std::string_view title;
       bool title_header = false;
       state = 0;
-      if (pieces.Next(title, &title_header)) {
+      if (pieces.Next(&title, &title_header)) {
         parts.title = UpToLineEnd(title);
         if (!take(parts, mark)) return;
       }
@@ -117,6 +194,27 @@ void ScanTitlesFrom(const NextPiece& next, std::string_view header_prefix,
       if (!take(parts, mark)) return;
     }
   }
+}
+
+}  // namespace
+
+void ScanTitlesFrom(const NextPiece& next, std::string_view header_prefix,
+                    int start_state, const TakeMarkedTitle& take) {
+  NextPieceViews pieces(next);
+  ScanTitleViews(pieces, header_prefix, start_state, take);
+}
+
+bool FirstTitleOfMessage(std::string_view bytes, std::string_view header_prefix,
+                         TitleParts* parts) {
+  MessageLineViews lines(bytes);
+  bool found = false;
+  ScanTitleViews(lines, header_prefix, 0,
+                 [&](const TitleParts& p, const TitleMark&) {
+                   *parts = p;
+                   found = true;
+                   return false;
+                 });
+  return found;
 }
 
 std::vector<TitleParts> ScanTitleParts(const NextPiece& next,

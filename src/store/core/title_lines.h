@@ -86,6 +86,13 @@ using TakeMarkedTitle =
 void ScanTitlesFrom(const NextPiece& next, std::string_view header_prefix,
                     int start_state, const TakeMarkedTitle& take);
 
+// The first line the title list shows of one message given whole: its
+// bytes from its header line on, split into lines as MessageFromBytes
+// splits them (LF ends a line, a CR before it is none of it), read as
+// ScanTitleParts reads them. False when none is listed.
+bool FirstTitleOfMessage(std::string_view bytes, std::string_view header_prefix,
+                         TitleParts* parts);
+
 // The text with every TAB shown as a blank: a field of a line whose
 // fields TABs divide.
 std::string BlankTabs(std::string_view text);
@@ -94,6 +101,8 @@ std::string BlankTabs(std::string_view text);
 // fields, TABs inside them blanked, joined by TABs and cut to
 // kListLineMax bytes.
 std::string TitleListLine(const TitleParts& parts);
+// The same appended to *out.
+void AppendTitleListLine(const TitleParts& parts, std::string* out);
 
 // The text cut to at most max bytes, never inside a double-byte
 // character.

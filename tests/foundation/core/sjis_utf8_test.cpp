@@ -139,37 +139,49 @@ TEST(SjisUtf8, ControlCharactersPrintAsReplacementCharacters) {
     bool utf8;          // given to ReplaceControlCharacters directly
     std::string lines;  // kept: TAB and line ends
     std::string field;  // kept: none
+    // kept: none, TAB and line ends as blanks (a field of a TAB line)
+    std::string blanked;
   };
   const Case cases[] = {
-      {"\x1B]0;owned\x07", false, r + "]0;owned" + r, r + "]0;owned" + r},
-      {"\x1B[2J\x1B[31m", false, r + "[2J" + r + "[31m",
+      {"\x1B]0;owned\x07", false, r + "]0;owned" + r, r + "]0;owned" + r,
+       r + "]0;owned" + r},
+      {"\x1B[2J\x1B[31m", false, r + "[2J" + r + "[31m", r + "[2J" + r + "[31m",
        r + "[2J" + r + "[31m"},
-      {"a\tb", false, "a\tb", "a" + r + "b"},
-      {"a\r\nb\nc", false, "a\r\nb\nc", "a" + r + r + "b" + r + "c"},
-      {"over\rwrite", false, "over" + r + "write", "over" + r + "write"},
+      {"a\tb", false, "a\tb", "a" + r + "b", "a b"},
+      {"a\r\nb\nc", false, "a\r\nb\nc", "a" + r + r + "b" + r + "c", "a  b c"},
+      {"over\rwrite", false, "over" + r + "write", "over" + r + "write",
+       "over write"},
       {std::string("\0\x01\x08\x0B\x0C\x1F", 6), false, r + r + r + r + r + r,
-       r + r + r + r + r + r},
-      {"del\x7F", false, "del" + r, "del" + r},
-      {"\x8E\xF3\x90\x4D \xD2\xB0\xD9", false, "受信 ﾒｰﾙ", "受信 ﾒｰﾙ"},
+       r + r + r + r + r + r, r + r + r + r + r + r},
+      {"del\x7F", false, "del" + r, "del" + r, "del" + r},
+      {"\x8E\xF3\x90\x4D \xD2\xB0\xD9", false, "受信 ﾒｰﾙ", "受信 ﾒｰﾙ",
+       "受信 ﾒｰﾙ"},
+      // A lead byte before a TAB loses only itself.
+      {"\x82\t\x82\xA0", false, r + "\tあ", r + r + "あ", r + " あ"},
       // C1 characters, two bytes each in UTF-8; their neighbours stay.
       {"\xC2\x80\xC2\x9B"
        "2J\xC2\x9F",
-       true, r + r + "2J" + r, r + r + "2J" + r},
+       true, r + r + "2J" + r, r + r + "2J" + r, r + r + "2J" + r},
       {"\xC2\xA0\xC3\xA9\xE3\x81\x82", true, "\xC2\xA0\xC3\xA9\xE3\x81\x82",
-       "\xC2\xA0\xC3\xA9\xE3\x81\x82"},
+       "\xC2\xA0\xC3\xA9\xE3\x81\x82", "\xC2\xA0\xC3\xA9\xE3\x81\x82"},
       // Bytes that are not UTF-8 (a Shift-JIS path) pass as they are.
       {"/tmp/\x82\xA0\x1B.LOG", true, "/tmp/\x82\xA0" + r + ".LOG",
-       "/tmp/\x82\xA0" + r + ".LOG"},
-      {"\xC2", true, "\xC2", "\xC2"},
+       "/tmp/\x82\xA0" + r + ".LOG", "/tmp/\x82\xA0" + r + ".LOG"},
+      {"\xC2", true, "\xC2", "\xC2", "\xC2"},
+      {"/tmp/a\tb", true, "/tmp/a\tb", "/tmp/a" + r + "b", "/tmp/a b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     if (c.utf8) {
       EXPECT_EQ(c.lines, ReplaceControlCharacters(c.in));
       EXPECT_EQ(c.field, ReplaceControlCharacters(c.in, KeptControls::kNone));
+      EXPECT_EQ(c.blanked, ReplaceControlCharacters(
+                               c.in, KeptControls::kLineBreaksAsBlanks));
     } else {
       EXPECT_EQ(c.lines, SjisToTerminalText(c.in));
       EXPECT_EQ(c.field, SjisToTerminalText(c.in, KeptControls::kNone));
+      EXPECT_EQ(c.blanked,
+                SjisToTerminalText(c.in, KeptControls::kLineBreaksAsBlanks));
     }
   }
 }

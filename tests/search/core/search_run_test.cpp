@@ -55,6 +55,8 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
       if (random() % 50 == 0)
         line = std::string(120, 'y') + ">>--- Selecting Text ----";
       if (random() % 40 == 0) line += std::string(300, 'z');
+      // A word of few messages, so that headers are looked for around it.
+      if (random() % 300 == 0) line += Sjis("亀甲");
       file += line + "\r\n";
     }
   }
@@ -72,8 +74,11 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
                                              {"モデム"},
                                              {"ﾓﾃﾞﾑ", "MODEM"},
                                              {"ｍ"},
-                                             {"dem"}}) {
-    for (bool exact : {false, true}) {
+                                             {"dem"},
+                                             {"亀甲"},
+                                             {"亀甲", "甲"}}) {
+    for (const auto& [exact, block] : std::vector<std::pair<bool, std::size_t>>{
+             {false, 64 << 10}, {true, 64 << 10}, {false, 4 << 10}}) {
       std::string error;
       const auto m = WordMatcher::Make(query, exact, &error);
       ASSERT_TRUE(m.has_value()) << error;
@@ -95,11 +100,17 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
               EXPECT_EQ(given.lines, read.lines);
               EXPECT_GT(found.first_line, at);
               EXPECT_LT(found.first_line, at + found.bytes.size());
+              // It ends where the next message starts, or the text ends.
+              ArchiveMessage after;
+              const std::uint64_t next =
+                  reader.Next(&after) ? after.header_offset
+                                      : file.find_last_not_of('\x1A') + 1;
+              EXPECT_EQ(found.end_offset, next) << at;
             }
           },
-          {}, 64 << 10));
+          {}, block));
       EXPECT_EQ(fast, Reference(dir.File("BIG.ADD"), *m))
-          << query[0] << (exact ? " exact" : "");
+          << query[0] << (exact ? " exact" : "") << " " << block;
     }
   }
 }

@@ -1,7 +1,10 @@
 #include "search/core/word_match.h"
 
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
+#include "foundation/core/sjis_utf8.h"
 #include "search/core/sjis_fold.h"
 #include "support/core/sjis_fixture.h"
 
@@ -18,6 +21,38 @@ TEST(SjisFold, WidthsAndLetterCaseReadAlike) {
   EXPECT_EQ(f.Fold(Sjis("①２")), "12");
   EXPECT_EQ(f.Fold(Sjis("機会")), "機会");
   EXPECT_EQ(f.Fold("\x8E"), "\xEF\xBF\xBD");  // a lead byte cut off
+}
+
+// Every character folds as ICU folds it alone, however the table is
+// built: its decoded form (iconv's) normalized to NFKC case-folded.
+TEST(SjisFold, EveryCharacterAsIcuFoldsItAlone) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* n = icu::Normalizer2::getNFKCCasefoldInstance(status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  const auto icu_fold = [n](const std::string& utf8) {
+    UErrorCode s = U_ZERO_ERROR;
+    std::string out;
+    n->normalize(icu::UnicodeString::fromUTF8(utf8), s).toUTF8String(out);
+    return out;
+  };
+  const SjisFolder& f = SjisFolder::Instance();
+  std::vector<std::string> chars;
+  for (unsigned b = 0x20; b < 0x100; ++b)
+    if (!IsSjisLead(static_cast<unsigned char>(b)))
+      chars.emplace_back(1, static_cast<char>(b));
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead)
+    if (IsSjisLead(static_cast<unsigned char>(lead)))
+      for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
+        if (IsSjisTrail(static_cast<unsigned char>(trail)))
+          chars.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+  int folded = 0;
+  for (const std::string& c : chars) {
+    const std::string utf8 = SjisToUtf8(c);
+    if (utf8.starts_with("\xEF\xBF\xBD")) continue;  // no character
+    ++folded;
+    EXPECT_EQ(f.Fold(c), icu_fold(utf8)) << utf8;
+  }
+  EXPECT_GT(folded, 7000);
 }
 
 }  // namespace

@@ -169,6 +169,38 @@ TEST(MessageFields, DerivedAsTheTitleListDoes) {
   }
 }
 
+TEST(MessageFields, TitleFieldsFromBytesAreThoseOfTheWholeDerivation) {
+  const std::string board = test::Header("---<<Message", "06/12/95");
+  const std::string mail = test::Header("---<<Mail", "06/12/95");
+  const std::string none = test::Header("---<<Zzz", "06/12/95");
+  const std::string bytes[] = {
+      test::StoredMail("06/12/95", "12", "GCA01234 山田", "例会", "本文\n"),
+      test::StoredBoard("---<<Message", "06/12/95", "#7 題", "森", "電池",
+                        "本文"),
+      // LF alone; a lone CR is text, a CR before LF is none of a line.
+      board + Sjis("#8\n★タイトル (森)\n電池\r\r\n本文"),
+      // The title line last, nothing after it: no line listed.
+      board + Sjis("#9 x\n★タイトル (森)"),
+      board + Sjis("#10/2\r\n本文だけ\r\n"),
+      // A header-shaped line inside the text, a number line after it.
+      board + Sjis("#11\n") + mail + Sjis("#12\n★タイトル (林)\n題\n"),
+      mail + Sjis("#13\n発信者：x\n") + board + Sjis("#14\n文書名：件名\n"),
+      mail + Sjis("#15\n文書名：件名だけ\n"),
+      none + Sjis("#16\t題\n★タイトル (森)\n題\n"),
+      board,
+      board.substr(0, board.size() - 1),
+      board + "\n",
+  };
+  for (const std::string& b : bytes) {
+    const ArchiveMessage message = MessageFromBytes(b, 0);
+    const MessageFields whole = DeriveMessageFields(message);
+    std::string token = "old", title = "old";
+    DeriveTitleFields(b, message.kind, &token, &title);
+    EXPECT_EQ(token, whole.token) << b;
+    EXPECT_EQ(title, whole.title) << b;
+  }
+}
+
 TEST(MessageFields, TimesNeedTheWholeShape) {
   EXPECT_FALSE(FindLineTime("195/06/12 08:15").has_value());
   EXPECT_FALSE(FindLineTime("95/06/12 08:155").has_value());
