@@ -215,6 +215,13 @@ class DosTextReader {
     text->assign(start, window < max_piece_ ? window : max_piece_);
     return true;
   }
+  // The text of a piece Next gave, its line end left out, where the
+  // buffer holds it: valid until the buffer is read on (Refill), while
+  // the piece itself may be a copy that the next Next overwrites.
+  std::string_view Content(const TextPiece& piece) const {
+    return std::string_view(data_ + (piece.offset - base_),
+                            piece.text.size() - (piece.line_end ? 1 : 0));
+  }
   // The same, the text alone.
   bool Next(std::string_view* text) {
     TextPiece piece;
