@@ -319,7 +319,7 @@ class ScanSession {
   void NoteHashPiece();
   void WriteHeld(const HeldPiece& piece) {
     if (piece.line_end)
-      out_.WriteLine(piece.content);
+      out_.WriteLineOf(piece.content);
     else
       out_.WritePiece(piece.content);
   }

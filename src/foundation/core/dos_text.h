@@ -363,6 +363,19 @@ class DosTextWriter {
     used_ += n + 1;
     return true;
   }
+  // WriteLine for a text without "\n" (a piece's text before its line
+  // end): no search for one.
+  bool WriteLineOf(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n + 2 > buffer_.size() - used_ || !file_ || failed_ || faults_)
+      return WriteLine(text);
+    char* const out = buffer_.data() + used_;
+    std::memcpy(out, text.data(), n);
+    out[n] = '\r';
+    out[n + 1] = '\n';
+    used_ += n + 2;
+    return true;
+  }
   // Writes bytes as a DOS text holds them: CR LF stays as it is, a lone
   // LF becomes CR LF (the bytes that writing their pieces would give).
   bool WriteRaw(std::string_view bytes);
