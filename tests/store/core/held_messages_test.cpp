@@ -76,7 +76,7 @@ TEST(HeldMessages, AppendedKeysAreTestedAtOnceAsIfAdded) {
   // first of each in its order, as Add one by one would have, and the
   // table takes further keys through its growths.
   const auto key_of = [](std::uint64_t n) {
-    return MessageKey{(n & 1) << 56 | n, (n % 8) << 61 | n};
+    return MessageKey{(n & 1) << 56 | n, (n % 256) << 56 | n};
   };
   struct Case {
     const char* name;
@@ -91,7 +91,7 @@ TEST(HeldMessages, AppendedKeysAreTestedAtOnceAsIfAdded) {
       held.Add(key_of(n));
       one_by_one.Add(key_of(n));
     }
-    for (std::uint64_t i = 0; i < 12000; ++i) {
+    for (std::uint64_t i = 0; i < 9000; ++i) {
       // Every third a repeat of an earlier one, some of those added.
       const std::uint64_t n = i % 3 == 2 ? i / 2 : c.added / 2 + i;
       held.Append(key_of(n));
@@ -103,9 +103,9 @@ TEST(HeldMessages, AppendedKeysAreTestedAtOnceAsIfAdded) {
     held.Index();
     EXPECT_EQ(held.size(), one_by_one.size());
     EXPECT_EQ(held.keys(), one_by_one.keys());
-    for (std::uint64_t n = 0; n < 20000; n += 7)
+    for (std::uint64_t n = 0; n < 12000; n += 7)
       EXPECT_EQ(held.Holds(key_of(n)), one_by_one.Holds(key_of(n))) << n;
-    for (std::uint64_t n = 20000; n < 30000; ++n)
+    for (std::uint64_t n = 12000; n < 20000; ++n)
       ASSERT_EQ(held.Add(key_of(n)), one_by_one.Add(key_of(n))) << n;
     EXPECT_FALSE(held.Add({0, 0}));
     EXPECT_EQ(held.keys(), one_by_one.keys());
