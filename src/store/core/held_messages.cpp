@@ -1,5 +1,9 @@
 #include "store/core/held_messages.h"
 
+#include <sys/mman.h>
+
+#include <new>
+
 namespace zv {
 
 namespace {
@@ -12,6 +16,15 @@ constexpr std::size_t kFirstSlots = 1024;
 // Keys rehashed ahead of the one being placed.
 constexpr std::size_t kAhead = 8;
 
+// A table for so many keys, three quarters full.
+std::size_t SlotsFor(std::size_t keys) {
+  const std::size_t slots = keys + keys / 3 + 1;
+  return slots < kFirstSlots ? kFirstSlots : slots;
+}
+
+// Whether so many keys leave the table at most seven eighths full.
+bool Fits(std::size_t keys, std::size_t slots) { return 8 * keys <= 7 * slots; }
+
 }  // namespace
 
 std::uint32_t HeldMessages::SlotValue(std::size_t index) const {
@@ -20,49 +33,99 @@ std::uint32_t HeldMessages::SlotValue(std::size_t index) const {
 }
 
 std::size_t HeldMessages::SlotOf(const MessageKey& key) const {
+  std::size_t at = Home(key);
   if (tagged_) {
     const std::uint32_t tag = TagOf(key);
-    for (std::size_t at = key.low & mask_;; at = (at + 1) & mask_) {
+    for (;;) {
       const std::uint32_t slot = slots_[at];
       if (slot == 0) return at;
       if ((slot & ~kTagged) == tag && this->key((slot & kTagged) - 1) == key)
         return at;
+      if (++at == slot_count_) at = 0;
     }
   }
-  for (std::size_t at = key.low & mask_;; at = (at + 1) & mask_) {
+  for (;;) {
     const std::uint32_t slot = slots_[at];
     if (slot == 0 || this->key(slot - 1) == key) return at;
+    if (++at == slot_count_) at = 0;
   }
 }
 
-void HeldMessages::Rehash(std::size_t slot_count) {
-  std::vector<std::uint32_t>().swap(slots_);
-  slots_.assign(slot_count, 0);
-  mask_ = slot_count - 1;
-  for (std::size_t i = 0; i < size_; ++i) {
+void HeldMessages::Insert(std::size_t from) {
+  missed_at_ = kNoSlot;
+  std::size_t kept = from;
+  for (std::size_t i = from; i < size_; ++i) {
     if (i + kAhead < size_) Prefetch(key(i + kAhead));
-    std::size_t at = key(i).low & mask_;
-    while (slots_[at] != 0) at = (at + 1) & mask_;
+    const MessageKey k = key(i);
+    const std::size_t at = SlotOf(k);
+    if (slots_[at] != 0) continue;
+    blocks_[kept >> kBlockBits][kept & kBlockMask] = k;
+    slots_[at] = SlotValue(kept);
+    ++kept;
+  }
+  size_ = indexed_ = kept;
+  blocks_.resize((size_ + kBlockMask) >> kBlockBits);
+}
+
+void HeldMessages::Unmap::operator()(std::uint32_t* slots) const {
+  ::munmap(slots, bytes);
+}
+
+void HeldMessages::Rehash(std::size_t slot_count, std::size_t unique) {
+  missed_at_ = kNoSlot;
+  slots_.reset();
+  slot_count_ = 0;
+  const std::size_t bytes = slot_count * sizeof(std::uint32_t);
+  void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  // Fresh pages read as zero: every slot empty.
+  slots_ = std::unique_ptr<std::uint32_t[], Unmap>(
+      static_cast<std::uint32_t*>(mapped), Unmap{bytes});
+  slot_count_ = slot_count;
+  for (std::size_t i = 0; i < unique; ++i) {
+    if (i + kAhead < unique) Prefetch(key(i + kAhead));
+    std::size_t at = Home(key(i));
+    while (slots_[at] != 0)
+      if (++at == slot_count_) at = 0;
     slots_[at] = SlotValue(i);
   }
+  Insert(unique);
 }
 
-bool HeldMessages::Add(const MessageKey& key) {
-  // At most three quarters full; past the tagged keys the slots hold
-  // the index alone.
-  if (4 * (size_ + 1) > 3 * slots_.size())
-    Rehash(slots_.empty() ? kFirstSlots : 2 * slots_.size());
-  else if (tagged_ && size_ == kTagged) {
-    tagged_ = false;
-    Rehash(slots_.size());
-  }
-  const std::size_t at = SlotOf(key);
-  if (slots_[at] != 0) return false;
+void HeldMessages::Append(const MessageKey& key) {
   if ((size_ & kBlockMask) == 0)
     blocks_.push_back(std::make_unique<MessageKey[]>(kBlockMask + 1));
   blocks_[size_ >> kBlockBits][size_ & kBlockMask] = key;
-  slots_[at] = SlotValue(size_);
   ++size_;
+}
+
+void HeldMessages::Index() {
+  if (indexed_ == size_) return;
+  // Past the tagged keys the slots hold the index alone.
+  const bool untag = tagged_ && size_ > kTagged;
+  if (untag) tagged_ = false;
+  if (!Fits(size_, slot_count_) || untag)
+    Rehash(Fits(size_, slot_count_) ? slot_count_ : SlotsFor(size_), indexed_);
+  else
+    Insert(indexed_);
+}
+
+bool HeldMessages::Add(const MessageKey& key) {
+  Index();
+  const bool untag = tagged_ && size_ + 1 > kTagged;
+  if (untag) tagged_ = false;
+  if (!Fits(size_ + 1, slot_count_))
+    Rehash(SlotsFor(size_ + 1), size_);
+  else if (untag)
+    Rehash(slot_count_, size_);
+  const std::size_t at =
+      missed_at_ != kNoSlot && missed_ == key ? missed_at_ : SlotOf(key);
+  missed_at_ = kNoSlot;
+  if (slots_[at] != 0) return false;
+  Append(key);
+  slots_[at] = SlotValue(size_ - 1);
+  indexed_ = size_;
   return true;
 }
 
@@ -75,9 +138,10 @@ std::vector<MessageKey> HeldMessages::keys() const {
 
 void HeldMessages::clear() {
   blocks_.clear();
-  std::vector<std::uint32_t>().swap(slots_);
-  size_ = 0;
-  mask_ = 0;
+  slots_.reset();
+  slot_count_ = 0;
+  missed_at_ = kNoSlot;
+  size_ = indexed_ = 0;
   tagged_ = true;
 }
 

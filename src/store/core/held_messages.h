@@ -5,11 +5,14 @@
 //
 // The keys are kept in the order they were added, in blocks of 4,096
 // (no copy of the whole when they grow, 16 bytes a key). A table of
-// 32-bit slots finds them: open addressing from the key's low bits, at
-// most three quarters full; a slot holds 1 + the key's index and, up
-// to kTagged keys, 8 further bits of the key above it, so that a probe
-// seldom reads a key that is not the one looked for. A key is told
-// only by all its 128 bits: keys that share a slot's bits are two.
+// 32-bit slots finds them: open addressing, the first slot from the
+// key's top low bits scaled to the table (any size, not only powers of
+// two), at most seven eighths full and three quarters after it grows,
+// so that a month's table is some 5 bytes a key where whole doublings
+// left it at 4 to 8. A slot holds 1 + the key's index and, up to
+// kTagged keys, 8 further bits of the key, so that a probe seldom reads
+// a key that is not the one looked for. A key is told only by all its
+// 128 bits: keys that share a slot's bits are two.
 #pragma once
 
 #include <cstddef>
@@ -25,13 +28,26 @@ class HeldMessages {
  public:
   // False when the key was held already.
   bool Add(const MessageKey& key);
+  // A file's keys read in a row: kept without a test (nothing may ask
+  // for a key before Index), then tested all at once by Index, which
+  // drops those held before them (a repeat is not added, as by Add) and
+  // sizes the table once for all of them.
+  void Append(const MessageKey& key);
+  void Index();
+  // A key found missing is remembered with its slot: the Add of it
+  // that follows (a message stored) probes no second time.
   bool Holds(const MessageKey& key) const {
-    return size_ != 0 && slots_[SlotOf(key)] != 0;
+    if (size_ == 0) return false;
+    const std::size_t at = SlotOf(key);
+    if (slots_[at] != 0) return true;
+    missed_ = key;
+    missed_at_ = at;
+    return false;
   }
   // Starts loading the key's first slot into the cache, for a test or
   // an Add that comes a little later.
   void Prefetch(const MessageKey& key) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[key.low & mask_]);
+    if (slot_count_ != 0) __builtin_prefetch(&slots_[Home(key)]);
   }
   // The key added as the index-th (from 0).
   const MessageKey& key(std::size_t index) const {
@@ -46,18 +62,37 @@ class HeldMessages {
   static constexpr unsigned kBlockBits = 12;
   static constexpr std::size_t kBlockMask = (std::size_t{1} << kBlockBits) - 1;
   static constexpr std::uint32_t kTagged = (1u << 24) - 1;
+  static constexpr std::size_t kNoSlot = ~std::size_t{0};
 
+  std::size_t Home(const MessageKey& key) const {
+    return static_cast<std::size_t>(
+        (static_cast<unsigned __int128>(key.low) * slot_count_) >> 64);
+  }
   std::size_t SlotOf(const MessageKey& key) const;
   std::uint32_t SlotValue(std::size_t index) const;
-  // Every slot written anew in a table of the given size; the old
-  // table is let go first.
-  void Rehash(std::size_t slot_count);
+  // The keys from `from` on put in the table, each tested first: those
+  // held before them are dropped, the others moved up in their order.
+  void Insert(std::size_t from);
+  // Every slot written anew in a table of the given size, the old one
+  // let go first; the keys from `unique` on as by Insert.
+  void Rehash(std::size_t slot_count, std::size_t unique);
 
   std::vector<std::unique_ptr<MessageKey[]>> blocks_;
   std::size_t size_ = 0;
-  std::vector<std::uint32_t> slots_;  // 0: empty
-  std::size_t mask_ = 0;              // slots_.size() - 1
-  bool tagged_ = true;                // the slots hold 8 bits of the key
+  std::size_t indexed_ = 0;  // keys in the table; the others wait for Index
+  // Mapped on their own: a table let go of when it grows goes back to
+  // the system at once, not into the heap, which would keep its pages.
+  struct Unmap {
+    std::size_t bytes;
+    void operator()(std::uint32_t* slots) const;
+  };
+  std::unique_ptr<std::uint32_t[], Unmap> slots_;  // 0: empty
+  std::size_t slot_count_ = 0;
+  bool tagged_ = true;  // the slots hold 8 bits of the key
+  // The key Holds found missing last and its empty slot, while the
+  // table is as it was then.
+  mutable MessageKey missed_;
+  mutable std::size_t missed_at_ = kNoSlot;
 };
 
 }  // namespace zv

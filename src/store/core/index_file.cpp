@@ -55,8 +55,8 @@ namespace {
 // The identities of a file's messages, piece by piece: a number line
 // is the piece after a header (a piece holding the mark); a mail or
 // other message's key waits for the two pieces after its number line.
-// They are added a batch at a time, the first slot of each looked up
-// ahead: the misses of the table overlap.
+// They are appended as read and tested all at once at the end, in a
+// table sized once for the whole file.
 class KeyReader {
  public:
   KeyReader(KeyRule rule, HeldMessages* held) : rule_(rule), held_(held) {}
@@ -82,28 +82,17 @@ class KeyReader {
   void End() {
     if (number_[1]) Add(FirstLinesKey(before_[1], before_[0], {}));
     if (number_[0]) Add(FirstLinesKey(before_[0], {}, {}));
-    Flush();
+    held_->Index();
   }
 
  private:
-  static constexpr std::size_t kBatch = 16;
-  void Add(const MessageKey& key) {
-    held_->Prefetch(key);
-    batch_[batched_++] = key;
-    if (batched_ == kBatch) Flush();
-  }
-  void Flush() {
-    for (std::size_t i = 0; i < batched_; ++i) held_->Add(batch_[i]);
-    batched_ = 0;
-  }
+  void Add(const MessageKey& key) { held_->Append(key); }
 
   KeyRule rule_;
   HeldMessages* held_;
   bool mark_ = false;                // the previous piece holds the mark
   bool number_[2] = {false, false};  // pieces 1 and 2 back are number lines
   std::string before_[2];            // their text, where needed
-  MessageKey batch_[kBatch];
-  std::size_t batched_ = 0;
 };
 
 enum class ReadResult { kWhole, kUnopened, kCutShort };

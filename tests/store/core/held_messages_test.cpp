@@ -12,9 +12,9 @@ namespace zv::test {
 namespace {
 
 TEST(HeldMessages, KeysSharingSlotBitsAreStillTwo) {
-  // The low 64 bits choose the first slot, the top 8 of the high ones
-  // are kept in it: keys alike there differ only where a probe must
-  // read the key itself.
+  // The top bits of the low 64 choose the first slot (scaled to the
+  // table), the top 8 of the high ones are kept in it: keys alike there
+  // differ only where a probe must read the key itself.
   const MessageKey base{0xab00000000000001u, 0x0000000000000400u};
   struct Case {
     const char* name;
@@ -23,9 +23,9 @@ TEST(HeldMessages, KeysSharingSlotBitsAreStillTwo) {
   const Case cases[] = {
       {"same slot and tag, high bits below the tag differ",
        {0xab00000000000002u, base.low}},
-      {"same high, low differs above every table size",
-       {base.high, base.low | (std::uint64_t{1} << 63)}},
-      {"same tag, low differs past the first slots' bits",
+      {"same high, low differs below every table's bits",
+       {base.high, base.low ^ 1}},
+      {"same tag, low differs below the first slots' bits",
        {0xabffffffffffffffu, base.low + (std::uint64_t{1} << 40)}},
       {"all zero", {0, 0}},
   };
@@ -44,13 +44,14 @@ TEST(HeldMessages, KeysSharingSlotBitsAreStillTwo) {
 }
 
 TEST(HeldMessages, ManyKeysOnFewSlotsThroughEveryGrowth) {
-  // 5,000 keys whose low bits fall on 16 first slots, tags on 2 values:
+  // 5,000 keys whose top low bits fall on 16 first slots, tags on 2
+  // values:
   // long runs of probes, each key found and each told from the others,
   // while the table grows and the keys fill more than one block.
   HeldMessages held;
   std::vector<MessageKey> keys;
   for (std::uint64_t i = 0; i < 5000; ++i)
-    keys.push_back({(i & 1) << 56 | i, (i % 16) | i << 32});
+    keys.push_back({(i & 1) << 56 | i, (i % 16) << 60 | i});
   for (const MessageKey& k : keys) ASSERT_TRUE(held.Add(k));
   EXPECT_EQ(held.size(), keys.size());
   EXPECT_EQ(held.keys(), keys);
@@ -60,12 +61,55 @@ TEST(HeldMessages, ManyKeysOnFewSlotsThroughEveryGrowth) {
     // The same bits but one: never held.
     EXPECT_FALSE(held.Holds({keys[i].high ^ 4, keys[i].low}));
     EXPECT_FALSE(held.Holds({keys[i].high, keys[i].low ^ (1ull << 62)}));
+    EXPECT_FALSE(held.Holds({keys[i].high, keys[i].low ^ (1ull << 20)}));
   }
   held.clear();
   EXPECT_EQ(held.size(), 0u);
   EXPECT_FALSE(held.Holds(keys[0]));
   EXPECT_TRUE(held.Add(keys[1]));
   EXPECT_EQ(held.keys(), (std::vector<MessageKey>{keys[1]}));
+}
+
+TEST(HeldMessages, AppendedKeysAreTestedAtOnceAsIfAdded) {
+  // A file's keys appended, repeats among them and of keys added
+  // before, on few first slots and over several blocks: Index keeps the
+  // first of each in its order, as Add one by one would have, and the
+  // table takes further keys through its growths.
+  const auto key_of = [](std::uint64_t n) {
+    return MessageKey{(n & 1) << 56 | n, (n % 256) << 56 | n};
+  };
+  struct Case {
+    const char* name;
+    std::uint64_t added;  // keys added before
+  };
+  for (const Case& c :
+       {Case{"into an empty table", 0}, Case{"after keys added", 3000}}) {
+    SCOPED_TRACE(c.name);
+    HeldMessages held;
+    HeldMessages one_by_one;
+    for (std::uint64_t n = 0; n < c.added; ++n) {
+      held.Add(key_of(n));
+      one_by_one.Add(key_of(n));
+    }
+    for (std::uint64_t i = 0; i < 9000; ++i) {
+      // Every third a repeat of an earlier one, some of those added.
+      const std::uint64_t n = i % 3 == 2 ? i / 2 : c.added / 2 + i;
+      held.Append(key_of(n));
+      one_by_one.Add(key_of(n));
+    }
+    held.Append({0, 0});
+    held.Append({0, 0});
+    one_by_one.Add({0, 0});
+    held.Index();
+    EXPECT_EQ(held.size(), one_by_one.size());
+    EXPECT_EQ(held.keys(), one_by_one.keys());
+    for (std::uint64_t n = 0; n < 12000; n += 7)
+      EXPECT_EQ(held.Holds(key_of(n)), one_by_one.Holds(key_of(n))) << n;
+    for (std::uint64_t n = 12000; n < 20000; ++n)
+      ASSERT_EQ(held.Add(key_of(n)), one_by_one.Add(key_of(n))) << n;
+    EXPECT_FALSE(held.Add({0, 0}));
+    EXPECT_EQ(held.keys(), one_by_one.keys());
+  }
 }
 
 }  // namespace
