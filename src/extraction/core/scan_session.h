@@ -175,6 +175,14 @@ inline constexpr PieceLeads kBoundaryLeads{
     {'#', static_cast<unsigned char>(sjis::kPromptCommand[0]),
      static_cast<unsigned char>(sjis::kPromptNumberOrCommand[0])}};
 
+// A piece kept while the pieces after it are read: its text without
+// the line end (in the reader's buffer, or a copy), and whether it ended
+// its line.
+struct HeldPiece {
+  std::string_view content;
+  bool line_end = false;
+};
+
 class ScanSession {
  public:
   // Opens the files of the scan, its reader of the log (log_path,
@@ -203,6 +211,12 @@ class ScanSession {
   // Whether Next would wait for the pass to read the next block.
   bool Waits() const { return log_.NeedsRefill(); }
   bool Next(std::string_view* piece) { return log_.Next(piece); }
+  bool Next(TextPiece* piece) { return log_.Next(piece); }
+  // The piece Next gave last, kept in the block read: valid while the
+  // scan does not wait (Waits) for the next block.
+  HeldPiece Hold(const TextPiece& piece) const {
+    return {log_.Content(piece), piece.line_end};
+  }
   // Passes over the pieces that change nothing outside a message: all
   // but those that begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }
@@ -270,6 +284,9 @@ class ScanSession {
   void WriteNumberLine(std::string_view piece) {
     if (writable_) out_.WritePiece(piece);
   }
+  void WriteNumberLine(const HeldPiece& piece) {
+    if (writable_) WriteHeld(piece);
+  }
   // Writes a later piece of the log (its only line end, if any, is its
   // last byte).
   void Write(std::string_view piece) {
@@ -277,6 +294,13 @@ class ScanSession {
     if (piece[0] == '#' && reads_back_held_ && setup_->index_cache)
       NoteHashPiece();
     out_.WritePiece(piece);
+  }
+  void Write(const HeldPiece& piece) {
+    if (!writable_) return;
+    if (!piece.content.empty() && piece.content[0] == '#' && reads_back_held_ &&
+        setup_->index_cache)
+      NoteHashPiece();
+    WriteHeld(piece);
   }
 
  private:
@@ -293,6 +317,12 @@ class ScanSession {
   // the scan stored (its text split there), which the run's cache
   // would not know of.
   void NoteHashPiece();
+  void WriteHeld(const HeldPiece& piece) {
+    if (piece.line_end)
+      out_.WriteLineOf(piece.content);
+    else
+      out_.WritePiece(piece.content);
+  }
   static bool EndsMessage(std::string_view rest) {
     return rest[0] == '#' || IsPromptLine(rest);
   }

@@ -36,10 +36,14 @@ class ThirdLineLoop final : public ScanLoop {
           EndDisplay(&in_message_, &storing_, &current_);
         at_next_ = true;
       }
-      if (scan.Waits()) return false;
+      if (scan.Waits()) {
+        KeepFirstLines();
+        return false;
+      }
       at_next_ = false;
-      std::string_view piece;
-      if (!scan.Next(&piece)) return true;
+      TextPiece next;
+      if (!scan.Next(&next)) return true;
+      const std::string_view piece = next.text;
       if (IsPromptLine(piece)) {
         EndDisplay(&in_message_, &storing_, &current_);
         continue;
@@ -54,15 +58,16 @@ class ThirdLineLoop final : public ScanLoop {
       if (!in_message_) continue;
       if (line_ < 4) ++line_;
       if (line_ == 1) {
-        first_.assign(piece);
+        first_ = scan.Hold(next);
         continue;
       }
       if (line_ == 2) {
-        second_.assign(piece);
+        second_ = scan.Hold(next);
         continue;
       }
       if (line_ == 3 && scan.Contains(piece)) {
-        const MessageKey key = FirstLinesKey(first_, second_, piece);
+        const MessageKey key =
+            FirstLinesKey(first_.content, second_.content, piece);
         if (!scan.Holds(key)) {
           scan.BeginMessage(key);
           scan.WriteNumberLine(first_);
@@ -75,13 +80,30 @@ class ThirdLineLoop final : public ScanLoop {
   }
 
  private:
+  // Before the block read makes room for the next: the first pieces of
+  // the message being read are copied out of it.
+  void KeepFirstLines() {
+    if (!in_message_ || line_ >= 3) return;
+    Keep(&first_, &first_copy_);
+    if (line_ == 2) Keep(&second_, &second_copy_);
+  }
+  static void Keep(HeldPiece* piece, std::string* copy) {
+    if (piece->content.data() == copy->data()) return;  // kept already
+    copy->assign(piece->content);
+    piece->content = *copy;
+  }
+
   LastNumber current_;  // of the message being read
   std::uint64_t shape_ = 0;
   bool in_message_ = false;
   bool storing_ = false;
   int line_ = 0;  // within the message; counted up to 4 only
-  std::string first_;
-  std::string second_;
+  // The first two pieces of the message being read: views into the
+  // block read, copied only when the scan waits for the next one.
+  HeldPiece first_;
+  HeldPiece second_;
+  std::string first_copy_;
+  std::string second_copy_;
   // The passes over pieces are made; Next comes (once the block is in).
   bool at_next_ = false;
   ScanSession::Passed passed_ = ScanSession::Passed::kNothing;

@@ -215,6 +215,13 @@ class DosTextReader {
     text->assign(start, window < max_piece_ ? window : max_piece_);
     return true;
   }
+  // The text of a piece Next gave, its line end left out, where the
+  // buffer holds it: valid until the buffer is read on (Refill), while
+  // the piece itself may be a copy that the next Next overwrites.
+  std::string_view Content(const TextPiece& piece) const {
+    return std::string_view(data_ + (piece.offset - base_),
+                            piece.text.size() - (piece.line_end ? 1 : 0));
+  }
   // The same, the text alone.
   bool Next(std::string_view* text) {
     TextPiece piece;
@@ -354,6 +361,19 @@ class DosTextWriter {
     out[n - 1] = '\r';
     out[n] = '\n';
     used_ += n + 1;
+    return true;
+  }
+  // WriteLine for a text without "\n" (a piece's text before its line
+  // end): no search for one.
+  bool WriteLineOf(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n + 2 > buffer_.size() - used_ || !file_ || failed_ || faults_)
+      return WriteLine(text);
+    char* const out = buffer_.data() + used_;
+    std::memcpy(out, text.data(), n);
+    out[n] = '\r';
+    out[n + 1] = '\n';
+    used_ += n + 2;
     return true;
   }
   // Writes bytes as a DOS text holds them: CR LF stays as it is, a lone

@@ -3,6 +3,7 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 
@@ -85,13 +86,23 @@ MessageKey FirstLinesKey(std::string_view first, std::string_view second,
 }
 
 void AppendKeyText(const MessageKey& key, std::string* text) {
-  static constexpr char kHex[] = "0123456789abcdef";
+  // Two digits a byte, from a table of the 256 pairs.
+  static constexpr auto kPairs = [] {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::array<char, 512> pairs{};
+    for (int i = 0; i < 256; ++i) {
+      pairs[2 * i] = kHex[i >> 4];
+      pairs[2 * i + 1] = kHex[i & 15];
+    }
+    return pairs;
+  }();
   const std::size_t at = text->size();
   text->resize(at + 32);
   char* out = text->data() + at;
-  for (int i = 0; i < 16; ++i) {
-    out[15 - i] = kHex[(key.high >> (4 * i)) & 15];
-    out[31 - i] = kHex[(key.low >> (4 * i)) & 15];
+  for (int i = 0; i < 8; ++i) {
+    std::memcpy(out + 14 - 2 * i, &kPairs[2 * ((key.high >> (8 * i)) & 255)],
+                2);
+    std::memcpy(out + 30 - 2 * i, &kPairs[2 * ((key.low >> (8 * i)) & 255)], 2);
   }
 }
 

@@ -98,6 +98,44 @@ TEST(ScanOracle, ScansOfAManyBufferLogMatchTheModel) {
   }
 }
 
+TEST(ScanOracle, MailsWhoseFirstLinesMeetTheEndOfABlockAreStoredWhole) {
+  // The first two pieces of a mail are kept where the block read holds
+  // them until its third is looked at; the reader takes 256 KiB at a
+  // time. Each log puts a mail a little further before that block's
+  // end, so that the end falls before, inside and after each of its
+  // first three pieces (a long number line gives two of them).
+  constexpr std::size_t kBlock = 256 * 1024;
+  const std::string third = kSender + "ZV1";
+  const std::string number = "#7 " + std::string(140, 'n');
+  const struct {
+    std::string mail;
+    std::string stored;
+  } cases[] = {
+      {"#7 95/06/12\r\nsubject\r\n" + third + "\r\nbody\r\n",
+       "#7 95/06/12\r\nsubject\r\n" + third + "\r\nbody\r\n"},
+      {"#7 95/06/12\nsubject\r\r\n" + third + "\nbody\n",
+       "#7 95/06/12\r\nsubject\r\r\n" + third + "\r\nbody\r\n"},
+      {number + "\r\n" + third + "\r\nbody\r\n",
+       number + "\r\n" + third + "\r\nbody\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t at = kBlock - 200; at < kBlock; at += 4) {
+      SCOPED_TRACE(std::to_string(at) + " " + c.mail.substr(0, 12));
+      std::string log;
+      while (log.size() + 101 + 2 < at) log += std::string(99, 'b') + "\r\n";
+      log += std::string(at - log.size() - 2, 'b') + "\r\n";
+      log += c.mail + kPromptNumber + "\r\n";
+      // The next block overwrites the whole of this one.
+      while (log.size() < 2 * kBlock) log += std::string(99, 'b') + "\r\n";
+      ScanWorkspace ws;
+      ws.WriteLog(log);
+      ASSERT_EQ(ExtractMail(ws.setup, ws.Log(), "T," + kSender + ",A.ADD,NEW"),
+                kScanDone);
+      ASSERT_EQ(ws.Acc("A.ADD"), MailHeader() + c.stored);
+    }
+  }
+}
+
 TEST(ScanOracle, DatedRunsSharingAnIndexCacheStoreTheSameBytes) {
   // Logs of several days into one month's files, with and without the
   // cache: the files must agree after every scan. Log 3 ends inside a

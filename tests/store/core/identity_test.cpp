@@ -36,6 +36,17 @@ std::uint64_t RunDays(ScanWorkspace& ws, const TruthLogs& truth) {
   return stored;
 }
 
+TEST(Identity, KeyTextIsTheDigestInLowercaseHexHighHalfFirst) {
+  // The lines of the index files: what earlier scans wrote must read
+  // the same.
+  EXPECT_EQ(KeyText({0x0123456789abcdefu, 0xfedcba9876543210u}),
+            "0123456789abcdeffedcba9876543210");
+  EXPECT_EQ(KeyText({0, 0xa0u}), "000000000000000000000000000000a0");
+  std::string line = "x";
+  AppendKeyText({0xffu << 24, 1}, &line);
+  EXPECT_EQ(line, "x00000000ff0000000000000000000001");
+}
+
 TEST(Identity, EveryShownMessageIsStoredOnceWhole) {
   const TruthLogs truth = MakeTruthLogs();
   std::size_t messages = 0;
