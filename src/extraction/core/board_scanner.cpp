@@ -19,54 +19,30 @@ class BoardLoop final : public ScanLoop {
  public:
   bool Run(ScanSession& scan) override {
     for (;;) {
-      if (!at_next_) {
-        passed_ = ScanSession::Passed::kNothing;
-        if (!storing_) scan.SkipToKeyword();
-        if (storing_)
-          scan.WriteToMessageEnd();
-        else if (!in_message_)
-          scan.SkipToNumberLine();
-        else
-          passed_ = scan.SkipInMessage(current_, &shape_);
-        if (passed_ == ScanSession::Passed::kPrompt)
-          EndDisplay(&in_message_, &storing_, &current_);
-        at_next_ = true;
-      }
+      r_.PassOver(scan, true);
       if (scan.Waits()) return false;
-      at_next_ = false;
+      r_.at_next = false;
       std::string_view piece;
       if (!scan.Next(&piece)) return true;
       if (IsPromptLine(piece)) {
-        EndDisplay(&in_message_, &storing_, &current_);
+        r_.EndDisplay();
         continue;
       }
-      if (passed_ == ScanSession::Passed::kStart ||
-          StartsMessage(piece, in_message_, current_, &shape_)) {
-        storing_ = false;
-        in_message_ = true;
-        current_.Set(NumberToken(piece));
-        if (scan.Contains(piece)) {
-          const MessageKey key = NumberTokenKey(piece);
-          if (!scan.Holds(key)) {
-            scan.BeginMessage(key);
-            scan.WriteNumberLine(piece);
-            storing_ = true;
-            continue;
-          }
+      if (r_.Starts(piece) && scan.Contains(piece)) {
+        const MessageKey key = NumberTokenKey(piece);
+        if (!scan.Holds(key)) {
+          scan.BeginMessage(key);
+          scan.WriteNumberLine(piece);
+          r_.storing = true;
+          continue;
         }
       }
-      if (storing_) scan.Write(piece);
+      if (r_.storing) scan.Write(piece);
     }
   }
 
  private:
-  LastNumber current_;  // of the message being read
-  std::uint64_t shape_ = 0;
-  bool in_message_ = false;
-  bool storing_ = false;
-  // The passes over pieces are made; Next comes (once the block is in).
-  bool at_next_ = false;
-  ScanSession::Passed passed_ = ScanSession::Passed::kNothing;
+  DisplayReading r_;
 };
 
 std::unique_ptr<ScanLoop> MakeBoardLoop() {

@@ -163,12 +163,6 @@ inline bool StartsMessage(std::string_view piece, bool in_message,
   return true;
 }
 
-// A prompt ends the message and its display.
-inline void EndDisplay(bool* in_message, bool* storing, LastNumber* current) {
-  *in_message = *storing = false;
-  current->Reset();
-}
-
 // The first bytes of the pieces that may end a stored message: "#" of
 // a number line, and the lead bytes of the two prompts.
 inline constexpr PieceLeads kBoundaryLeads{
@@ -362,6 +356,55 @@ class ScanLoop {
  public:
   virtual ~ScanLoop() = default;
   virtual bool Run(ScanSession& scan) = 0;
+};
+
+// Where a scan loop stands in the display it reads, the same for every
+// kind of scan: a prompt starts it again.
+struct DisplayReading {
+  LastNumber current;  // of the message being read
+  std::uint64_t shape = 0;
+  bool in_message = false;
+  bool storing = false;
+  // The passes over pieces are made; Next comes (once the block is in).
+  bool at_next = false;
+  ScanSession::Passed passed = ScanSession::Passed::kNothing;
+
+  // A prompt ends the message and its display.
+  void EndDisplay() {
+    in_message = storing = false;
+    current.Reset();
+  }
+  // Passes over the pieces that cannot change what is stored, once
+  // before each piece Next gives (not again when the loop comes back
+  // after a wait): up to the keyword outside a stored message; the
+  // stored message's bytes written up to its next boundary; outside a
+  // message up to a number line; inside one not stored, when
+  // past_its_key (the lines its rule reads are behind), up to its next
+  // number line.
+  void PassOver(ScanSession& scan, bool past_its_key) {
+    if (at_next) return;
+    passed = ScanSession::Passed::kNothing;
+    if (!storing) scan.SkipToKeyword();
+    if (storing)
+      scan.WriteToMessageEnd();
+    else if (!in_message)
+      scan.SkipToNumberLine();
+    else if (past_its_key)
+      passed = scan.SkipInMessage(current, &shape);
+    if (passed == ScanSession::Passed::kPrompt) EndDisplay();
+    at_next = true;
+  }
+  // Whether the piece Next gave (not a prompt) starts a message; if so,
+  // the message is the one being read, not stored yet.
+  bool Starts(std::string_view piece) {
+    if (passed != ScanSession::Passed::kStart &&
+        !StartsMessage(piece, in_message, current, &shape))
+      return false;
+    storing = false;
+    in_message = true;
+    current.Set(NumberToken(piece));
+    return true;
+  }
 };
 
 // What makes the scan of an entry of one set.

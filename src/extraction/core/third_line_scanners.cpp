@@ -21,41 +21,23 @@ class ThirdLineLoop final : public ScanLoop {
  public:
   bool Run(ScanSession& scan) override {
     for (;;) {
-      if (!at_next_) {
-        // Outside a message only a number line changes anything; past
-        // the third line of one not stored, a number line or a prompt.
-        passed_ = ScanSession::Passed::kNothing;
-        if (!storing_) scan.SkipToKeyword();
-        if (storing_)
-          scan.WriteToMessageEnd();
-        else if (!in_message_)
-          scan.SkipToNumberLine();
-        else if (line_ >= 3)
-          passed_ = scan.SkipInMessage(current_, &shape_);
-        if (passed_ == ScanSession::Passed::kPrompt)
-          EndDisplay(&in_message_, &storing_, &current_);
-        at_next_ = true;
-      }
+      // Outside a message only a number line changes anything; past the
+      // third line of one not stored, a number line or a prompt.
+      r_.PassOver(scan, line_ >= 3);
       if (scan.Waits()) {
         KeepFirstLines();
         return false;
       }
-      at_next_ = false;
+      r_.at_next = false;
       TextPiece next;
       if (!scan.Next(&next)) return true;
       const std::string_view piece = next.text;
       if (IsPromptLine(piece)) {
-        EndDisplay(&in_message_, &storing_, &current_);
+        r_.EndDisplay();
         continue;
       }
-      if (passed_ == ScanSession::Passed::kStart ||
-          StartsMessage(piece, in_message_, current_, &shape_)) {
-        storing_ = false;
-        line_ = 0;
-        in_message_ = true;
-        current_.Set(NumberToken(piece));
-      }
-      if (!in_message_) continue;
+      if (r_.Starts(piece)) line_ = 0;
+      if (!r_.in_message) continue;
       if (line_ < 4) ++line_;
       if (line_ == 1) {
         first_ = scan.Hold(next);
@@ -72,10 +54,10 @@ class ThirdLineLoop final : public ScanLoop {
           scan.BeginMessage(key);
           scan.WriteNumberLine(first_);
           scan.Write(second_);
-          storing_ = true;
+          r_.storing = true;
         }
       }
-      if (storing_) scan.Write(piece);
+      if (r_.storing) scan.Write(piece);
     }
   }
 
@@ -83,7 +65,7 @@ class ThirdLineLoop final : public ScanLoop {
   // Before the block read makes room for the next: the first pieces of
   // the message being read are copied out of it.
   void KeepFirstLines() {
-    if (!in_message_ || line_ >= 3) return;
+    if (!r_.in_message || line_ >= 3) return;
     Keep(&first_, &first_copy_);
     if (line_ == 2) Keep(&second_, &second_copy_);
   }
@@ -93,10 +75,7 @@ class ThirdLineLoop final : public ScanLoop {
     piece->content = *copy;
   }
 
-  LastNumber current_;  // of the message being read
-  std::uint64_t shape_ = 0;
-  bool in_message_ = false;
-  bool storing_ = false;
+  DisplayReading r_;
   int line_ = 0;  // within the message; counted up to 4 only
   // The first two pieces of the message being read: views into the
   // block read, copied only when the scan waits for the next one.
@@ -104,9 +83,6 @@ class ThirdLineLoop final : public ScanLoop {
   HeldPiece second_;
   std::string first_copy_;
   std::string second_copy_;
-  // The passes over pieces are made; Next comes (once the block is in).
-  bool at_next_ = false;
-  ScanSession::Passed passed_ = ScanSession::Passed::kNothing;
 };
 
 std::unique_ptr<ScanLoop> MakeThirdLineLoop() {
