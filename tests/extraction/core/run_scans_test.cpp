@@ -105,12 +105,7 @@ struct Workspace {
     s.other_count = "3";
   }
   std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-      const std::string name = e.path().filename().string();
-      if (name.ends_with(".ADD")) files[name] = dir.Read(name);
-    }
-    return files;
+    return dir.AccumulationFiles();
   }
   TempDir dir;
   Settings s;

@@ -60,12 +60,7 @@ struct PassWorkspace {
     s.board_count = "3";
   }
   std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-      const std::string name = e.path().filename().string();
-      if (name.ends_with(".ADD")) files[name] = dir.Read(name);
-    }
-    return files;
+    return dir.AccumulationFiles();
   }
   // The scans one by one in entry order up to the first that fails.
   int ScanOneByOne() const {

@@ -214,12 +214,7 @@ TEST_F(ImportRunTest, TheWorkspacesOwnFilesAreNeverReadAsLogs) {
 
 // What an import stored: its accumulation files.
 std::map<std::string, std::string> Stored(const TempDir& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    const std::string name = e.path().filename().string();
-    if (name.ends_with(".ADD")) files[name] = dir.Read(name);
-  }
-  return files;
+  return dir.AccumulationFiles();
 }
 
 void KillThisProcess() { ::kill(::getpid(), SIGKILL); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,15 @@ class TempDir {
   }
   bool Exists(std::string_view name) const {
     return std::filesystem::exists(File(name));
+  }
+  // The accumulation files in it ("*.ADD"), by name, with their bytes.
+  std::map<std::string, std::string> AccumulationFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) {
+      const std::string name = e.path().filename().string();
+      if (name.ends_with(".ADD")) files[name] = Read(name);
+    }
+    return files;
   }
 
  private:
