@@ -196,9 +196,14 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
     last_file = &file;
     entries.StartFile(file.entry_title);
   };
-  const auto identify = [](ReadItem& item) {
+  // The message's lines, its bytes where they are them.
+  const auto lines = [](const ReadItem& item) {
+    thread_local std::string joined;
+    return JoinedLines(item.message, item.bytes, &joined);
+  };
+  const auto identify = [&](ReadItem& item) {
     thread_local std::string scratch;
-    StableMessageId(item.message, &scratch, &item.id);
+    StableMessageId(item.message.kind, lines(item), &scratch, &item.id);
     item.id_hash = MessageIdHash(item.id);
   };
   const ReadEnd learned = ReadMessages(
@@ -257,7 +262,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
         item.composed = written(file, item.message);
         if (!item.composed) return;
         item.stored = entries.Find(item.id_hash);
-        ComposeMailParts(item.message, item.fields, &item.parts);
+        ComposeMailParts(lines(item), item.fields, &item.parts);
         target.PrepareParts(&item.parts);
       },
       [&](const ArchiveFile& file, const ReadItem& item) {

@@ -145,26 +145,47 @@ std::string HeaderText(std::string_view sjis) {
   return text;
 }
 
-void StableMessageId(const ArchiveMessage& message, std::string* scratch,
-                     std::string* id) {
+std::string_view JoinedLines(const ArchiveMessage& message,
+                             std::string_view bytes, std::string* room) {
+  const std::size_t lf = bytes.find('\n');
+  const std::string_view lines =
+      lf == std::string_view::npos ? std::string_view() : bytes.substr(lf + 1);
+  // CR LF ends a line as LF does; without a CR the bytes are the lines.
+  if (lines.empty() ||
+      (lines.back() == '\n' && lines.find('\r') == std::string_view::npos))
+    if (lines.empty() == message.lines.empty()) return lines;
+  room->clear();
+  for (const std::string& line : message.lines) {
+    *room += line;
+    *room += '\n';
+  }
+  return *room;
+}
+
+void StableMessageId(std::optional<KeywordSet> kind, std::string_view lines,
+                     std::string* scratch, std::string* id) {
   // The set, the number line past its listing position, every line
   // after it; each part ended by a byte no line holds ("\n").
-  const std::string_view set = SetWord(message.kind);
+  const std::string_view set = SetWord(kind);
   std::string& parts = *scratch;
   parts.assign(set);
   parts += '\n';
-  for (std::size_t i = 0; i < message.lines.size(); ++i) {
-    parts += i == 0 ? PastListingPosition(message.lines[0]) : message.lines[i];
-    parts += '\n';
+  if (!lines.empty()) {
+    const std::size_t lf = lines.find('\n');
+    parts += PastListingPosition(lines.substr(0, lf));
+    parts += lines.substr(lf);
   }
   // 128 bits (XXH3), so that years of messages never share one by
   // chance.
   const XXH128_hash_t hash = XXH3_128bits(parts.data(), parts.size());
   static constexpr char kHex[] = "0123456789abcdef";
-  id->assign(1, '<');
+  char text[32];
+  char* at = text;
   for (const std::uint64_t half : {hash.high64, hash.low64})
     for (int shift = 60; shift >= 0; shift -= 4)
-      *id += kHex[half >> shift & 15];
+      *at++ = kHex[half >> shift & 15];
+  id->assign(1, '<');
+  id->append(text, sizeof text);
   *id += '.';
   *id += set;
   *id += '@';
@@ -173,8 +194,9 @@ void StableMessageId(const ArchiveMessage& message, std::string* scratch,
 }
 
 std::string StableMessageId(const ArchiveMessage& message) {
-  std::string scratch, id;
-  StableMessageId(message, &scratch, &id);
+  std::string joined, scratch, id;
+  StableMessageId(message.kind, JoinedLines(message, {}, &joined), &scratch,
+                  &id);
   return id;
 }
 
@@ -184,11 +206,11 @@ std::string MailDate(const MessageTime& t) {
   return text;
 }
 
-void ComposeMailParts(const ArchiveMessage& message,
-                      const MessageFields& fields, MailParts* parts) {
+void ComposeMailParts(std::string_view lines, const MessageFields& fields,
+                      MailParts* parts) {
   InitGMime();
   // Room kept from message to message: the export composes millions.
-  thread_local std::string scratch, field, body;
+  thread_local std::string scratch, field;
   AscTime(fields.time, &parts->asctime);
   std::string& head = parts->head;
   head.clear();
@@ -200,13 +222,8 @@ void ComposeMailParts(const ArchiveMessage& message,
     AppendMailDate(*fields.time, &head);
     head += '\n';
   }
-  body.clear();
-  for (const std::string& line : message.lines) {
-    body += line;
-    body += '\n';
-  }
   field.clear();
-  AppendTerminalText(body, KeptControls::kTabAndLf, &field);
+  AppendTerminalText(lines, KeptControls::kTabAndLf, &field);
   const bool quoted = HasLongLine(field);
   std::string& tail = parts->tail;
   tail.assign(
@@ -255,7 +272,8 @@ void JoinMail(const MailParts& parts, const MailContext& context,
 void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
                  const MailContext& context, MailMessage* mail) {
   thread_local MailParts parts;
-  ComposeMailParts(message, fields, &parts);
+  thread_local std::string joined;
+  ComposeMailParts(JoinedLines(message, {}, &joined), fields, &parts);
   JoinMail(parts, context, mail);
 }
 
