@@ -67,10 +67,11 @@ enum class ReadEnd { kAll, kStopped, kVisitEnded, kUnreadable };
 struct ReadItem {
   std::string bytes;  // as the file holds it
   std::uint64_t offset = 0;
-  std::uint64_t read_to = 0;  // the bytes of the files read up to it
-  std::size_t file = 0;       // in the files read
-  ArchiveMessage message;
-  bool wanted = false;  // by the reading's query
+  std::uint64_t read_to = 0;             // the bytes of the files read up to it
+  std::size_t file = 0;                  // in the files read
+  ArchiveMessage message;                // its lines read where they are needed
+  std::vector<std::string> spare_lines;  // room kept for later lines
+  bool wanted = false;                   // by the reading's query
   // What the readings make of it on the worker.
   MessageFields fields;
   std::string title;  // UTF-8
@@ -83,17 +84,59 @@ struct ReadItem {
   MailParts parts;
 };
 
+// The message's header (its kind and date) as MessageFromBytes reads
+// it, its lines left as they are: most messages need no more on the
+// first reading.
+void ReadHeader(ReadItem& item) {
+  const std::string_view bytes = item.bytes;
+  const std::size_t lf = bytes.find('\n');
+  std::string_view header = bytes.substr(0, lf);
+  if (lf != std::string_view::npos && header.ends_with('\r'))
+    header.remove_suffix(1);
+  item.message.header_offset = item.offset;
+  item.message.header = header;
+  item.message.kind = HeaderKind(header, &item.message.header_date);
+}
+
+// The whole message (MessageFromBytes), its lines' strings kept from
+// message to message: first as many as the bytes hold lines, the rest
+// set aside, so that no line's room is freed and made again.
+void ReadWhole(ReadItem& item) {
+  const std::string_view bytes = item.bytes;
+  const std::size_t lf = bytes.find('\n');
+  std::size_t count = 0;
+  if (lf != std::string_view::npos) {
+    const std::string_view rest = bytes.substr(lf + 1);
+    count =
+        static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
+    if (!rest.empty() && rest.back() != '\n') ++count;
+  }
+  std::vector<std::string>& lines = item.message.lines;
+  std::vector<std::string>& spare = item.spare_lines;
+  while (lines.size() > count) {
+    spare.push_back(std::move(lines.back()));
+    lines.pop_back();
+  }
+  while (lines.size() < count && !spare.empty()) {
+    lines.push_back(std::move(spare.back()));
+    spare.pop_back();
+  }
+  MessageFromBytes(bytes, item.offset, &item.message);
+}
+
 // Workers beside the reading thread: the reading and the writing in
 // file order keep about this many busy.
 constexpr std::size_t kMostWorkers = 6;
 
 // Reads every wanted message of the files in order, asking hooks.stop
 // before each; prepare(file, item) runs on a worker, visit(file, item)
-// in file order. A file that cannot be read ends the reading when
-// `must(file)`, its path and the reason in *failed; else it is passed.
+// in file order. Messages are read whole before prepare when `whole`,
+// else their header alone (prepare reads more with ReadWhole). A file that
+// cannot be read ends the reading when `must(file)`, its path and the reason in
+// *failed; else it is passed.
 template <typename Prepare, typename Visit, typename Must>
 ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
-                     const ArchiveQuery& query, const Must& must,
+                     const ArchiveQuery& query, bool whole, const Must& must,
                      const Prepare& prepare, const Visit& visit,
                      const ExportHooks& hooks, std::uint64_t* done,
                      std::uint64_t total, std::string* failed) {
@@ -131,7 +174,10 @@ ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
     return false;
   };
   const auto work = [&](ReadItem& item) {
-    MessageFromBytes(item.bytes, item.offset, &item.message);
+    if (whole)
+      ReadWhole(item);
+    else
+      ReadHeader(item);
     item.wanted = MessageWanted(query, files[item.file], item.message);
     if (item.wanted) prepare(files[item.file], item);
   };
@@ -199,7 +245,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   // The message's lines, its bytes where they are them.
   const auto lines = [](const ReadItem& item) {
     thread_local std::string joined;
-    return JoinedLines(item.message, item.bytes, &joined);
+    return JoinedLines(item.bytes, &joined);
   };
   const auto identify = [&](ReadItem& item) {
     thread_local std::string scratch;
@@ -207,11 +253,12 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
     item.id_hash = MessageIdHash(item.id);
   };
   const ReadEnd learned = ReadMessages(
-      known, all_months, writes,
+      known, all_months, false, writes,
       [&](const ArchiveFile& file, ReadItem& item) {
         identify(item);
         item.reply = MayBeReply(item.bytes);
         if (!item.reply) return;
+        ReadWhole(item);
         HeaderText(DeriveMessageFields(item.message).title, &item.title);
         item.keys = ReadThreadKeys(EntryKey(file),
                                    item.message.kind == KeywordSet::kBoard, {},
@@ -251,7 +298,7 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   };
   int write_error = 0;
   const ReadEnd read = ReadMessages(
-      known, all_months, writes,
+      known, all_months, true, writes,
       [&](const ArchiveFile& file, ReadItem& item) {
         item.fields = DeriveMessageFields(item.message);
         HeaderText(item.fields.title, &item.title);

@@ -130,6 +130,15 @@ std::string QuotedPrintable(std::string_view text) {
   return out;
 }
 
+// The message's lines, each ended by LF.
+void JoinLines(const ArchiveMessage& message, std::string* joined) {
+  joined->clear();
+  for (const std::string& line : message.lines) {
+    *joined += line;
+    *joined += '\n';
+  }
+}
+
 }  // namespace
 
 void HeaderText(std::string_view sjis, std::string* utf8) {
@@ -145,20 +154,27 @@ std::string HeaderText(std::string_view sjis) {
   return text;
 }
 
-std::string_view JoinedLines(const ArchiveMessage& message,
-                             std::string_view bytes, std::string* room) {
+std::string_view JoinedLines(std::string_view bytes, std::string* room) {
   const std::size_t lf = bytes.find('\n');
-  const std::string_view lines =
-      lf == std::string_view::npos ? std::string_view() : bytes.substr(lf + 1);
-  // CR LF ends a line as LF does; without a CR the bytes are the lines.
-  if (lines.empty() ||
-      (lines.back() == '\n' && lines.find('\r') == std::string_view::npos))
-    if (lines.empty() == message.lines.empty()) return lines;
+  if (lf == std::string_view::npos) return {};
+  std::string_view rest = bytes.substr(lf + 1);
+  if (rest.empty()) return rest;
+  const bool ended = rest.back() == '\n';
+  std::size_t cr = rest.find('\r');
+  if (cr == std::string_view::npos && ended) return rest;
+  // CR LF ends a line as LF does; a lone CR is text.
   room->clear();
-  for (const std::string& line : message.lines) {
-    *room += line;
-    *room += '\n';
+  while (cr != std::string_view::npos) {
+    if (cr + 1 < rest.size() && rest[cr + 1] == '\n') {
+      room->append(rest.substr(0, cr));
+      rest.remove_prefix(cr + 1);
+      cr = rest.find('\r');
+    } else {
+      cr = rest.find('\r', cr + 1);
+    }
   }
+  room->append(rest);
+  if (!ended) *room += '\n';
   return *room;
 }
 
@@ -195,8 +211,8 @@ void StableMessageId(std::optional<KeywordSet> kind, std::string_view lines,
 
 std::string StableMessageId(const ArchiveMessage& message) {
   std::string joined, scratch, id;
-  StableMessageId(message.kind, JoinedLines(message, {}, &joined), &scratch,
-                  &id);
+  JoinLines(message, &joined);
+  StableMessageId(message.kind, joined, &scratch, &id);
   return id;
 }
 
@@ -273,7 +289,8 @@ void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
                  const MailContext& context, MailMessage* mail) {
   thread_local MailParts parts;
   thread_local std::string joined;
-  ComposeMailParts(JoinedLines(message, {}, &joined), fields, &parts);
+  JoinLines(message, &joined);
+  ComposeMailParts(joined, fields, &parts);
   JoinMail(parts, context, mail);
 }
 

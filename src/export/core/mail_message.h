@@ -36,13 +36,12 @@ std::string StableMessageId(const ArchiveMessage& message);
 void StableMessageId(std::optional<KeywordSet> kind, std::string_view lines,
                      std::string* scratch, std::string* id);
 
-// The lines of a message, each ended by LF, as its id and its mail are
-// made of: a view of the stored bytes it was read from (MessageFromBytes)
-// where they hold them so (no CR, LF last; else {}), else the lines
+// The lines of the message that `bytes` hold (as MessageFromBytes takes
+// them), each ended by LF, as its id and its mail are made of: a view of
+// the bytes where they hold them so (no CR, LF last), else the lines
 // joined into *room (which the view then shows: a string of its own,
 // not the scratch of StableMessageId).
-std::string_view JoinedLines(const ArchiveMessage& message,
-                             std::string_view bytes, std::string* room);
+std::string_view JoinedLines(std::string_view bytes, std::string* room);
 
 // The longest line a mail body may hold as 8bit, line end not counted.
 inline constexpr std::size_t kMailLineMax = 998;

@@ -243,6 +243,8 @@ TEST(MailExport, StoredBytesGiveTheIdAndTextOfTheirLines) {
       "#1/3 95/06/12 08:15\nover\rwrite\n",
       "#1/3 95/06/12 08:15\nlast",
       "#1/3 95/06/12 08:15\nlast\r",
+      "#1/3 95/06/12 08:15\r\r\nx\r\r",
+      "\r",
       "#1/3 95/06/12 08:15",
       "#7\n",
       "\n",
@@ -255,15 +257,14 @@ TEST(MailExport, StoredBytesGiveTheIdAndTextOfTheirLines) {
     std::string joined;
     for (const std::string& line : message.lines) joined += line + "\n";
     std::string room, scratch, id;
-    const std::string_view from_bytes = JoinedLines(message, bytes, &room);
+    const std::string_view from_bytes = JoinedLines(bytes, &room);
     EXPECT_EQ(from_bytes, joined);
     StableMessageId(message.kind, from_bytes, &scratch, &id);
     EXPECT_EQ(id, StableMessageId(message));
   }
   // Header bytes alone, without their line end.
-  const ArchiveMessage bare = MessageFromBytes("---<<Mail06/01/95>>", 0);
   std::string scratch;
-  EXPECT_EQ(JoinedLines(bare, "---<<Mail06/01/95>>", &scratch), "");
+  EXPECT_EQ(JoinedLines("---<<Mail06/01/95>>", &scratch), "");
 }
 
 TEST(MailExport, MessageIdsComeFromTheMessageNotFromWhereItIsStored) {
