@@ -242,20 +242,21 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
     last_file = &file;
     entries.StartFile(file.entry_title);
   };
-  // The message's lines, its bytes where they are them.
+  // The message's lines, its bytes where they are them; the view holds
+  // until the next message's on the same thread.
   const auto lines = [](const ReadItem& item) {
     thread_local std::string joined;
     return JoinedLines(item.bytes, &joined);
   };
-  const auto identify = [&](ReadItem& item) {
+  const auto identify = [&](ReadItem& item, std::string_view lines) {
     thread_local std::string scratch;
-    StableMessageId(item.message.kind, lines(item), &scratch, &item.id);
+    StableMessageId(item.message.kind, lines, &scratch, &item.id);
     item.id_hash = MessageIdHash(item.id);
   };
   const ReadEnd learned = ReadMessages(
       known, all_months, false, writes,
       [&](const ArchiveFile& file, ReadItem& item) {
-        identify(item);
+        identify(item, lines(item));
         item.reply = MayBeReply(item.bytes);
         if (!item.reply) return;
         ReadWhole(item);
@@ -302,14 +303,15 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
       [&](const ArchiveFile& file, ReadItem& item) {
         item.fields = DeriveMessageFields(item.message);
         HeaderText(item.fields.title, &item.title);
-        identify(item);
+        const std::string_view joined = lines(item);
+        identify(item, joined);
         item.keys = ReadThreadKeys(EntryKey(file),
                                    item.message.kind == KeywordSet::kBoard,
                                    item.fields.token, item.title);
         item.composed = written(file, item.message);
         if (!item.composed) return;
         item.stored = entries.Find(item.id_hash);
-        ComposeMailParts(lines(item), item.fields, &item.parts);
+        ComposeMailParts(joined, item.fields, &item.parts);
         target.PrepareParts(&item.parts);
       },
       [&](const ArchiveFile& file, const ReadItem& item) {

@@ -110,6 +110,7 @@ void AppendMailDate(const MessageTime& t, std::string* out) {
 }
 
 bool HasLongLine(std::string_view text) {
+  if (text.size() <= kMailLineMax) return false;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     if (end > kMailLineMax) return true;
@@ -238,6 +239,9 @@ void ComposeMailParts(std::string_view lines, const MessageFields& fields,
     AppendMailDate(*fields.time, &head);
     head += '\n';
   }
+  // Converted in a buffer of the thread's, which keeps the room the
+  // conversion makes ahead (three bytes a byte): the parts of a batch
+  // hold what they need.
   field.clear();
   AppendTerminalText(lines, KeptControls::kTabAndLf, &field);
   const bool quoted = HasLongLine(field);
