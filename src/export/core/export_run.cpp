@@ -1,14 +1,15 @@
 #include "export/core/export_run.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <unordered_set>
 
 #include "export/core/export_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_threads.h"
 #include "export/core/message_entries.h"
-#include "export/core/message_id_set.h"
 #include "export/core/ordered_work.h"
 #include "export/core/stored_messages.h"
 #include "extraction/core/run_guard.h"
@@ -76,8 +77,8 @@ struct ReadItem {
   MessageFields fields;
   std::string title;  // UTF-8
   std::string id;
-  std::uint64_t id_hash = 0;
-  bool reply = false;  // it may answer another (first reading)
+  std::uint64_t id_hash = 0;  // StableMessageId's
+  bool reply = false;         // it may answer another (first reading)
   ThreadKeys keys;
   MessageEntries::Stored stored;
   bool composed = false;  // parts made (second reading)
@@ -98,6 +99,24 @@ void ReadHeader(ReadItem& item) {
   item.message.kind = HeaderKind(header, &item.message.header_date);
 }
 
+// The LFs of the text, eight bytes at a time: a byte is 0 after the
+// XOR exactly when its high bit stays clear once its low seven bits
+// are carried into it and it is or-ed in.
+std::size_t CountLineEnds(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kLow = 0x7F * kOnes;
+  std::size_t n = 0, i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, sizeof x);
+    x ^= '\n' * kOnes;
+    n += static_cast<std::size_t>(
+        std::popcount(~(((x & kLow) + kLow) | x | kLow)));
+  }
+  for (; i < text.size(); ++i) n += text[i] == '\n';
+  return n;
+}
+
 // The whole message (MessageFromBytes), its lines' strings kept from
 // message to message: first as many as the bytes hold lines, the rest
 // set aside, so that no line's room is freed and made again.
@@ -107,8 +126,7 @@ void ReadWhole(ReadItem& item) {
   std::size_t count = 0;
   if (lf != std::string_view::npos) {
     const std::string_view rest = bytes.substr(lf + 1);
-    count =
-        static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
+    count = CountLineEnds(rest);
     if (!rest.empty() && rest.back() != '\n') ++count;
   }
   std::vector<std::string>& lines = item.message.lines;
@@ -250,8 +268,8 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   };
   const auto identify = [&](ReadItem& item, std::string_view lines) {
     thread_local std::string scratch;
-    StableMessageId(item.message.kind, lines, &scratch, &item.id);
-    item.id_hash = MessageIdHash(item.id);
+    item.id_hash =
+        StableMessageId(item.message.kind, lines, &scratch, &item.id);
   };
   const ReadEnd learned = ReadMessages(
       known, all_months, false, writes,

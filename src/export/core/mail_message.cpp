@@ -54,16 +54,17 @@ void EntriesText(const std::vector<std::string>& titles, std::string* scratch,
 
 // A number of at least `width` digits, padded with `pad`.
 void AppendNumber(std::string* out, int value, int width, char pad) {
-  char digits[16];
-  int n = 0;
+  char text[24];
+  char* const end = text + sizeof text;
+  char* at = end;
   unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
   do {
-    digits[n++] = static_cast<char>('0' + v % 10);
+    *--at = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v > 0);
-  if (value < 0) digits[n++] = '-';
-  for (int i = n; i < width; ++i) *out += pad;
-  while (n > 0) *out += digits[--n];
+  if (value < 0) *--at = '-';
+  while (end - at < width && at > text) *--at = pad;
+  out->append(at, static_cast<std::size_t>(end - at));
 }
 
 // The day of the week of a checked date, 0 for Sunday.
@@ -179,8 +180,9 @@ std::string_view JoinedLines(std::string_view bytes, std::string* room) {
   return *room;
 }
 
-void StableMessageId(std::optional<KeywordSet> kind, std::string_view lines,
-                     std::string* scratch, std::string* id) {
+std::uint64_t StableMessageId(std::optional<KeywordSet> kind,
+                              std::string_view lines, std::string* scratch,
+                              std::string* id) {
   // The set, the number line past its listing position, every line
   // after it; each part ended by a byte no line holds ("\n").
   const std::string_view set = SetWord(kind);
@@ -208,6 +210,7 @@ void StableMessageId(std::optional<KeywordSet> kind, std::string_view lines,
   *id += '@';
   *id += kMailDomain;
   *id += '>';
+  return hash.low64;
 }
 
 std::string StableMessageId(const ArchiveMessage& message) {

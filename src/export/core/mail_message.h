@@ -32,9 +32,12 @@ struct MailMessage {
 // gives anew each day) and every line after it.
 std::string StableMessageId(const ArchiveMessage& message);
 // The same of a message of the set `kind` whose lines JoinedLines gives,
-// into *id, its room kept, the text hashed built in *scratch.
-void StableMessageId(std::optional<KeywordSet> kind, std::string_view lines,
-                     std::string* scratch, std::string* id);
+// into *id, its room kept, the text hashed built in *scratch; returned:
+// 64 bits of the id's hash, as telling as the id among the export's
+// messages.
+std::uint64_t StableMessageId(std::optional<KeywordSet> kind,
+                              std::string_view lines, std::string* scratch,
+                              std::string* id);
 
 // The lines of the message that `bytes` hold (as MessageFromBytes takes
 // them), each ended by LF, as its id and its mail are made of: a view of
