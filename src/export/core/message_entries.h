@@ -50,6 +50,11 @@ class MessageEntries {
     }
   };
   std::uint32_t TitleNumber(const std::string& title);
+  std::size_t Bucket(std::uint64_t hash) const {
+    return bucket_bits_ == 0
+               ? 0
+               : static_cast<std::size_t>(hash >> (64 - bucket_bits_));
+  }
 
   std::vector<std::string> titles_;
   std::vector<std::uint32_t> file_titles_;  // per file; kNoTitle for none
@@ -61,6 +66,11 @@ class MessageEntries {
   // number is its place there), their lists of titles (list_starts_)
   // and whether each was taken.
   std::vector<std::uint64_t> several_;
+  // Where the hashes of each value of their first bucket_bits_ bits
+  // start in several_ (one more at the end): a look-up reads a few
+  // neighbours, not a binary search's cache lines.
+  std::vector<std::uint32_t> bucket_starts_;
+  int bucket_bits_ = 0;
   std::vector<std::uint32_t> several_lists_;
   std::vector<bool> taken_;
   std::vector<std::uint32_t> list_starts_;  // into list_titles_, one more
