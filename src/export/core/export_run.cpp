@@ -1,7 +1,6 @@
 #include "export/core/export_run.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <unordered_set>
@@ -110,8 +109,9 @@ std::size_t CountLineEnds(std::string_view text) {
     std::uint64_t x = 0;
     std::memcpy(&x, text.data() + i, sizeof x);
     x ^= '\n' * kOnes;
-    n += static_cast<std::size_t>(
-        std::popcount(~(((x & kLow) + kLow) | x | kLow)));
+    // One bit a byte, the low one; summed in the top byte.
+    const std::uint64_t ends = ~(((x & kLow) + kLow) | x | kLow) >> 7;
+    n += static_cast<std::size_t>((ends * kOnes) >> 56);
   }
   for (; i < text.size(); ++i) n += text[i] == '\n';
   return n;

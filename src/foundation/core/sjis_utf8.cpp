@@ -313,7 +313,9 @@ void ConvertForms(const SjisTable& table, std::string_view sjis,
   const SjisTable::Forms forms = table.forms();
   std::string piece;  // an odd form's text: a few bytes, no allocation
   while (p < end) {
-    if (ascii && end - p >= 8) {
+    // Within kanji the first byte tells that no run starts here.
+    if (ascii && end - p >= 8 &&
+        static_cast<unsigned char>(*p - 0x20) < 0x7F - 0x20) {
       const std::size_t run = PrintableAsciiRun(p);
       if (run > 0) {
         std::memcpy(w, p, 8);
@@ -420,8 +422,15 @@ void AppendTerminalText(std::string_view sjis, KeptControls kept,
     AppendReplacingControls(sjis, kept, false, out);
     return;
   }
+  const bool lines =
+      kept == KeptControls::kTabAndLineEnds || kept == KeptControls::kTabAndLf;
   const auto odd = [&](std::string_view utf8, std::string_view rest,
                        std::string* to) {
+    // The line ends and TABs of a text of lines, most of what comes here.
+    if (lines && utf8.size() == 1 && (utf8[0] == '\n' || utf8[0] == '\t')) {
+      *to += utf8[0];
+      return;
+    }
     std::string_view next;
     const bool lf_after =
         !rest.empty() && table.At(rest, &next) > 0 && next.starts_with('\n');
