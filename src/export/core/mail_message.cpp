@@ -38,7 +38,7 @@ void AppendFromField(const MessageFields& fields, std::string* envelope,
                        : std::string_view(fields.sender_id));
   *envelope += '@';
   *envelope += kMailDomain;
-  *text += MailboxField("From", name, *envelope);
+  AppendMailboxField("From", name, *envelope, text);
 }
 
 // The entries' titles, one text.
@@ -236,7 +236,7 @@ void ComposeMailParts(std::string_view lines, const MessageFields& fields,
   head.clear();
   AppendFromField(fields, &parts->envelope, &scratch, &head);
   HeaderText(fields.title, &field);
-  head += TextField("Subject", field);
+  AppendTextField("Subject", field, &head);
   if (fields.time) {
     head += "Date: ";
     AppendMailDate(*fields.time, &head);
