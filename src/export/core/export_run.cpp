@@ -243,6 +243,10 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   const auto writes = [&](const ArchiveFile& file) {
     return written_paths.count(file.path) != 0;
   };
+  // Each file's entry key, made once: the readings ask for it at every
+  // message (both read `known`, items numbering its files).
+  std::vector<std::string> entry_keys;
+  for (const ArchiveFile& file : known) entry_keys.push_back(EntryKey(file));
   std::uint64_t total = 0;
   for (const ArchiveFile& file : known)
     total += 2 * FileSize(file.path).value_or(0);
@@ -273,13 +277,13 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   };
   const ReadEnd learned = ReadMessages(
       known, all_months, false, writes,
-      [&](const ArchiveFile& file, ReadItem& item) {
+      [&](const ArchiveFile&, ReadItem& item) {
         identify(item, lines(item));
         item.reply = MayBeReply(item.bytes);
         if (!item.reply) return;
         ReadWhole(item);
         HeaderText(DeriveMessageFields(item.message).title, &item.title);
-        item.keys = ReadThreadKeys(EntryKey(file),
+        item.keys = ReadThreadKeys(entry_keys[item.file],
                                    item.message.kind == KeywordSet::kBoard, {},
                                    item.title);
       },
@@ -319,18 +323,20 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   const ReadEnd read = ReadMessages(
       known, all_months, true, writes,
       [&](const ArchiveFile& file, ReadItem& item) {
-        item.fields = DeriveMessageFields(item.message);
-        HeaderText(item.fields.title, &item.title);
         const std::string_view joined = lines(item);
         identify(item, joined);
-        item.keys = ReadThreadKeys(EntryKey(file),
+        entries.PrefetchBucket(item.id_hash);
+        item.fields = DeriveMessageFields(item.message);
+        HeaderText(item.fields.title, &item.title);
+        item.keys = ReadThreadKeys(entry_keys[item.file],
                                    item.message.kind == KeywordSet::kBoard,
                                    item.fields.token, item.title);
         item.composed = written(file, item.message);
         if (!item.composed) return;
-        item.stored = entries.Find(item.id_hash);
+        entries.PrefetchHashes(item.id_hash);
         ComposeMailParts(joined, item.fields, &item.parts);
         target.PrepareParts(&item.parts);
+        item.stored = entries.Find(item.id_hash);
       },
       [&](const ArchiveFile& file, const ReadItem& item) {
         start(file);

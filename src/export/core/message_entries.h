@@ -33,6 +33,17 @@ class MessageEntries {
     std::uint32_t several = kOnce;  // its number among those kept
   };
   Stored Find(std::uint64_t id_hash) const;
+  // Find's two reads asked of the memory ahead, each a while before the
+  // next step (the bucket, then its hashes, then Find), so that Find
+  // need not wait for them.
+  void PrefetchBucket(std::uint64_t id_hash) const {
+    if (!bucket_starts_.empty())
+      __builtin_prefetch(&bucket_starts_[Bucket(id_hash)]);
+  }
+  void PrefetchHashes(std::uint64_t id_hash) const {
+    if (!bucket_starts_.empty())
+      __builtin_prefetch(several_.data() + bucket_starts_[Bucket(id_hash)]);
+  }
   // The titles of the entries storing the message, in the order they
   // were added, each once.
   void TitlesOf(const Stored& stored, std::vector<std::string>* titles) const;
