@@ -149,9 +149,9 @@ constexpr std::size_t kMostWorkers = 6;
 // Reads every wanted message of the files in order, asking hooks.stop
 // before each; prepare(file, item) runs on a worker, visit(file, item)
 // in file order. Messages are read whole before prepare when `whole`,
-// else their header alone (prepare reads more with ReadWhole). A file that
-// cannot be read ends the reading when `must(file)`, its path and the reason in
-// *failed; else it is passed.
+// else their header alone (prepare reads more with ReadWhole). A file
+// that cannot be read ends the reading when `must(file)`, its path and
+// the reason in *failed; else it is passed.
 template <typename Prepare, typename Visit, typename Must>
 ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
                      const ArchiveQuery& query, bool whole, const Must& must,

@@ -167,9 +167,6 @@ bool LockTarget(int fd) {
   return result == 0;
 }
 
-// A mail's body as mboxrd holds it, appended to *out: lines with
-// "From " after their ">"s quoted, a line end where the last line lacks
-// one, and the blank line that ends the message.
 // Where the next line from *search on that mboxrd quotes starts (a
 // "From " after ">"s, or none, at a line's start), npos for none;
 // *search moves past its "From ".
@@ -192,6 +189,9 @@ void EndMboxBody(std::string_view body, std::string* out) {
   *out += '\n';
 }
 
+// A mail's body as mboxrd holds it, appended to *out: lines with
+// "From " after their ">"s quoted, a line end where the last line lacks
+// one, and the blank line that ends the message.
 void AppendMboxBody(std::string_view body, std::string* out) {
   // The body is copied between the lines it quotes.
   std::size_t copied = 0, search = 0;
@@ -308,10 +308,9 @@ class MboxTarget : public MailTarget {
     const std::string_view body = std::string_view(parts->tail).substr(split);
     std::size_t search = 0;
     if (NextQuotedLine(body, &search) == std::string_view::npos) {
-      // Nothing to quote (most mail): ended where it is.
-      const bool ended = body.empty() || body.back() == '\n';
-      if (!ended) parts->tail += '\n';
-      parts->tail += '\n';
+      // Nothing to quote (most mail): ended where it is (the body is
+      // read before the first byte is appended).
+      EndMboxBody(body, &parts->tail);
       return;
     }
     quoted.assign(parts->tail, 0, split);
