@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,16 +89,71 @@ std::size_t Occurrences(const ByteFinder& finder, std::string_view text) {
   return n;
 }
 
+}  // namespace
+
+// The finders of a scan, tuned to a sample of the text.
+struct ScanTuning {
+  std::optional<ByteFinder> mark;
+  std::vector<std::pair<std::size_t, ByteFinder>> anchors;
+};
+
+std::shared_ptr<const ScanTuning> TuneScan(const WordMatcher& words,
+                                           std::string_view sample) {
+  auto tuning = std::make_shared<ScanTuning>();
+  const ByteCounts counts = CountBytes(sample);
+  tuning->mark.emplace(
+      std::vector<std::string>{std::string(sjis::kSelectingTextMarkAsRead)},
+      counts);
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    // The set of anchors the sample holds least often, found in one
+    // pass for all or a pass each, whichever costs less (memchr for a
+    // rare byte outruns a pass of pairs).
+    std::vector<ByteFinder> best;
+    std::size_t best_cost = SIZE_MAX, best_hits = SIZE_MAX;
+    const auto consider = [&](std::vector<ByteFinder> finders) {
+      std::size_t hits = 0, cost = 0;
+      for (const ByteFinder& f : finders) {
+        hits += Occurrences(f, sample);
+        // A stop of the pass costs a line's look, a step its compares.
+        cost += static_cast<std::size_t>(f.stop_share() *
+                                         static_cast<double>(sample.size())) *
+                    16 +
+                f.work() * (sample.size() / 16);
+      }
+      if (hits < best_hits || (hits == best_hits && cost < best_cost)) {
+        best_hits = hits;
+        best = std::move(finders);
+        best_cost = cost;
+      }
+    };
+    for (const auto& set : words.anchor_sets(w)) {
+      consider({ByteFinder(set, counts)});
+      if (set.size() == 1) continue;
+      std::vector<ByteFinder> each;
+      for (const std::string& anchor : set)
+        each.emplace_back(std::vector<std::string>{anchor}, counts);
+      consider(std::move(each));
+    }
+    for (ByteFinder& f : best) tuning->anchors.emplace_back(w, std::move(f));
+  }
+  return tuning;
+}
+
+namespace {
+
 // More than one line with a word in this many bytes: every header is
 // found in one pass rather than looked for around each.
 constexpr std::size_t kDenseWords = 2048;
 
 class Scanner {
  public:
-  Scanner(const WordMatcher& words, const MessageFound& found)
+  // `tuning`: the finders, else tuned to the first block's sample.
+  Scanner(const WordMatcher& words, const MessageFound& found,
+          const ScanTuning* tuning)
       : words_(words),
         found_(found),
-        all_((words.size() >= 64 ? ~0ULL : (1ULL << words.size()) - 1)) {}
+        all_((words.size() >= 64 ? ~0ULL : (1ULL << words.size()) - 1)),
+        tuning_(tuning) {}
 
   // A block of whole lines starting at file offset base; `last`: the
   // file ends with it. Returns the bytes taken: all, but for a header-
@@ -118,10 +174,11 @@ class Scanner {
     end_ = block + size;
     events_.clear();
     words_found_.clear();
-    // A sample of the file's first block tunes the finders.
-    if (!mark_)
-      MakeFinders(
-          std::string_view(block, std::min<std::size_t>(size, 64 << 10)));
+    if (!tuning_) {
+      own_tuning_ = TuneScan(
+          words_, std::string_view(block, std::min(size, kTuningSample)));
+      tuning_ = own_tuning_.get();
+    }
     const char* const end = end_;
     std::size_t taken = size;
     // Only the last line can have no line after it.
@@ -130,7 +187,7 @@ class Scanner {
         HeaderShaped(last_line, LineEnd(last_line, end)))
       taken = static_cast<std::size_t>(last_line - block);
     const char* const taken_end = block + taken;
-    for (const auto& [word, finder] : anchors_) {
+    for (const auto& [word, finder] : tuning_->anchors) {
       const auto w = word;  // clang 14 cannot capture a structured binding
       const bool sure = words_.MatchedByItsBytes(w);
       EachLineHolding(finder, block, taken_end, [&](std::string_view line) {
@@ -140,7 +197,7 @@ class Scanner {
       });
     }
     // One finder visits its lines in order.
-    if (anchors_.size() > 1)
+    if (tuning_->anchors.size() > 1)
       std::sort(words_found_.begin(), words_found_.end(), EventBefore);
     if (words_found_.size() * kDenseWords > size) {
       AllHeaders();
@@ -193,46 +250,6 @@ class Scanner {
   const WordMatcher& words_;
   const MessageFound& found_;
   const std::uint64_t all_;
-  // The finders, tuned to the first block of the file.
-  void MakeFinders(std::string_view sample) {
-    const ByteCounts counts = CountBytes(sample);
-    mark_.emplace(
-        std::vector<std::string>{std::string(sjis::kSelectingTextMarkAsRead)},
-        counts);
-    for (std::size_t w = 0; w < words_.size(); ++w) {
-      // The set of anchors the sample holds least often, found in one
-      // pass for all or a pass each, whichever costs less (memchr for a
-      // rare byte outruns a pass of pairs).
-      std::vector<ByteFinder> best;
-      std::size_t best_cost = SIZE_MAX, best_hits = SIZE_MAX;
-      const auto consider = [&](std::vector<ByteFinder> finders) {
-        std::size_t hits = 0, cost = 0;
-        for (const ByteFinder& f : finders) {
-          hits += Occurrences(f, sample);
-          // A stop of the pass costs a line's look, a step its compares.
-          cost += static_cast<std::size_t>(f.stop_share() *
-                                           static_cast<double>(sample.size())) *
-                      16 +
-                  f.work() * (sample.size() / 16);
-        }
-        if (hits < best_hits || (hits == best_hits && cost < best_cost)) {
-          best_hits = hits;
-          best = std::move(finders);
-          best_cost = cost;
-        }
-      };
-      for (const auto& set : words_.anchor_sets(w)) {
-        consider({ByteFinder(set, counts)});
-        if (set.size() == 1) continue;
-        std::vector<ByteFinder> each;
-        for (const std::string& anchor : set)
-          each.emplace_back(std::vector<std::string>{anchor}, counts);
-        consider(std::move(each));
-      }
-      for (ByteFinder& f : best) anchors_.emplace_back(w, std::move(f));
-    }
-  }
-
   // Calls take(line) once for every line (line end not included) that
   // holds one of the finder's needles at the start of a character.
   template <typename Take>
@@ -250,7 +267,7 @@ class Scanner {
   // Where a word stands in nearly every message: every header line of
   // the block, in one pass.
   void AllHeaders() {
-    EachLineHolding(*mark_, block_, end_, [&](std::string_view line) {
+    EachLineHolding(*tuning_->mark, block_, end_, [&](std::string_view line) {
       const char* next = line.data() + line.size() + 1;
       if (next < end_ && *next == '#' && IsHeaderLine(line))
         AddHeader(line.data());
@@ -334,8 +351,8 @@ class Scanner {
     events_.push_back({static_cast<std::size_t>(line - block_), -1});
   }
 
-  std::optional<ByteFinder> mark_;
-  std::vector<std::pair<std::size_t, ByteFinder>> anchors_;
+  const ScanTuning* tuning_;
+  std::shared_ptr<const ScanTuning> own_tuning_;
   std::vector<Event> events_;
   std::vector<Event> words_found_;
   const char* block_ = nullptr;
@@ -359,7 +376,7 @@ bool ScanFileForWords(const std::string& path, const WordMatcher& words,
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   std::vector<char> buffer;
   return ScanSpanForWords(fd.get(), FileSpan{}, words, found, progress, &buffer,
-                          block);
+                          nullptr, block);
 }
 
 std::optional<std::uint64_t> SpanStartFrom(int fd, std::uint64_t offset) {
@@ -422,8 +439,9 @@ std::optional<std::uint64_t> SpanStartFrom(int fd, std::uint64_t offset) {
 
 bool ScanSpanForWords(int fd, FileSpan span, const WordMatcher& words,
                       const MessageFound& found, const BytesRead& progress,
-                      std::vector<char>* buffer, std::size_t block) {
-  Scanner scanner(words, found);
+                      std::vector<char>* buffer, const ScanTuning* tuning,
+                      std::size_t block) {
+  Scanner scanner(words, found, tuning);
   if (buffer->size() < block) buffer->resize(block);
   char* data = buffer->data();
   std::size_t used = 0;                 // bytes in the buffer

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,13 +61,22 @@ bool ScanFileForWords(const std::string& path, const WordMatcher& words,
                       const MessageFound& found, const BytesRead& progress = {},
                       std::size_t block = kSearchBlock);
 
+// The byte searches of a scan, tuned to a sample of a file's text: the
+// scan of a whole file tunes its own to its first block; the spans of a
+// file share one, made of kTuningSample bytes of its start.
+struct ScanTuning;
+inline constexpr std::size_t kTuningSample = 64 << 10;
+std::shared_ptr<const ScanTuning> TuneScan(const WordMatcher& words,
+                                           std::string_view sample);
+
 // The same for a span of the open file fd, read into *buffer (its room
-// is kept for the next span; at least `block` bytes). The bytes given to
-// `progress` count from the span's begin; the final 0x1A run is dropped
-// only where the span runs to the file's end.
+// is kept for the next span; at least `block` bytes), with the searches
+// of `tuning` (null: tuned to the span's first block). The bytes given
+// to `progress` count from the span's begin; the final 0x1A run is
+// dropped only where the span runs to the file's end.
 bool ScanSpanForWords(int fd, FileSpan span, const WordMatcher& words,
                       const MessageFound& found, const BytesRead& progress,
-                      std::vector<char>* buffer,
+                      std::vector<char>* buffer, const ScanTuning* tuning,
                       std::size_t block = kSearchBlock);
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -83,13 +84,15 @@ class FileSearch {
     const int fd = OpenSearchFile(file_.path);
     if (fd < 0) return false;
     std::vector<char> buffer;
-    const bool ok = Run(fd, FileSpan{}, found, progress, &buffer);
+    const bool ok = Run(fd, FileSpan{}, found, progress, &buffer, nullptr);
     ::close(fd);
     return ok;
   }
-  // The span of the open file fd, read into *buffer.
+  // The span of the open file fd, read into *buffer, with the searches
+  // of `tuning` (null: its own).
   bool Run(int fd, FileSpan span, const SearchFound& found,
-           const BytesRead& progress, std::vector<char>* buffer) {
+           const BytesRead& progress, std::vector<char>* buffer,
+           const ScanTuning* tuning) {
     fd_ = fd;
     bool read_failed = false;
     const MessageFound take = [&](const FoundMessage& message) {
@@ -105,7 +108,8 @@ class FileSearch {
           break;
       }
     };
-    const bool ok = ScanSpanForWords(fd, span, words_, take, progress, buffer);
+    const bool ok =
+        ScanSpanForWords(fd, span, words_, take, progress, buffer, tuning);
     return ok && !read_failed;
   }
 
@@ -349,12 +353,33 @@ std::vector<SearchPiece> SplitIntoPieces(const std::vector<ArchiveFile>& files,
   return pieces;
 }
 
+// The searches tuned to a file's start, made by the first of its
+// pieces' threads for all of them.
+struct FileTuning {
+  std::once_flag once;
+  std::shared_ptr<const ScanTuning> tuning;  // null: unread, each its own
+
+  const ScanTuning* Of(int fd, const WordMatcher& words) {
+    std::call_once(once, [&] {
+      std::string sample(kTuningSample, '\0');
+      ssize_t n = 0;
+      do {
+        n = ::pread(fd, sample.data(), sample.size(), 0);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) return;
+      sample.resize(static_cast<std::size_t>(n));
+      tuning = TuneScan(words, sample);
+    });
+    return tuning.get();
+  }
+};
+
 // Searches one piece, with the span it stands for; false when the file
 // cannot be read.
 bool SearchPieceOf(const ArchiveQuery& query, const ArchiveFile& file,
                    const WordMatcher& words, const SearchPiece& piece,
-                   const SearchFound& found, const BytesRead& progress,
-                   std::vector<char>* buffer) {
+                   FileTuning* tuning, const SearchFound& found,
+                   const BytesRead& progress, std::vector<char>* buffer) {
   const int fd = OpenSearchFile(file.path);
   if (fd < 0) return false;
   FileSpan span;
@@ -365,7 +390,8 @@ bool SearchPieceOf(const ArchiveQuery& query, const ArchiveFile& file,
   if (ok && *begin < *end) {
     span.begin = *begin;
     span.end = *end;
-    ok = FileSearch(query, file, words).Run(fd, span, found, progress, buffer);
+    ok = FileSearch(query, file, words)
+             .Run(fd, span, found, progress, buffer, tuning->Of(fd, words));
   }
   ::close(fd);
   return ok;
@@ -430,6 +456,7 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
   std::atomic<long> matches{0};
   std::atomic<std::uint64_t> done{0};
   std::vector<char> failed(pieces.size(), 0);
+  std::vector<FileTuning> tunings(files.size());
   const auto work = [&] {
     // A span's output goes out in pieces of this size.
     constexpr std::size_t kPiece = 64 << 10;
@@ -452,8 +479,8 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
         reported = bytes;
         if (progress) ordered.UnlessBusy([&] { progress(now, total); });
       };
-      failed[p] = !SearchPieceOf(query, files[piece.file], words, piece, take,
-                                 step, &buffer);
+      failed[p] = !SearchPieceOf(query, files[piece.file], words, piece,
+                                 &tunings[piece.file], take, step, &buffer);
       if (!text.empty()) ordered.Put(p, &text);
       ordered.Done(p);
     }

@@ -213,7 +213,8 @@ TEST(MessageScan, SpansFindWhatTheWholeFileFinds) {
         ASSERT_TRUE(end.has_value());
         if (begin < *end) {
           ASSERT_TRUE(ScanSpanForWords(fd, FileSpan{begin, *end}, *words,
-                                       into(&spans), {}, &buffer, 4 << 10));
+                                       into(&spans), {}, &buffer, nullptr,
+                                       4 << 10));
         }
         begin = std::max(begin, *end);
       }
