@@ -464,9 +464,10 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
     std::vector<char> buffer;  // the blocks read, its room kept
     long found = 0;            // counted here, added once
     for (std::size_t p = next++; p < pieces.size(); p = next++) {
-      // Spans kept ahead of the head: twice the threads, each up to
-      // kept_in_memory.
-      ordered.AwaitRoom(p, 2 * threads);
+      // Parts searched ahead of the head: as many as the threads, each
+      // keeping up to kept_in_memory (a part's wait is rare, as the
+      // head was taken first).
+      ordered.AwaitRoom(p, threads + 1);
       const SearchPiece& piece = pieces[p];
       std::uint64_t reported = 0;
       const SearchFound take = [&](const SearchResult& result) {

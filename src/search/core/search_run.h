@@ -50,8 +50,8 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
 // that part); `write` gets every part's output, in file order, in
 // pieces, one call at a time. A part ahead of the one being written
 // keeps up to `kept_in_memory` bytes of output in memory, the rest in a
-// temporary file until its turn; no more than twice the threads' count
-// of parts are searched ahead of it.
+// temporary file until its turn; no more parts are searched ahead of it
+// than there are threads.
 struct SearchOutput {
   std::function<void(const SearchResult&, std::string*)> format;
   std::function<void(std::string_view)> write;
