@@ -31,8 +31,8 @@ constexpr const char* kSearchUsageHead =
     "\n"
     "  --exact       match the bytes of each word, nothing folded\n"
     "  --raw         print the Shift-JIS bytes unchanged\n"
-    "  --jobs N      search N files at once (default: one per processor);\n"
-    "                the output stays in file order\n";
+    "  --jobs N      search N parts of the files at once (default: one per\n"
+    "                processor); the output stays in file order\n";
 
 constexpr const char* kSearchUsageTail =
     "\n"

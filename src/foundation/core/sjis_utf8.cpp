@@ -96,14 +96,15 @@ class SjisTable {
 
   // A character's form: its bytes (room for kEntryBytes, the rest
   // zero), their count, and whether none of them is one the control
-  // rule may replace.
-  static constexpr std::size_t kEntryBytes = 5;
+  // rule may replace: eight bytes, written out in one move.
+  static constexpr std::size_t kEntryBytes = 6;
   struct Form {
     char bytes[kEntryBytes] = {};
     std::uint8_t size = 0;
     bool plain = false;
     std::string_view View() const { return {bytes, size}; }
   };
+  static_assert(sizeof(Form) == 8);
   // The forms, copied out of the table for a loop whose writes the
   // compiler cannot tell from the table's members: every byte's, then
   // 256 for each lead byte.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,20 @@ bool AtCharacterStart(const char* line, const char* at) {
   return leads % 2 == 0;
 }
 
+// True when the line [line, line_end) holds the mark at the start of a
+// character and within one of its pieces: a header line, if a number
+// line follows it.
+bool HeaderShaped(const char* line, const char* line_end) {
+  const std::string_view text(line, static_cast<std::size_t>(line_end - line));
+  const std::string_view mark = sjis::kSelectingTextMarkAsRead;
+  if (std::memchr(line, mark[0], text.size()) == nullptr) return false;
+  bool at_start = false;
+  for (std::size_t at = text.find(mark);
+       at != std::string_view::npos && !at_start; at = text.find(mark, at + 1))
+    at_start = AtCharacterStart(line, line + at);
+  return at_start && IsHeaderLine(text);
+}
+
 std::size_t Occurrences(const ByteFinder& finder, std::string_view text) {
   std::size_t n = 0;
   finder.Each(text.data(), text.data() + text.size(),
@@ -74,16 +89,71 @@ std::size_t Occurrences(const ByteFinder& finder, std::string_view text) {
   return n;
 }
 
+}  // namespace
+
+// The finders of a scan, tuned to a sample of the text.
+struct ScanTuning {
+  std::optional<ByteFinder> mark;
+  std::vector<std::pair<std::size_t, ByteFinder>> anchors;
+};
+
+std::shared_ptr<const ScanTuning> TuneScan(const WordMatcher& words,
+                                           std::string_view sample) {
+  auto tuning = std::make_shared<ScanTuning>();
+  const ByteCounts counts = CountBytes(sample);
+  tuning->mark.emplace(
+      std::vector<std::string>{std::string(sjis::kSelectingTextMarkAsRead)},
+      counts);
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    // The set of anchors the sample holds least often, found in one
+    // pass for all or a pass each, whichever costs less (memchr for a
+    // rare byte outruns a pass of pairs).
+    std::vector<ByteFinder> best;
+    std::size_t best_cost = SIZE_MAX, best_hits = SIZE_MAX;
+    const auto consider = [&](std::vector<ByteFinder> finders) {
+      std::size_t hits = 0, cost = 0;
+      for (const ByteFinder& f : finders) {
+        hits += Occurrences(f, sample);
+        // A stop of the pass costs a line's look, a step its compares.
+        cost += static_cast<std::size_t>(f.stop_share() *
+                                         static_cast<double>(sample.size())) *
+                    16 +
+                f.work() * (sample.size() / 16);
+      }
+      if (hits < best_hits || (hits == best_hits && cost < best_cost)) {
+        best_hits = hits;
+        best = std::move(finders);
+        best_cost = cost;
+      }
+    };
+    for (const auto& set : words.anchor_sets(w)) {
+      consider({ByteFinder(set, counts)});
+      if (set.size() == 1) continue;
+      std::vector<ByteFinder> each;
+      for (const std::string& anchor : set)
+        each.emplace_back(std::vector<std::string>{anchor}, counts);
+      consider(std::move(each));
+    }
+    for (ByteFinder& f : best) tuning->anchors.emplace_back(w, std::move(f));
+  }
+  return tuning;
+}
+
+namespace {
+
 // More than one line with a word in this many bytes: every header is
 // found in one pass rather than looked for around each.
 constexpr std::size_t kDenseWords = 2048;
 
 class Scanner {
  public:
-  Scanner(const WordMatcher& words, const MessageFound& found)
+  // `tuning`: the finders, else tuned to the first block's sample.
+  Scanner(const WordMatcher& words, const MessageFound& found,
+          const ScanTuning* tuning)
       : words_(words),
         found_(found),
-        all_((words.size() >= 64 ? ~0ULL : (1ULL << words.size()) - 1)) {}
+        all_((words.size() >= 64 ? ~0ULL : (1ULL << words.size()) - 1)),
+        tuning_(tuning) {}
 
   // A block of whole lines starting at file offset base; `last`: the
   // file ends with it. Returns the bytes taken: all, but for a header-
@@ -104,10 +174,11 @@ class Scanner {
     end_ = block + size;
     events_.clear();
     words_found_.clear();
-    // A sample of the file's first block tunes the finders.
-    if (!mark_)
-      MakeFinders(
-          std::string_view(block, std::min<std::size_t>(size, 64 << 10)));
+    if (!tuning_) {
+      own_tuning_ = TuneScan(
+          words_, std::string_view(block, std::min(size, kTuningSample)));
+      tuning_ = own_tuning_.get();
+    }
     const char* const end = end_;
     std::size_t taken = size;
     // Only the last line can have no line after it.
@@ -116,7 +187,7 @@ class Scanner {
         HeaderShaped(last_line, LineEnd(last_line, end)))
       taken = static_cast<std::size_t>(last_line - block);
     const char* const taken_end = block + taken;
-    for (const auto& [word, finder] : anchors_) {
+    for (const auto& [word, finder] : tuning_->anchors) {
       const auto w = word;  // clang 14 cannot capture a structured binding
       const bool sure = words_.MatchedByItsBytes(w);
       EachLineHolding(finder, block, taken_end, [&](std::string_view line) {
@@ -126,7 +197,7 @@ class Scanner {
       });
     }
     // One finder visits its lines in order.
-    if (anchors_.size() > 1)
+    if (tuning_->anchors.size() > 1)
       std::sort(words_found_.begin(), words_found_.end(), EventBefore);
     if (words_found_.size() * kDenseWords > size) {
       AllHeaders();
@@ -179,46 +250,6 @@ class Scanner {
   const WordMatcher& words_;
   const MessageFound& found_;
   const std::uint64_t all_;
-  // The finders, tuned to the first block of the file.
-  void MakeFinders(std::string_view sample) {
-    const ByteCounts counts = CountBytes(sample);
-    mark_.emplace(
-        std::vector<std::string>{std::string(sjis::kSelectingTextMarkAsRead)},
-        counts);
-    for (std::size_t w = 0; w < words_.size(); ++w) {
-      // The set of anchors the sample holds least often, found in one
-      // pass for all or a pass each, whichever costs less (memchr for a
-      // rare byte outruns a pass of pairs).
-      std::vector<ByteFinder> best;
-      std::size_t best_cost = SIZE_MAX, best_hits = SIZE_MAX;
-      const auto consider = [&](std::vector<ByteFinder> finders) {
-        std::size_t hits = 0, cost = 0;
-        for (const ByteFinder& f : finders) {
-          hits += Occurrences(f, sample);
-          // A stop of the pass costs a line's look, a step its compares.
-          cost += static_cast<std::size_t>(f.stop_share() *
-                                           static_cast<double>(sample.size())) *
-                      16 +
-                  f.work() * (sample.size() / 16);
-        }
-        if (hits < best_hits || (hits == best_hits && cost < best_cost)) {
-          best_hits = hits;
-          best = std::move(finders);
-          best_cost = cost;
-        }
-      };
-      for (const auto& set : words_.anchor_sets(w)) {
-        consider({ByteFinder(set, counts)});
-        if (set.size() == 1) continue;
-        std::vector<ByteFinder> each;
-        for (const std::string& anchor : set)
-          each.emplace_back(std::vector<std::string>{anchor}, counts);
-        consider(std::move(each));
-      }
-      for (ByteFinder& f : best) anchors_.emplace_back(w, std::move(f));
-    }
-  }
-
   // Calls take(line) once for every line (line end not included) that
   // holds one of the finder's needles at the start of a character.
   template <typename Take>
@@ -236,7 +267,7 @@ class Scanner {
   // Where a word stands in nearly every message: every header line of
   // the block, in one pass.
   void AllHeaders() {
-    EachLineHolding(*mark_, block_, end_, [&](std::string_view line) {
+    EachLineHolding(*tuning_->mark, block_, end_, [&](std::string_view line) {
       const char* next = line.data() + line.size() + 1;
       if (next < end_ && *next == '#' && IsHeaderLine(line))
         AddHeader(line.data());
@@ -289,21 +320,6 @@ class Scanner {
     const char* e = LineEnd(line, end_);
     return e < end_ ? e + 1 : end_;
   }
-  // True when the line [line, line_end) holds the mark at the start of a
-  // character and within one of its pieces: a header line, if a number
-  // line follows it.
-  static bool HeaderShaped(const char* line, const char* line_end) {
-    const std::string_view text(line,
-                                static_cast<std::size_t>(line_end - line));
-    const std::string_view mark = sjis::kSelectingTextMarkAsRead;
-    if (std::memchr(line, mark[0], text.size()) == nullptr) return false;
-    bool at_start = false;
-    for (std::size_t at = text.find(mark);
-         at != std::string_view::npos && !at_start;
-         at = text.find(mark, at + 1))
-      at_start = AtCharacterStart(line, line + at);
-    return at_start && IsHeaderLine(text);
-  }
   // True when the line starting at `line` heads a message: header-shaped,
   // with a number line after it in the block.
   bool IsHeaderAt(const char* line) const {
@@ -335,8 +351,8 @@ class Scanner {
     events_.push_back({static_cast<std::size_t>(line - block_), -1});
   }
 
-  std::optional<ByteFinder> mark_;
-  std::vector<std::pair<std::size_t, ByteFinder>> anchors_;
+  const ScanTuning* tuning_;
+  std::shared_ptr<const ScanTuning> own_tuning_;
   std::vector<Event> events_;
   std::vector<Event> words_found_;
   const char* block_ = nullptr;
@@ -358,38 +374,115 @@ bool ScanFileForWords(const std::string& path, const WordMatcher& words,
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
     return false;
   ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  Scanner scanner(words, found);
-  std::vector<char> buffer(block);
-  std::size_t used = 0;    // bytes in the buffer
-  std::uint64_t base = 0;  // file offset of buffer[0]
+  std::vector<char> buffer;
+  return ScanSpanForWords(fd.get(), FileSpan{}, words, found, progress, &buffer,
+                          nullptr, block);
+}
+
+std::optional<std::uint64_t> SpanStartFrom(int fd, std::uint64_t offset) {
+  // A message's header line is rarely more than a few lines away.
+  constexpr std::size_t kRead = 8 << 10;
+  // The file's bytes from `base` on, read as far as the lines looked at
+  // need; the byte before `offset` tells whether a line starts there.
+  std::string text;
+  std::uint64_t base = offset == 0 ? 0 : offset - 1;
+  bool at_end = false;
+  const auto more = [&] {
+    const std::size_t had = text.size();
+    text.resize(had + kRead);
+    ssize_t n = 0;
+    do {
+      n = ::pread(fd, text.data() + had, kRead, static_cast<off_t>(base + had));
+    } while (n < 0 && errno == EINTR);
+    text.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    at_end = n == 0;
+    return n >= 0;
+  };
+  // The line end from `from` on, with a byte after it; npos at the end.
+  std::size_t line = 0;
+  const auto line_end = [&](std::size_t from) -> std::optional<std::size_t> {
+    for (;;) {
+      const std::size_t lf = text.find('\n', from);
+      if (lf != std::string::npos && lf + 1 < text.size()) return lf;
+      if (at_end) return std::string::npos;
+      // Keep the line looked at, drop what is before it.
+      from = (lf != std::string::npos ? lf : text.size()) - line;
+      text.erase(0, line);
+      base += line;
+      line = 0;
+      if (!more()) return std::nullopt;
+    }
+  };
+  if (!more()) return std::nullopt;
+  if (offset > 0) {
+    // The first line that starts at or after offset.
+    if (text.empty()) return kToFileEnd;
+    if (text[0] != '\n') {
+      const auto lf = line_end(0);
+      if (!lf) return std::nullopt;
+      if (*lf == std::string::npos) return kToFileEnd;
+      line = *lf;
+    }
+    line += 1;
+  }
+  for (;;) {
+    const auto lf = line_end(line);
+    if (!lf) return std::nullopt;
+    if (*lf == std::string::npos) return kToFileEnd;
+    const char* begin = text.data() + line;
+    if (*begin != '#' && text[*lf + 1] == '#' &&
+        HeaderShaped(begin, text.data() + *lf))
+      return base + line;
+    line = *lf + 1;
+  }
+}
+
+bool ScanSpanForWords(int fd, FileSpan span, const WordMatcher& words,
+                      const MessageFound& found, const BytesRead& progress,
+                      std::vector<char>* buffer, const ScanTuning* tuning,
+                      std::size_t block) {
+  Scanner scanner(words, found, tuning);
+  if (buffer->size() < block) buffer->resize(block);
+  char* data = buffer->data();
+  std::size_t used = 0;                 // bytes in the buffer
+  std::uint64_t base = span.begin;      // file offset of the buffer's start
+  std::uint64_t position = span.begin;  // where the next read starts
   bool at_end = false;
   while (!at_end) {
-    if (used == buffer.size()) buffer.resize(buffer.size() * 2);  // a long line
-    const ssize_t n =
-        ::read(fd.get(), buffer.data() + used, buffer.size() - used);
+    if (used == buffer->size()) {  // a long line
+      buffer->resize(buffer->size() * 2);
+      data = buffer->data();
+    }
+    std::size_t want = buffer->size() - used;
+    if (span.end != kToFileEnd)
+      want = static_cast<std::size_t>(
+          std::min<std::uint64_t>(want, span.end - position));
+    const ssize_t n = want == 0 ? 0
+                                : ::pread(fd, data + used, want,
+                                          static_cast<off_t>(position));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     used += static_cast<std::size_t>(n);
+    position += static_cast<std::uint64_t>(n);
     at_end = n == 0;
     // The run of 0x1A that closes a text is no part of it; a 0x1A before
     // the file's last other byte is text. Such a run stands after the
     // last line end, so it is still in the buffer when the file ends.
-    while (at_end && used > 0 && buffer[used - 1] == kEndOfFile) --used;
-    // Whole lines only, but everything once the file has ended.
+    const bool file_end = at_end && position != span.end;
+    while (file_end && used > 0 && data[used - 1] == kEndOfFile) --used;
+    // Whole lines only, but everything once the span has ended.
     std::size_t whole = used;
     if (!at_end) {
-      const void* nl = memrchr(buffer.data(), '\n', used);
+      const void* nl = memrchr(data, '\n', used);
       if (!nl) continue;
-      whole = static_cast<std::size_t>(static_cast<const char*>(nl) -
-                                       buffer.data()) +
-              1;
+      whole = static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
     }
-    const std::size_t taken = scanner.Block(buffer.data(), whole, base, at_end);
+    const std::size_t taken = scanner.Block(data, whole, base, at_end);
     if (at_end) scanner.Finish(base + whole);
-    std::memmove(buffer.data(), buffer.data() + taken, used - taken);
+    std::memmove(data, data + taken, used - taken);
     used -= taken;
     base += taken;
-    if (progress) progress(base);
+    if (progress) progress(base - span.begin);
   }
   return true;
 }

@@ -12,8 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "search/core/word_match.h"
 
@@ -34,11 +37,46 @@ using BytesRead = std::function<void(std::uint64_t)>;
 
 inline constexpr std::size_t kSearchBlock = 256 << 10;
 
+// A part of a file that holds whole messages: from `begin`, the file's
+// start or a message's header line, to `end`, the header line of the
+// message after its last or kToFileEnd. Searched apart, the spans of a
+// file find what a search of the whole file finds.
+inline constexpr std::uint64_t kToFileEnd = UINT64_MAX;
+struct FileSpan {
+  std::uint64_t begin = 0;
+  std::uint64_t end = kToFileEnd;
+};
+
+// Where a span may begin at or after `offset` of the open file fd: the
+// first header line from there on (header-shaped, a number line after
+// it) that does not begin with "#" itself, so that the line before it
+// heads no message; kToFileEnd when none does. Whoever asks with the
+// same offset gets the same place. nullopt when the file cannot be read.
+std::optional<std::uint64_t> SpanStartFrom(int fd, std::uint64_t offset);
+
 // False when the file cannot be opened or read to its end. A final run
 // of 0x1A bytes is dropped, as the DOS text reader drops it. At most 64 words.
 // `block`: the bytes read at a time (a line longer than that widens it).
 bool ScanFileForWords(const std::string& path, const WordMatcher& words,
                       const MessageFound& found, const BytesRead& progress = {},
+                      std::size_t block = kSearchBlock);
+
+// The byte searches of a scan, tuned to a sample of a file's text: the
+// scan of a whole file tunes its own to its first block; the spans of a
+// file share one, made of kTuningSample bytes of its start.
+struct ScanTuning;
+inline constexpr std::size_t kTuningSample = 64 << 10;
+std::shared_ptr<const ScanTuning> TuneScan(const WordMatcher& words,
+                                           std::string_view sample);
+
+// The same for a span of the open file fd, read into *buffer (its room
+// is kept for the next span; at least `block` bytes), with the searches
+// of `tuning` (null: tuned to the span's first block). The bytes given
+// to `progress` count from the span's begin; the final 0x1A run is
+// dropped only where the span runs to the file's end.
+bool ScanSpanForWords(int fd, FileSpan span, const WordMatcher& words,
+                      const MessageFound& found, const BytesRead& progress,
+                      std::vector<char>* buffer, const ScanTuning* tuning,
                       std::size_t block = kSearchBlock);
 
 }  // namespace zv

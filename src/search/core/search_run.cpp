@@ -1,6 +1,7 @@
 #include "search/core/search_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "foundation/core/file_system.h"
@@ -37,6 +40,19 @@ MessageBoxRequest SpillFailedBox() {
   return r;
 }
 
+// An accumulation file opened for reading, -1 when it cannot be or is
+// no regular file (never waiting on a FIFO's writer).
+int OpenSearchFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd;
+}
+
 // The bytes [begin, end) of a file; false when they cannot be read.
 bool ReadRange(int fd, std::uint64_t begin, std::uint64_t end,
                std::string* bytes) {
@@ -52,9 +68,9 @@ bool ReadRange(int fd, std::uint64_t begin, std::uint64_t end,
   return true;
 }
 
-// The messages of one file that the fast pass finds, as results when the
-// query wants them: read from the block the fast pass had, else from
-// the file, their first line with a word known.
+// The messages of one file (or a span of it) that the fast pass finds,
+// as results when the query wants them: read from the block the fast
+// pass had, else from the file, their first line with a word known.
 class FileSearch {
  public:
   FileSearch(const ArchiveQuery& query, const ArchiveFile& file,
@@ -65,8 +81,19 @@ class FileSearch {
 
   // False when the file cannot be read.
   bool Run(const SearchFound& found, const BytesRead& progress) {
-    fd_ = ::open(file_.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return false;
+    const int fd = OpenSearchFile(file_.path);
+    if (fd < 0) return false;
+    std::vector<char> buffer;
+    const bool ok = Run(fd, FileSpan{}, found, progress, &buffer, nullptr);
+    ::close(fd);
+    return ok;
+  }
+  // The span of the open file fd, read into *buffer, with the searches
+  // of `tuning` (null: its own).
+  bool Run(int fd, FileSpan span, const SearchFound& found,
+           const BytesRead& progress, std::vector<char>* buffer,
+           const ScanTuning* tuning) {
+    fd_ = fd;
     bool read_failed = false;
     const MessageFound take = [&](const FoundMessage& message) {
       if (read_failed) return;
@@ -81,8 +108,8 @@ class FileSearch {
           break;
       }
     };
-    const bool ok = ScanFileForWords(file_.path, words_, take, progress);
-    ::close(fd_);
+    const bool ok =
+        ScanSpanForWords(fd, span, words_, take, progress, buffer, tuning);
     return ok && !read_failed;
   }
 
@@ -143,14 +170,14 @@ std::uint64_t TotalSize(const std::vector<ArchiveFile>& files) {
   return total;
 }
 
-// The output of the files searched at once, written in file order: the
-// file being written (the head) writes at once, the ones after it keep
+// The output of the spans searched at once, written in their order: the
+// span being written (the head) writes at once, the ones after it keep
 // theirs, up to a limit in memory, the rest in a temporary file of their
 // own (or, where none can be made, waiting for their turn).
 //
-// A file's kept output is touched only by the thread searching it while
+// A span's kept output is touched only by the thread searching it while
 // it runs, and once it is done only by the thread that writes it, so
-// keeping takes no lock: the lock guards which file is the head and which
+// keeping takes no lock: the lock guards which span is the head and which
 // are done. Only the head's thread writes while the head runs; the
 // writes and the progress take turns on a lock of their own, which the
 // progress skips rather than waits for.
@@ -168,7 +195,15 @@ class OrderedOutput {
   OrderedOutput(const OrderedOutput&) = delete;
   OrderedOutput& operator=(const OrderedOutput&) = delete;
 
-  // Output of file f, from the thread searching it.
+  // Waits until span f is fewer than `ahead` spans after the head, so
+  // that the output kept for the spans after the head stays bounded.
+  void AwaitRoom(std::size_t f, std::size_t ahead) {
+    if (f < head_.load(std::memory_order_acquire) + ahead) return;
+    std::unique_lock lock(mutex_);
+    turn_.wait(lock, [&] { return f < head_.load() + ahead; });
+  }
+
+  // Output of span f, from the thread searching it.
   void Put(std::size_t f, std::string* text) {
     if (head_.load(std::memory_order_acquire) != f && Keep(f, text)) return;
     std::lock_guard write(write_mutex_);
@@ -177,13 +212,13 @@ class OrderedOutput {
     text->clear();
   }
 
-  // File f is searched: all its output given.
+  // Span f is searched: all its output given.
   void Done(std::size_t f) {
     {
       std::lock_guard lock(mutex_);
       done_[f] = true;
       if (f != head_.load(std::memory_order_relaxed)) return;
-      // The head and the files after it done already go out now; the
+      // The head and the spans after it done already go out now; the
       // next one still searched writes what it kept at its next output.
       std::lock_guard write(write_mutex_);
       std::size_t h = f;
@@ -210,7 +245,7 @@ class OrderedOutput {
     bool no_spill = false;  // no temporary file could be made
   };
 
-  // Keeps the text of file f, not the head when it was asked; false when
+  // Keeps the text of span f, not the head when it was asked; false when
   // f is the head by now, and the text is still to be written.
   bool Keep(std::size_t f, std::string* text) {
     Pending& p = pending_[f];
@@ -218,7 +253,7 @@ class OrderedOutput {
       p.spill = std::tmpfile();
       if (p.spill) {
         Spill(&p, p.text);
-        std::string().swap(p.text);
+        GiveBack(&p.text);
       } else {
         p.no_spill = true;
       }
@@ -226,6 +261,7 @@ class OrderedOutput {
     if (p.spill) {
       Spill(&p, *text);
     } else if (p.text.size() + text->size() <= limit_) {
+      if (p.text.capacity() < limit_) TakeRoom(&p.text);
       p.text += *text;
     } else {
       std::unique_lock lock(mutex_);
@@ -239,7 +275,7 @@ class OrderedOutput {
     if (std::fwrite(text.data(), 1, text.size(), p->spill) != text.size())
       ok_ = false;
   }
-  // The output a file kept, now that it is its turn.
+  // The output a span kept, now that it is its turn.
   void WritePending(Pending* p) {
     if (p->spill) {
       std::rewind(p->spill);
@@ -252,7 +288,24 @@ class OrderedOutput {
       p->spill = nullptr;
     }
     if (!p->text.empty()) output_.write(p->text);
-    std::string().swap(p->text);
+    GiveBack(&p->text);
+  }
+  // Texts kept are taken from the room of those written before: fresh
+  // memory costs a page fault every 4 KiB, more than the search's output.
+  void TakeRoom(std::string* text) {
+    std::lock_guard lock(room_mutex_);
+    if (room_.empty()) return;
+    room_.back().append(*text);
+    text->swap(room_.back());
+    room_.pop_back();
+  }
+  void GiveBack(std::string* text) {
+    std::string kept;
+    kept.swap(*text);
+    if (kept.capacity() == 0) return;
+    kept.clear();
+    std::lock_guard lock(room_mutex_);
+    room_.push_back(std::move(kept));
   }
 
   const SearchOutput& output_;
@@ -264,7 +317,85 @@ class OrderedOutput {
   std::vector<Pending> pending_;
   std::vector<bool> done_;
   std::atomic<bool> ok_{true};
+  std::mutex room_mutex_;
+  std::vector<std::string> room_;  // emptied texts, their room kept
 };
+
+// A part of a file searched by one thread: the messages whose header
+// lines stand from about `from` to about `to` (the span starts that
+// SpanStartFrom finds there; the file's start and end for its first
+// and last piece).
+struct SearchPiece {
+  std::size_t file = 0;
+  std::uint64_t from = 0;
+  std::uint64_t to = kToFileEnd;
+  std::uint64_t size = 0;  // about its bytes, for the progress
+};
+
+// Every file in pieces of about `piece_bytes`, in file order; one piece
+// for a file whose size is not known (its reading tells what is wrong).
+std::vector<SearchPiece> SplitIntoPieces(const std::vector<ArchiveFile>& files,
+                                         std::uint64_t piece_bytes) {
+  std::vector<SearchPiece> pieces;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const std::uint64_t size = FileSize(files[f].path).value_or(0);
+    const std::uint64_t count = std::max<std::uint64_t>(
+        1, size / piece_bytes + (size % piece_bytes > piece_bytes / 2));
+    for (std::uint64_t i = 0; i < count; ++i) {
+      SearchPiece piece;
+      piece.file = f;
+      piece.from = i * piece_bytes;
+      piece.to = i + 1 == count ? kToFileEnd : (i + 1) * piece_bytes;
+      piece.size = (i + 1 == count ? size : piece.to) - piece.from;
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
+
+// The searches tuned to a file's start, made by the first of its
+// pieces' threads for all of them.
+struct FileTuning {
+  std::once_flag once;
+  std::shared_ptr<const ScanTuning> tuning;  // null: unread, each its own
+
+  const ScanTuning* Of(int fd, const WordMatcher& words) {
+    std::call_once(once, [&] {
+      std::string sample(kTuningSample, '\0');
+      ssize_t n = 0;
+      do {
+        n = ::pread(fd, sample.data(), sample.size(), 0);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) return;
+      sample.resize(static_cast<std::size_t>(n));
+      tuning = TuneScan(words, sample);
+    });
+    return tuning.get();
+  }
+};
+
+// Searches one piece, with the span it stands for; false when the file
+// cannot be read.
+bool SearchPieceOf(const ArchiveQuery& query, const ArchiveFile& file,
+                   const WordMatcher& words, const SearchPiece& piece,
+                   FileTuning* tuning, const SearchFound& found,
+                   const BytesRead& progress, std::vector<char>* buffer) {
+  const int fd = OpenSearchFile(file.path);
+  if (fd < 0) return false;
+  FileSpan span;
+  std::optional<std::uint64_t> begin = 0, end = kToFileEnd;
+  if (piece.from > 0) begin = SpanStartFrom(fd, piece.from);
+  if (begin && piece.to != kToFileEnd) end = SpanStartFrom(fd, piece.to);
+  bool ok = begin && end;
+  if (ok && *begin < *end) {
+    span.begin = *begin;
+    span.end = *end;
+    ok = FileSearch(query, file, words)
+             .Run(fd, span, found, progress, buffer, tuning->Of(fd, words));
+  }
+  ::close(fd);
+  return ok;
+}
 
 }  // namespace
 
@@ -314,43 +445,59 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
   SearchReport report;
   const std::vector<ArchiveFile> files = FindArchiveFiles(settings, query);
   report.no_files = files.empty();
-  const std::uint64_t total = TotalSize(files);
-  OrderedOutput ordered(files.size(), output);
+  const std::vector<SearchPiece> pieces =
+      SplitIntoPieces(files, std::max<std::uint64_t>(output.piece_bytes, 1));
+  std::uint64_t total = 0;
+  for (const SearchPiece& piece : pieces) total += piece.size;
+  const std::size_t threads = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(jobs, 1)), pieces.size());
+  OrderedOutput ordered(pieces.size(), output);
   std::atomic<std::size_t> next{0};
   std::atomic<long> matches{0};
   std::atomic<std::uint64_t> done{0};
-  std::vector<char> failed(files.size(), 0);
+  std::vector<char> failed(pieces.size(), 0);
+  std::vector<FileTuning> tunings(files.size());
   const auto work = [&] {
-    // A file's output goes out in pieces of this size.
+    // A span's output goes out in pieces of this size.
     constexpr std::size_t kPiece = 64 << 10;
     std::string text;
-    for (std::size_t f = next++; f < files.size(); f = next++) {
+    std::vector<char> buffer;  // the blocks read, its room kept
+    long found = 0;            // counted here, added once
+    for (std::size_t p = next++; p < pieces.size(); p = next++) {
+      // Parts searched ahead of the head: as many as the threads, each
+      // keeping up to kept_in_memory (a part's wait is rare, as the
+      // head was taken first).
+      ordered.AwaitRoom(p, threads + 1);
+      const SearchPiece& piece = pieces[p];
       std::uint64_t reported = 0;
       const SearchFound take = [&](const SearchResult& result) {
-        matches.fetch_add(1, std::memory_order_relaxed);
+        ++found;
         output.format(result, &text);
-        if (text.size() >= kPiece) ordered.Put(f, &text);
+        if (text.size() >= kPiece) ordered.Put(p, &text);
       };
       const BytesRead step = [&](std::uint64_t bytes) {
         const std::uint64_t now = done += bytes - reported;
         reported = bytes;
         if (progress) ordered.UnlessBusy([&] { progress(now, total); });
       };
-      failed[f] = !FileSearch(query, files[f], words).Run(take, step);
-      if (!text.empty()) ordered.Put(f, &text);
-      ordered.Done(f);
+      failed[p] = !SearchPieceOf(query, files[piece.file], words, piece,
+                                 &tunings[piece.file], take, step, &buffer);
+      if (!text.empty()) ordered.Put(p, &text);
+      ordered.Done(p);
     }
+    matches += found;
   };
-  const std::size_t threads = std::min<std::size_t>(
-      static_cast<std::size_t>(std::max(jobs, 1)), files.size());
   std::vector<std::thread> pool;
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
   report.matches = matches;
   if (!ordered.ok()) report.errors.push_back(SpillFailedBox());
+  std::vector<char> file_failed(files.size(), 0);
+  for (std::size_t p = 0; p < pieces.size(); ++p)
+    if (failed[p]) file_failed[pieces[p].file] = 1;
   for (std::size_t f = 0; f < files.size(); ++f) {
-    if (failed[f])
+    if (file_failed[f])
       report.errors.push_back(UnreadableBox(files[f].path));
     else
       ++report.files;

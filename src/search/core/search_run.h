@@ -44,21 +44,24 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
                        const WordMatcher& words, const SearchFound& found,
                        const SearchProgress& progress = {});
 
-// The output of a search of several files at once: `format` appends a
-// result's text to a file's output (on the thread searching that file);
-// `write` gets every file's output, in file order, in pieces, one call
-// at a time. A file ahead of the one being written keeps up to
-// `kept_in_memory` bytes of output in memory, the rest in a temporary
-// file until its turn.
+// The output of a search of several parts of the files at once, each a
+// run of whole messages of about `piece_bytes` of a file: `format`
+// appends a result's text to a part's output (on the thread searching
+// that part); `write` gets every part's output, in file order, in
+// pieces, one call at a time. A part ahead of the one being written
+// keeps up to `kept_in_memory` bytes of output in memory, the rest in a
+// temporary file until its turn; no more parts are searched ahead of it
+// than there are threads.
 struct SearchOutput {
   std::function<void(const SearchResult&, std::string*)> format;
   std::function<void(std::string_view)> write;
   std::size_t kept_in_memory = 1 << 20;
+  std::uint64_t piece_bytes = 4 << 20;
 };
 
-// `jobs` files at once (at least 1); `progress` is called one call at a
-// time, never during a `write` (a call due then is left out: the next
-// one tells more).
+// `jobs` parts at once (at least 1, at most the parts); `progress` is
+// called one call at a time, never during a `write` (a call due then is
+// left out: the next one tells more).
 SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
                        const WordMatcher& words, const SearchOutput& output,
                        int jobs, const SearchProgress& progress = {});

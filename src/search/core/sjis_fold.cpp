@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr unsigned char kKanaFirst = 0xA1, kKanaLast = 0xDF;
 constexpr unsigned char kVoicedMark = 0xDE, kSemiVoicedMark = 0xDF;
+// The bytes a form of the table is written in at once.
+constexpr std::size_t kCopied = 8;
 
 class Normalizer {
  public:
@@ -146,6 +148,8 @@ SjisFolder::SjisFolder() : offsets_(0x10001, 0) {
     bytes_ += folds[code];
     offsets_[code + 1] = static_cast<std::uint32_t>(bytes_.size());
   }
+  // Room to read kCopied bytes from every form's start.
+  bytes_.append(kCopied, '\0');
   // Kana and mark pairs that compose.
   pairs_.assign((kKanaLast - kKanaFirst + 1) * 2, std::string());
   for (unsigned kana = kKanaFirst; kana <= kKanaLast; ++kana) {
@@ -174,8 +178,8 @@ void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
                           std::vector<std::uint32_t>* starts,
                           std::vector<std::uint32_t>* sources) const {
   // Written through pointers into room made once: no character folds to
-  // more than longest_ bytes.
-  text->resize(sjis.size() * longest_);
+  // more than longest_ bytes, and a short form is written as kCopied.
+  text->resize(sjis.size() * longest_ + kCopied);
   char* const base = text->data();
   char* w = base;
   std::uint32_t* start = nullptr;
@@ -191,6 +195,15 @@ void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
     *start++ = static_cast<std::uint32_t>(w - base);
     *source++ = static_cast<std::uint32_t>(at);
   };
+  // A form of the table in one move of kCopied bytes (nearly every one
+  // is that short), rather than a call of memcpy.
+  const auto put_form = [&w](std::string_view folded) {
+    if (folded.size() <= kCopied)
+      std::memcpy(w, folded.data(), kCopied);
+    else
+      std::memcpy(w, folded.data(), folded.size());
+    w += folded.size();
+  };
   const auto put = [&w](std::string_view folded) {
     std::memcpy(w, folded.data(), folded.size());
     w += folded.size();
@@ -200,7 +213,7 @@ void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
     const auto b = static_cast<unsigned char>(sjis[i]);
     mark(i);
     if (IsSjisLead(b) && i + 1 < sjis.size()) {
-      put(FoldOf(b << 8 | static_cast<unsigned char>(sjis[i + 1])));
+      put_form(FoldOf(b << 8 | static_cast<unsigned char>(sjis[i + 1])));
       i += 2;
       continue;
     }
@@ -216,7 +229,7 @@ void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
         }
       }
     }
-    put(FoldOf(b));
+    put_form(FoldOf(b));
     ++i;
   }
   mark(sjis.size());

@@ -176,10 +176,26 @@ bool WordMatcher::FindExact(std::string_view line, const Word& word,
 bool WordMatcher::FindFolded(std::string_view line, const Word& word,
                              std::vector<MatchRange>* found) const {
   bool any = false;
-  // One fold of the line, into a buffer that every line of the thread
-  // reuses.
-  thread_local FoldedText folded;
-  SjisFolder::Instance().Fold(line, &folded);
+  // One fold of a line: the lines folded last on the thread are kept,
+  // their buffers reused, as the line a result is made of was folded
+  // when its message was found, a few other lines of its block before.
+  struct Folded {
+    std::string line;
+    FoldedText text;
+  };
+  constexpr std::size_t kKept = 16;
+  thread_local Folded kept[kKept];
+  thread_local std::size_t oldest = 0;
+  const Folded* hit = std::find_if(
+      kept, kept + kKept, [line](const Folded& f) { return f.line == line; });
+  if (hit == kept + kKept) {
+    Folded& f = kept[oldest];
+    oldest = (oldest + 1) % kKept;
+    SjisFolder::Instance().Fold(line, &f.text);
+    f.line.assign(line);
+    hit = &f;
+  }
+  const FoldedText& folded = hit->text;
   const auto& starts = folded.starts;
   const auto char_at =
       [&starts](std::size_t offset) -> std::optional<std::size_t> {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
 #include <random>
 
 #include "archive/core/archive_fixture.h"
@@ -31,10 +36,9 @@ std::vector<std::uint64_t> Reference(const std::string& path,
   return found;
 }
 
-TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
-  // Blocks of 64 KiB over 600 KB, so that messages straddle blocks, with
-  // long lines, marks past a line's first piece, and words that stand
-  // only across a trail byte.
+// 600 KB of messages with long lines, marks past a line's first piece,
+// and words that stand only across a trail byte.
+std::string RandomArchive() {
   std::mt19937 random(7);
   const std::string words[] = {
       Sjis("公民館"), Sjis("ｵﾌ会"), Sjis("オフ会"), "modem",
@@ -63,6 +67,12 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
   // A 0x1A inside is text; the run that closes the file is not.
   file += Dos(test::Header("---<<Mail", "06/12/95")) + "#0 \x1A" +
           Sjis("公民館") + "\x1A\r\n\x1A\x1A";
+  return file;
+}
+
+TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
+  // Blocks of 64 KiB over 600 KB, so that messages straddle blocks.
+  const std::string file = RandomArchive();
   test::TempDir dir;
   dir.Write("BIG.ADD", file);
   for (const auto& query :
@@ -112,6 +122,105 @@ TEST(MessageScan, FindsWhatReadingEveryLineFinds) {
       EXPECT_EQ(fast, Reference(dir.File("BIG.ADD"), *m))
           << query[0] << (exact ? " exact" : "") << " " << block;
     }
+  }
+}
+
+// A span may begin only at a header line that does not begin with "#":
+// the line before such a one heads no message, whatever it holds.
+TEST(MessageScan, SpansBeginAtHeaderLinesOnly) {
+  const std::string header = Dos(test::Header("---<<Mail", "06/12/95"));
+  const std::string quoted = header.substr(0, header.size() - 2);
+  // Each string: the file up to a line of it.
+  const std::string to_first = "stray\r\n";
+  const std::string to_quoted = to_first + header + "#1 x\r\ntext\r\n";
+  const std::string to_second = to_quoted + quoted + "\r\nmore\r\n";
+  const std::string to_hash = to_second + header;
+  const std::string to_third = to_hash + "#" + header + "#2 x\r\nbody\r\n";
+  const std::string file = to_third + header + "#3 x\r\nend\r\n" + header;
+  test::TempDir dir;
+  dir.Write("SPAN.ADD", file);
+  const int fd = ::open(dir.File("SPAN.ADD").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const std::uint64_t first = to_first.size(), second = to_second.size(),
+                      third = to_third.size();
+  for (const auto& [from, start] :
+       std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+           {0, first},
+           {1, first},
+           {first, first},
+           {first + 1, second},  // past a header-shaped line of text
+           {second, second},
+           {second + 1, third},  // past the header line "#---<<Mail..."
+           {to_hash.size(), third},
+           {third, third},
+           {third + 1, kToFileEnd},  // the last line: no number line after it
+           {file.size(), kToFileEnd},
+           {file.size() + 100, kToFileEnd}})
+    EXPECT_EQ(SpanStartFrom(fd, from), start) << from;
+  ::close(fd);
+}
+
+// A found message's place: header, end, first line with a word.
+struct Found {
+  std::uint64_t header = 0, end = 0, first_line = 0;
+  bool operator==(const Found&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Found& f) {
+  return out << f.header << "-" << f.end << "@" << f.first_line;
+}
+
+// The spans of a file, cut anywhere, find what the whole file finds.
+TEST(MessageScan, SpansFindWhatTheWholeFileFinds) {
+  std::string file = RandomArchive();
+  // A header line beginning with "#" after a header line: each heads a
+  // message, as a number line follows each.
+  const std::string header = Dos(test::Header("---<<Message", "06/12/95"));
+  // Cuts inside the first of such two lines too.
+  std::vector<std::vector<std::uint64_t>> cuts(3);
+  for (std::size_t at : {std::size_t{100'000}, std::size_t{300'000}}) {
+    at = file.find("\r\n" + header, at) + 2;
+    file.insert(at, header + "#" + header + "#9 " + Sjis("公民館") + "\r\n");
+    cuts[0].push_back(at + 1);
+  }
+  for (std::uint64_t at = 4096; at < file.size(); at += 4096)
+    cuts[1].push_back(at);
+  for (std::uint64_t at = 70'001; at < file.size(); at += 70'001)
+    cuts[2].push_back(at);
+  test::TempDir dir;
+  dir.Write("BIG.ADD", file);
+  for (const std::vector<std::string>& query :
+       std::vector<std::vector<std::string>>{
+           {"公民館"}, {"モデム"}, {"亀甲"}, {"Selecting"}, {"ｍ", "機"}}) {
+    std::string error;
+    const auto words = WordMatcher::Make(query, false, &error);
+    ASSERT_TRUE(words.has_value()) << error;
+    std::vector<Found> whole;
+    const auto into = [](std::vector<Found>* found) {
+      return [found](const FoundMessage& f) {
+        found->push_back({f.header_offset, f.end_offset, f.first_line});
+      };
+    };
+    ASSERT_TRUE(ScanFileForWords(dir.File("BIG.ADD"), *words, into(&whole)));
+    ASSERT_FALSE(whole.empty()) << query[0];
+    const int fd = ::open(dir.File("BIG.ADD").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    for (const std::vector<std::uint64_t>& at : cuts) {
+      std::vector<Found> spans;
+      std::vector<char> buffer;
+      std::uint64_t begin = 0;
+      for (std::size_t i = 0; begin != kToFileEnd; ++i) {
+        const auto end = i < at.size() ? SpanStartFrom(fd, at[i]) : kToFileEnd;
+        ASSERT_TRUE(end.has_value());
+        if (begin < *end) {
+          ASSERT_TRUE(ScanSpanForWords(fd, FileSpan{begin, *end}, *words,
+                                       into(&spans), {}, &buffer, nullptr,
+                                       4 << 10));
+        }
+        begin = std::max(begin, *end);
+      }
+      EXPECT_EQ(spans, whole) << query[0] << " " << at.size();
+    }
+    ::close(fd);
   }
 }
 
@@ -253,15 +362,30 @@ TEST(SearchRun, FilesAtOnceWriteWhatOneAtATimeWrites) {
       *out += r.file.path + "\t" + std::to_string(r.header_offset) + "\t" +
               r.token + "\t" + r.title + "\t" + r.line + "\n";
     };
-    // All in memory, and most in temporary files.
-    for (const auto& [jobs, kept] : std::vector<std::pair<int, std::size_t>>{
-             {1, 1 << 20}, {2, 1 << 20}, {3, 1024}, {8, 1 << 20}, {8, 1}}) {
+    // All in memory, and most in temporary files; a file in one piece or
+    // cut into many.
+    struct Way {
+      int jobs;
+      std::size_t kept;
+      std::uint64_t piece;
+    };
+    for (const Way& way : std::vector<Way>{{1, 1 << 20, 4 << 20},
+                                           {2, 1 << 20, 4 << 20},
+                                           {3, 1024, 4 << 20},
+                                           {8, 1 << 20, 4 << 20},
+                                           {8, 1, 4 << 20},
+                                           {3, 1 << 20, 5000},
+                                           {8, 1024, 20'000},
+                                           {1, 1, 20'000}}) {
+      const auto [jobs, kept, piece] = way;
       output.kept_in_memory = kept;
+      output.piece_bytes = piece;
       std::string written;
       output.write = [&](std::string_view text) { written += text; };
       const SearchReport report =
           RunSearch(w.settings, {}, *words, output, jobs);
-      EXPECT_EQ(written, one_by_one) << query[0] << " " << jobs << " " << kept;
+      EXPECT_EQ(written, one_by_one)
+          << query[0] << " " << jobs << " " << kept << " " << piece;
       EXPECT_TRUE(report.errors.empty());
       EXPECT_EQ(report.matches, count);
       EXPECT_EQ(report.files, 9);
