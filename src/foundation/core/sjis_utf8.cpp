@@ -83,7 +83,7 @@ class SjisTable {
     }
     if (lead_index_[b] >= 0 && in.size() >= 2) {
       const Entry& pair =
-          pairs_[static_cast<std::size_t>(lead_index_[b]) * 256 +
+          forms_[256 + static_cast<std::size_t>(lead_index_[b]) * 256 +
                  static_cast<unsigned char>(in[1])];
       if (pair.size > 0) {
         *utf8 = pair.View();
@@ -196,11 +196,13 @@ class SjisTable {
       const char c = static_cast<char>(b);
       if (singles_[b].View() != std::string_view(&c, 1)) ascii_as_is_ = false;
     }
-    pairs_.resize(leads.size() * 256);
+    // Built here, kept only in forms_: a second copy was 100 KiB more in
+    // every process that converts a text.
+    std::vector<Entry> pairs(leads.size() * 256);
     for (std::size_t l = 0; l < leads.size(); ++l) {
       for (unsigned t = 0; t < 256; ++t) {
         const char two[2] = {static_cast<char>(leads[l]), static_cast<char>(t)};
-        convert(std::string_view(two, 2), &pairs_[l * 256 + t]);
+        convert(std::string_view(two, 2), &pairs[l * 256 + t]);
       }
     }
     std::memcpy(replacement_.bytes, kReplacement.data(), kReplacement.size());
@@ -209,7 +211,7 @@ class SjisTable {
     room_ = kReplacement.size();
     for (const Entry& e : singles_)
       room_ = std::max<std::size_t>(room_, e.size);
-    for (const Entry& e : pairs_)
+    for (const Entry& e : pairs)
       room_ = std::max<std::size_t>(room_, (e.size + 1) / 2);
     plain_leads_ = true;
     for (unsigned b = 0; b < 256; ++b)
@@ -217,15 +219,14 @@ class SjisTable {
           ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)))
         plain_leads_ = false;
     forms_.assign(std::begin(singles_), std::end(singles_));
-    forms_.insert(forms_.end(), pairs_.begin(), pairs_.end());
+    forms_.insert(forms_.end(), pairs.begin(), pairs.end());
   }
 
   bool ok_ = false;
   bool ascii_as_is_ = false;
   Entry singles_[256];
   std::int16_t lead_index_[256];  // -1 for a byte that leads none
-  std::vector<Entry> pairs_;      // 256 per lead byte
-  std::vector<Form> forms_;       // singles_, then pairs_
+  std::vector<Form> forms_;       // singles_, then 256 per lead byte
   Form replacement_;              // U+FFFD
   std::size_t room_ = kEntryBytes;
   bool plain_leads_ = false;

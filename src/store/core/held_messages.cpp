@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <new>
 
 namespace zv {
@@ -20,6 +21,15 @@ constexpr std::size_t kAhead = 8;
 std::size_t SlotsFor(std::size_t keys) {
   const std::size_t slots = keys + keys / 3 + 1;
   return slots < kFirstSlots ? kFirstSlots : slots;
+}
+
+// The table a key added outgrows becomes: a small one doubles, so that
+// a month filled from nothing is not rehashed at every sixth of its
+// size (that was a twentieth of a mail import); from 256 Ki slots on it
+// grows only to three quarters full, for the memory of a full month.
+constexpr std::size_t kDoublingSlots = std::size_t{1} << 18;
+std::size_t GrownSlots(std::size_t keys, std::size_t slots) {
+  return std::max(SlotsFor(keys), std::min(2 * slots, kDoublingSlots));
 }
 
 // Whether so many keys leave the table at most seven eighths full.
@@ -116,7 +126,7 @@ bool HeldMessages::Add(const MessageKey& key) {
   const bool untag = tagged_ && size_ + 1 > kTagged;
   if (untag) tagged_ = false;
   if (!Fits(size_ + 1, slot_count_))
-    Rehash(SlotsFor(size_ + 1), size_);
+    Rehash(GrownSlots(size_ + 1, slot_count_), size_);
   else if (untag)
     Rehash(slot_count_, size_);
   const std::size_t at =

@@ -7,7 +7,8 @@
 // (no copy of the whole when they grow, 16 bytes a key). A table of
 // 32-bit slots finds them: open addressing, the first slot from the
 // key's top low bits scaled to the table (any size, not only powers of
-// two), at most seven eighths full and three quarters after it grows,
+// two), at most seven eighths full; a small table doubles when it
+// grows, one of 256 Ki slots or more is three quarters full after it,
 // so that a month's table is some 5 bytes a key where whole doublings
 // left it at 4 to 8. A slot holds 1 + the key's index and, up to
 // kTagged keys, 8 further bits of the key, so that a probe seldom reads

@@ -112,5 +112,30 @@ TEST(HeldMessages, AppendedKeysAreTestedAtOnceAsIfAdded) {
   }
 }
 
+TEST(HeldMessages, KeysOfAFullMonthThroughBothKindsOfGrowth) {
+  // Digest-like keys added one by one past the size where the table
+  // stops doubling and grows by smaller steps: every key is held once,
+  // in its order, and a key differing in one bit is not.
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  HeldMessages held;
+  std::vector<MessageKey> keys(300000);
+  for (MessageKey& k : keys) {
+    k = {next(), next()};
+    ASSERT_TRUE(held.Add(k));
+  }
+  ASSERT_EQ(held.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_EQ(held.key(i), keys[i]);
+    ASSERT_FALSE(held.Add(keys[i]));
+    ASSERT_FALSE(held.Holds({keys[i].high, keys[i].low ^ (1ull << (i % 64))}));
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
