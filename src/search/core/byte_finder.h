@@ -102,9 +102,13 @@ void ByteFinder::Each(const char* begin, const char* end,
     // the rare bytes of all needles.
     const char* floor = begin;  // needles start here or after
     for (const char* at = begin; at < end;) {
-      const char* h =
-          at + FindAnyByte(rare_bytes_, at, static_cast<std::size_t>(end - at),
-                           pass_);
+      const auto left = static_cast<std::size_t>(end - at);
+      // memchr itself for one byte: no pass of ours outruns it.
+      const char* h = end;
+      if (rare_bytes_.count > 1)
+        h = at + FindAnyByte(rare_bytes_, at, left, pass_);
+      else if (const void* one = std::memchr(at, rare_bytes_.value[0], left))
+        h = static_cast<const char*>(one);
       if (h == end) return;
       at = h + 1;
       for (std::size_t i = 0; i < needles_.size(); ++i) {
