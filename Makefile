@@ -25,7 +25,7 @@ configure:
 
 # The programs and the help document only; the tests build under test.
 build: configure
-	cmake --build $(BUILD) -j $(JOBS) --target zorvik zorvik-cli zorvik_help
+	cmake --build $(BUILD) -j $(JOBS) --target zorvik zorvik-cli zorvik-cli-archive zorvik_help
 
 test-main:
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVIK_WERROR=$(WERROR)
@@ -44,7 +44,7 @@ test-sanitize:
 # programs, no tests.
 test-release:
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVIK_TESTS=OFF -DZORVIK_WERROR=$(WERROR)
-	cmake --build build-release -j $(JOBS) --target zorvik zorvik-cli
+	cmake --build build-release -j $(JOBS) --target zorvik zorvik-cli zorvik-cli-archive
 
 gallery: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS) --target zorvik_gui_tests
@@ -62,7 +62,7 @@ fuzz:
 
 # Only what is installed is built: no test, no benchmark.
 install: deps-run configure
-	cmake --build $(BUILD) -j $(JOBS) --target zorvik zorvik-cli zorvik_help zorvik_icons
+	cmake --build $(BUILD) -j $(JOBS) --target zorvik zorvik-cli zorvik-cli-archive zorvik_help zorvik_icons
 	cmake --install $(BUILD)
 
 # The Debian source and binary packages, built as Debian builds them

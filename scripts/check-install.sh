@@ -1,9 +1,11 @@
 #!/bin/sh
 # Checks what "make install" puts on a machine: installs the build tree
 # BUILD under a temporary DESTDIR with the prefix /usr, then checks the
-# programs, the help document, the man pages, the bash completion, the
-# desktop entry, the AppStream metadata and the icons, and that they all
-# carry the one version of the CMake project.
+# programs (zorvik-cli's archive program in /usr/libexec/zorvik among
+# them, found from the installed zorvik-cli), the help document, the man
+# pages, the bash completion, the desktop entry, the AppStream metadata
+# and the icons, and that they all carry the one version of the CMake
+# project.
 #   scripts/check-install.sh BUILD
 # Needs desktop-file-utils, appstream and groff-base (scripts/deps.sh meta).
 set -u
@@ -31,9 +33,11 @@ rm -f "$root.log"
 usr=$root/usr
 share=$usr/share
 
-for f in bin/zorvik bin/zorvik-cli; do
+for f in bin/zorvik bin/zorvik-cli libexec/zorvik/zorvik-cli-archive; do
   [ -x "$usr/$f" ] || fail "program /usr/$f missing or not executable"
 done
+# The archive program (export and search) is zorvik-cli's, not a command.
+[ -e "$usr/bin/zorvik-cli-archive" ] && fail "zorvik-cli-archive is installed in /usr/bin"
 for f in zorvik/help/20000.html man/man1/zorvik.1 man/man1/zorvik-cli.1 \
   bash-completion/completions/zorvik-cli applications/zorvik.desktop \
   metainfo/io.github.zorvik.zorvik.metainfo.xml \
@@ -48,6 +52,10 @@ done
 cli=$usr/bin/zorvik-cli
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$cli" --help) || fail "zorvik-cli --help failed"
 version=$("$cli" --version | sed -n 's/^zorvik-cli \([0-9][0-9.]*\)$/\1/p')
+for command in export search; do
+  "$cli" "$command" --help >/dev/null 2>"$root/err" ||
+    fail "zorvik-cli $command does not start the installed archive program: $(cat "$root/err")"
+done
 [ -n "$version" ] || fail "zorvik-cli --version gives no version"
 gui_version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$usr/bin/zorvik" --version)
 [ "$gui_version" = "zorvik $version" ] || fail "zorvik --version says '$gui_version', not 'zorvik $version'"

@@ -6,7 +6,7 @@ set -e
 pkgs=""
 for set in "$@"; do
   case "$set" in
-    core) pkgs="$pkgs cmake ninja-build g++ make pkg-config libgtest-dev libgmime-3.0-dev libicu-dev libxxhash-dev" ;;
+    core) pkgs="$pkgs cmake ninja-build g++ binutils make pkg-config libgtest-dev libgmime-3.0-dev libicu-dev libxxhash-dev" ;;
     test) pkgs="$pkgs python3" ;;
     gui)  pkgs="$pkgs qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core" ;;
     fuzz) pkgs="$pkgs clang libclang-rt-14-dev" ;;

@@ -100,9 +100,13 @@ int RunExportCommand(const Args& args) {
   if (!LoadArchiveSettings(kUsage.command, &settings)) return kExitFailed;
   ExportHooks hooks;
   hooks.ui = &ui;
-  hooks.progress = [&ui](std::uint64_t done, std::uint64_t total) {
-    ui.ShowProgress("export",
-                    total == 0 ? 100 : static_cast<int>(done * 100 / total));
+  // Asked for at every message: the line is made when its percent moves.
+  int shown = -1;
+  hooks.progress = [&ui, &shown](std::uint64_t done, std::uint64_t total) {
+    const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+    if (percent == shown) return;
+    shown = percent;
+    ui.ShowProgress("export", percent);
   };
   const ExportReport report = RunExport(settings, options.request, hooks);
   ui.EndProgress();

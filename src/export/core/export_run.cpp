@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <unordered_set>
 
 #include "export/core/export_messages.h"
 #include "export/core/mail_message.h"
 #include "export/core/mail_threads.h"
 #include "export/core/message_entries.h"
-#include "export/core/message_id_set.h"
 #include "export/core/ordered_work.h"
 #include "export/core/stored_messages.h"
 #include "extraction/core/run_guard.h"
@@ -67,21 +67,80 @@ enum class ReadEnd { kAll, kStopped, kVisitEnded, kUnreadable };
 struct ReadItem {
   std::string bytes;  // as the file holds it
   std::uint64_t offset = 0;
-  std::uint64_t read_to = 0;  // the bytes of the files read up to it
-  std::size_t file = 0;       // in the files read
-  ArchiveMessage message;
-  bool wanted = false;  // by the reading's query
+  std::uint64_t read_to = 0;             // the bytes of the files read up to it
+  std::size_t file = 0;                  // in the files read
+  ArchiveMessage message;                // its lines read where they are needed
+  std::vector<std::string> spare_lines;  // room kept for later lines
+  bool wanted = false;                   // by the reading's query
   // What the readings make of it on the worker.
   MessageFields fields;
   std::string title;  // UTF-8
   std::string id;
-  std::uint64_t id_hash = 0;
-  bool reply = false;  // it may answer another (first reading)
+  std::uint64_t id_hash = 0;  // StableMessageId's
+  bool reply = false;         // it may answer another (first reading)
   ThreadKeys keys;
   MessageEntries::Stored stored;
   bool composed = false;  // parts made (second reading)
   MailParts parts;
 };
+
+// The message's header (its kind and date) as MessageFromBytes reads
+// it, its lines left as they are: most messages need no more on the
+// first reading.
+void ReadHeader(ReadItem& item) {
+  const std::string_view bytes = item.bytes;
+  const std::size_t lf = bytes.find('\n');
+  std::string_view header = bytes.substr(0, lf);
+  if (lf != std::string_view::npos && header.ends_with('\r'))
+    header.remove_suffix(1);
+  item.message.header_offset = item.offset;
+  item.message.header = header;
+  item.message.kind = HeaderKind(header, &item.message.header_date);
+}
+
+// The LFs of the text, eight bytes at a time: a byte is 0 after the
+// XOR exactly when its high bit stays clear once its low seven bits
+// are carried into it and it is or-ed in.
+std::size_t CountLineEnds(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kLow = 0x7F * kOnes;
+  std::size_t n = 0, i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, sizeof x);
+    x ^= '\n' * kOnes;
+    // One bit a byte, the low one; summed in the top byte.
+    const std::uint64_t ends = ~(((x & kLow) + kLow) | x | kLow) >> 7;
+    n += static_cast<std::size_t>((ends * kOnes) >> 56);
+  }
+  for (; i < text.size(); ++i) n += text[i] == '\n';
+  return n;
+}
+
+// The whole message (MessageFromBytes), its lines' strings kept from
+// message to message: first as many as the bytes hold lines, the rest
+// set aside, so that no line's room is freed and made again.
+void ReadWhole(ReadItem& item) {
+  const std::string_view bytes = item.bytes;
+  const std::size_t lf = bytes.find('\n');
+  std::size_t count = 0;
+  if (lf != std::string_view::npos) {
+    const std::string_view rest = bytes.substr(lf + 1);
+    count = CountLineEnds(rest);
+    if (!rest.empty() && rest.back() != '\n') ++count;
+  }
+  std::vector<std::string>& lines = item.message.lines;
+  std::vector<std::string>& spare = item.spare_lines;
+  while (lines.size() > count) {
+    spare.push_back(std::move(lines.back()));
+    lines.pop_back();
+  }
+  while (lines.size() < count && !spare.empty()) {
+    lines.push_back(std::move(spare.back()));
+    spare.pop_back();
+  }
+  MessageFromBytes(bytes, item.offset, &item.message);
+}
 
 // Workers beside the reading thread: the reading and the writing in
 // file order keep about this many busy.
@@ -89,11 +148,13 @@ constexpr std::size_t kMostWorkers = 6;
 
 // Reads every wanted message of the files in order, asking hooks.stop
 // before each; prepare(file, item) runs on a worker, visit(file, item)
-// in file order. A file that cannot be read ends the reading when
-// `must(file)`, its path and the reason in *failed; else it is passed.
+// in file order. Messages are read whole before prepare when `whole`,
+// else their header alone (prepare reads more with ReadWhole). A file
+// that cannot be read ends the reading when `must(file)`, its path and
+// the reason in *failed; else it is passed.
 template <typename Prepare, typename Visit, typename Must>
 ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
-                     const ArchiveQuery& query, const Must& must,
+                     const ArchiveQuery& query, bool whole, const Must& must,
                      const Prepare& prepare, const Visit& visit,
                      const ExportHooks& hooks, std::uint64_t* done,
                      std::uint64_t total, std::string* failed) {
@@ -131,7 +192,10 @@ ReadEnd ReadMessages(const std::vector<ArchiveFile>& files,
     return false;
   };
   const auto work = [&](ReadItem& item) {
-    MessageFromBytes(item.bytes, item.offset, &item.message);
+    if (whole)
+      ReadWhole(item);
+    else
+      ReadHeader(item);
     item.wanted = MessageWanted(query, files[item.file], item.message);
     if (item.wanted) prepare(files[item.file], item);
   };
@@ -179,6 +243,10 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   const auto writes = [&](const ArchiveFile& file) {
     return written_paths.count(file.path) != 0;
   };
+  // Each file's entry key, made once: the readings ask for it at every
+  // message (both read `known`, items numbering its files).
+  std::vector<std::string> entry_keys;
+  for (const ArchiveFile& file : known) entry_keys.push_back(EntryKey(file));
   std::uint64_t total = 0;
   for (const ArchiveFile& file : known)
     total += 2 * FileSize(file.path).value_or(0);
@@ -196,19 +264,26 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
     last_file = &file;
     entries.StartFile(file.entry_title);
   };
-  const auto identify = [](ReadItem& item) {
+  // The message's lines, its bytes where they are them; the view holds
+  // until the next message's on the same thread.
+  const auto lines = [](const ReadItem& item) {
+    thread_local std::string joined;
+    return JoinedLines(item.bytes, &joined);
+  };
+  const auto identify = [&](ReadItem& item, std::string_view lines) {
     thread_local std::string scratch;
-    StableMessageId(item.message, &scratch, &item.id);
-    item.id_hash = MessageIdHash(item.id);
+    item.id_hash =
+        StableMessageId(item.message.kind, lines, &scratch, &item.id);
   };
   const ReadEnd learned = ReadMessages(
-      known, all_months, writes,
-      [&](const ArchiveFile& file, ReadItem& item) {
-        identify(item);
+      known, all_months, false, writes,
+      [&](const ArchiveFile&, ReadItem& item) {
+        identify(item, lines(item));
         item.reply = MayBeReply(item.bytes);
         if (!item.reply) return;
+        ReadWhole(item);
         HeaderText(DeriveMessageFields(item.message).title, &item.title);
-        item.keys = ReadThreadKeys(EntryKey(file),
+        item.keys = ReadThreadKeys(entry_keys[item.file],
                                    item.message.kind == KeywordSet::kBoard, {},
                                    item.title);
       },
@@ -246,19 +321,22 @@ ExportReport RunExport(const Settings& settings, const ExportRequest& request,
   };
   int write_error = 0;
   const ReadEnd read = ReadMessages(
-      known, all_months, writes,
+      known, all_months, true, writes,
       [&](const ArchiveFile& file, ReadItem& item) {
+        const std::string_view joined = lines(item);
+        identify(item, joined);
+        entries.PrefetchBucket(item.id_hash);
         item.fields = DeriveMessageFields(item.message);
         HeaderText(item.fields.title, &item.title);
-        identify(item);
-        item.keys = ReadThreadKeys(EntryKey(file),
+        item.keys = ReadThreadKeys(entry_keys[item.file],
                                    item.message.kind == KeywordSet::kBoard,
                                    item.fields.token, item.title);
         item.composed = written(file, item.message);
         if (!item.composed) return;
-        item.stored = entries.Find(item.id_hash);
-        ComposeMailParts(item.message, item.fields, &item.parts);
+        entries.PrefetchHashes(item.id_hash);
+        ComposeMailParts(joined, item.fields, &item.parts);
         target.PrepareParts(&item.parts);
+        item.stored = entries.Find(item.id_hash);
       },
       [&](const ArchiveFile& file, const ReadItem& item) {
         start(file);

@@ -45,22 +45,26 @@ bool IsUtf8Trail(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// GMime's base64 encoder, without the line ends it adds.
-std::string Base64(std::string_view bytes) {
+// GMime's base64 encoder, without the line ends it adds, appended.
+void AppendBase64(std::string_view bytes, std::string* out) {
   GMimeEncoding encoding;
   g_mime_encoding_init_encode(&encoding, GMIME_CONTENT_ENCODING_BASE64);
-  std::string out(g_mime_encoding_outlen(&encoding, bytes.size()) + 4, '\0');
-  out.resize(
-      g_mime_encoding_flush(&encoding, bytes.data(), bytes.size(), out.data()));
-  std::erase(out, '\n');
-  return out;
+  const std::size_t at = out->size();
+  out->resize(at + g_mime_encoding_outlen(&encoding, bytes.size()) + 4);
+  const std::size_t made = g_mime_encoding_flush(
+      &encoding, bytes.data(), bytes.size(), out->data() + at);
+  out->resize(at + made);
+  out->erase(std::remove(out->begin() + static_cast<std::ptrdiff_t>(at),
+                         out->end(), '\n'),
+             out->end());
 }
 
 // The text as encoded words of whole characters, the first one after
-// `used` characters of its line, the others each on a line of its own.
-std::string EncodedWords(std::size_t used, std::string_view text) {
+// `used` characters of its line, the others each on a line of its own;
+// appended.
+void AppendEncodedWords(std::size_t used, std::string_view text,
+                        std::string* out) {
   const std::size_t frame = kWordOpen.size() + kWordClose.size();
-  std::string out;
   while (!text.empty()) {
     const std::size_t room = std::min(
         kEncodedWordMax, kHeaderLineMax - std::min(used, kHeaderLineMax));
@@ -71,21 +75,25 @@ std::string EncodedWords(std::size_t used, std::string_view text) {
       while (take > 0 && IsUtf8Trail(text[take])) --take;
     }
     if (take == 0) {  // no whole character fits on this line
-      out += "\n ";
+      *out += "\n ";
       used = 1;
       continue;
     }
-    out += kWordOpen;
-    out += Base64(text.substr(0, take));
-    out += kWordClose;
+    *out += kWordOpen;
+    AppendBase64(text.substr(0, take), out);
+    *out += kWordClose;
     text.remove_prefix(take);
     used += kWordOpen.size() + kWordClose.size();
     if (!text.empty()) {
-      out += "\n ";
+      *out += "\n ";
       used = 1;
     }
   }
-  return out;
+}
+
+// The field from `at` on ended by LF.
+void EndField(std::size_t at, std::string* out) {
+  if (out->size() == at || out->back() != '\n') *out += '\n';
 }
 
 }  // namespace
@@ -107,44 +115,85 @@ bool NeedsEncodedWords(std::string_view utf8) {
   });
 }
 
-std::string TextField(std::string_view name, std::string_view utf8) {
+void AppendTextField(std::string_view name, std::string_view utf8,
+                     std::string* out) {
   InitGMime();
-  const std::string head = std::string(name) + ": ";
+  const std::size_t at = out->size();
+  *out += name;
+  *out += ": ";
+  const std::size_t head = out->size() - at;
   if (!NeedsEncodedWords(utf8)) {
     // Plain ASCII of one line: GMime's folding gives it back as it is.
-    if (head.size() + utf8.size() <= kHeaderLineMax)
-      return head + std::string(utf8) + '\n';
-    const std::string raw = head + std::string(utf8);
+    if (head + utf8.size() <= kHeaderLineMax) {
+      *out += utf8;
+      *out += '\n';
+      return;
+    }
+    const std::string raw = out->substr(at) + std::string(utf8);
     const std::string folded = Taken(
         g_mime_utils_unstructured_header_fold(nullptr, nullptr, raw.c_str()));
-    if (!folded.empty() && LinesFit(folded)) return WithLineEnd(folded);
-    if (utf8.empty()) return WithLineEnd(raw);
+    if ((!folded.empty() && LinesFit(folded)) || utf8.empty()) {
+      out->resize(at);
+      *out += folded.empty() || !LinesFit(folded) ? raw : folded;
+      EndField(at, out);
+      return;
+    }
   }
-  return WithLineEnd(head + EncodedWords(head.size(), utf8));
+  AppendEncodedWords(head, utf8, out);
+  EndField(at, out);
 }
 
-std::string MailboxField(std::string_view name, std::string_view display_utf8,
-                         std::string_view address) {
+std::string TextField(std::string_view name, std::string_view utf8) {
+  std::string field;
+  AppendTextField(name, utf8, &field);
+  return field;
+}
+
+void AppendMailboxField(std::string_view name, std::string_view display_utf8,
+                        std::string_view address, std::string* out) {
   InitGMime();
-  const std::string head = std::string(name) + ": ";
-  const std::string addr(address);
-  if (display_utf8.empty()) return WithLineEnd(head + addr);
+  const std::size_t at = out->size();
+  *out += name;
+  *out += ": ";
+  const std::size_t head = out->size() - at;
+  if (display_utf8.empty()) {
+    *out += address;
+    EndField(at, out);
+    return;
+  }
   if (!NeedsEncodedWords(display_utf8)) {
-    const std::string display(display_utf8);
+    const std::string display(display_utf8), addr(address);
     InternetAddress* mailbox =
         internet_address_mailbox_new(display.c_str(), addr.c_str());
     const std::string value =
         Taken(internet_address_to_string(mailbox, nullptr, FALSE));
     g_object_unref(mailbox);
     const std::string folded = Taken(g_mime_utils_structured_header_fold(
-        nullptr, nullptr, (head + value).c_str()));
-    if (!folded.empty() && LinesFit(folded)) return WithLineEnd(folded);
+        nullptr, nullptr, (out->substr(at) + value).c_str()));
+    if (!folded.empty() && LinesFit(folded)) {
+      out->resize(at);
+      *out += folded;
+      EndField(at, out);
+      return;
+    }
   }
-  std::string field = head + EncodedWords(head.size(), display_utf8);
-  const std::string angle = "<" + addr + ">";
-  field +=
-      LastLineLength(field) + 1 + angle.size() <= kHeaderLineMax ? " " : "\n ";
-  return WithLineEnd(field + angle);
+  AppendEncodedWords(head, display_utf8, out);
+  const std::size_t angle = address.size() + 2;  // "<address>"
+  *out += LastLineLength(std::string_view(*out).substr(at)) + 1 + angle <=
+                  kHeaderLineMax
+              ? " "
+              : "\n ";
+  *out += '<';
+  *out += address;
+  *out += '>';
+  EndField(at, out);
+}
+
+std::string MailboxField(std::string_view name, std::string_view display_utf8,
+                         std::string_view address) {
+  std::string field;
+  AppendMailboxField(name, display_utf8, address, &field);
+  return field;
 }
 
 std::string IdsField(std::string_view name,

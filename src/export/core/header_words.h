@@ -24,11 +24,15 @@ bool NeedsEncodedWords(std::string_view utf8);
 
 // "Name: text" for an unstructured field (Subject and the like).
 std::string TextField(std::string_view name, std::string_view utf8);
+void AppendTextField(std::string_view name, std::string_view utf8,
+                     std::string* out);
 
 // "Name: display name <address>"; the bare address when the name is
 // empty.
 std::string MailboxField(std::string_view name, std::string_view display_utf8,
                          std::string_view address);
+void AppendMailboxField(std::string_view name, std::string_view display_utf8,
+                        std::string_view address, std::string* out);
 
 // "Name: <id> <id> ..." for Message-ID, In-Reply-To and References.
 std::string IdsField(std::string_view name,

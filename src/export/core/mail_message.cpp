@@ -38,7 +38,7 @@ void AppendFromField(const MessageFields& fields, std::string* envelope,
                        : std::string_view(fields.sender_id));
   *envelope += '@';
   *envelope += kMailDomain;
-  *text += MailboxField("From", name, *envelope);
+  AppendMailboxField("From", name, *envelope, text);
 }
 
 // The entries' titles, one text.
@@ -54,16 +54,17 @@ void EntriesText(const std::vector<std::string>& titles, std::string* scratch,
 
 // A number of at least `width` digits, padded with `pad`.
 void AppendNumber(std::string* out, int value, int width, char pad) {
-  char digits[16];
-  int n = 0;
+  char text[24];
+  char* const end = text + sizeof text;
+  char* at = end;
   unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
   do {
-    digits[n++] = static_cast<char>('0' + v % 10);
+    *--at = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v > 0);
-  if (value < 0) digits[n++] = '-';
-  for (int i = n; i < width; ++i) *out += pad;
-  while (n > 0) *out += digits[--n];
+  if (value < 0) *--at = '-';
+  while (end - at < width && at > text) *--at = pad;
+  out->append(at, static_cast<std::size_t>(end - at));
 }
 
 // The day of the week of a checked date, 0 for Sunday.
@@ -110,6 +111,7 @@ void AppendMailDate(const MessageTime& t, std::string* out) {
 }
 
 bool HasLongLine(std::string_view text) {
+  if (text.size() <= kMailLineMax) return false;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     if (end > kMailLineMax) return true;
@@ -130,6 +132,15 @@ std::string QuotedPrintable(std::string_view text) {
   return out;
 }
 
+// The message's lines, each ended by LF.
+void JoinLines(const ArchiveMessage& message, std::string* joined) {
+  joined->clear();
+  for (const std::string& line : message.lines) {
+    *joined += line;
+    *joined += '\n';
+  }
+}
+
 }  // namespace
 
 void HeaderText(std::string_view sjis, std::string* utf8) {
@@ -145,36 +156,67 @@ std::string HeaderText(std::string_view sjis) {
   return text;
 }
 
-void StableMessageId(const ArchiveMessage& message, std::string* scratch,
-                     std::string* id) {
+std::string_view JoinedLines(std::string_view bytes, std::string* room) {
+  const std::size_t lf = bytes.find('\n');
+  if (lf == std::string_view::npos) return {};
+  std::string_view rest = bytes.substr(lf + 1);
+  if (rest.empty()) return rest;
+  const bool ended = rest.back() == '\n';
+  std::size_t cr = rest.find('\r');
+  if (cr == std::string_view::npos && ended) return rest;
+  // CR LF ends a line as LF does; a lone CR is text.
+  room->clear();
+  while (cr != std::string_view::npos) {
+    if (cr + 1 < rest.size() && rest[cr + 1] == '\n') {
+      room->append(rest.substr(0, cr));
+      rest.remove_prefix(cr + 1);
+      cr = rest.find('\r');
+    } else {
+      cr = rest.find('\r', cr + 1);
+    }
+  }
+  room->append(rest);
+  if (!ended) *room += '\n';
+  return *room;
+}
+
+std::uint64_t StableMessageId(std::optional<KeywordSet> kind,
+                              std::string_view lines, std::string* scratch,
+                              std::string* id) {
   // The set, the number line past its listing position, every line
   // after it; each part ended by a byte no line holds ("\n").
-  const std::string_view set = SetWord(message.kind);
+  const std::string_view set = SetWord(kind);
   std::string& parts = *scratch;
   parts.assign(set);
   parts += '\n';
-  for (std::size_t i = 0; i < message.lines.size(); ++i) {
-    parts += i == 0 ? PastListingPosition(message.lines[0]) : message.lines[i];
-    parts += '\n';
+  if (!lines.empty()) {
+    const std::size_t lf = lines.find('\n');
+    parts += PastListingPosition(lines.substr(0, lf));
+    parts += lines.substr(lf);
   }
   // 128 bits (XXH3), so that years of messages never share one by
   // chance.
   const XXH128_hash_t hash = XXH3_128bits(parts.data(), parts.size());
   static constexpr char kHex[] = "0123456789abcdef";
-  id->assign(1, '<');
+  char text[32];
+  char* at = text;
   for (const std::uint64_t half : {hash.high64, hash.low64})
     for (int shift = 60; shift >= 0; shift -= 4)
-      *id += kHex[half >> shift & 15];
+      *at++ = kHex[half >> shift & 15];
+  id->assign(1, '<');
+  id->append(text, sizeof text);
   *id += '.';
   *id += set;
   *id += '@';
   *id += kMailDomain;
   *id += '>';
+  return hash.low64;
 }
 
 std::string StableMessageId(const ArchiveMessage& message) {
-  std::string scratch, id;
-  StableMessageId(message, &scratch, &id);
+  std::string joined, scratch, id;
+  JoinLines(message, &joined);
+  StableMessageId(message.kind, joined, &scratch, &id);
   return id;
 }
 
@@ -184,29 +226,27 @@ std::string MailDate(const MessageTime& t) {
   return text;
 }
 
-void ComposeMailParts(const ArchiveMessage& message,
-                      const MessageFields& fields, MailParts* parts) {
+void ComposeMailParts(std::string_view lines, const MessageFields& fields,
+                      MailParts* parts) {
   InitGMime();
   // Room kept from message to message: the export composes millions.
-  thread_local std::string scratch, field, body;
+  thread_local std::string scratch, field;
   AscTime(fields.time, &parts->asctime);
   std::string& head = parts->head;
   head.clear();
   AppendFromField(fields, &parts->envelope, &scratch, &head);
   HeaderText(fields.title, &field);
-  head += TextField("Subject", field);
+  AppendTextField("Subject", field, &head);
   if (fields.time) {
     head += "Date: ";
     AppendMailDate(*fields.time, &head);
     head += '\n';
   }
-  body.clear();
-  for (const std::string& line : message.lines) {
-    body += line;
-    body += '\n';
-  }
+  // Converted in a buffer of the thread's, which keeps the room the
+  // conversion makes ahead (three bytes a byte): the parts of a batch
+  // hold what they need.
   field.clear();
-  AppendTerminalText(body, KeptControls::kTabAndLf, &field);
+  AppendTerminalText(lines, KeptControls::kTabAndLf, &field);
   const bool quoted = HasLongLine(field);
   std::string& tail = parts->tail;
   tail.assign(
@@ -255,7 +295,9 @@ void JoinMail(const MailParts& parts, const MailContext& context,
 void ComposeMail(const ArchiveMessage& message, const MessageFields& fields,
                  const MailContext& context, MailMessage* mail) {
   thread_local MailParts parts;
-  ComposeMailParts(message, fields, &parts);
+  thread_local std::string joined;
+  JoinLines(message, &joined);
+  ComposeMailParts(joined, fields, &parts);
   JoinMail(parts, context, mail);
 }
 

@@ -31,9 +31,20 @@ struct MailMessage {
 // number line without a "#digits/digits" position (which the mailbox
 // gives anew each day) and every line after it.
 std::string StableMessageId(const ArchiveMessage& message);
-// The same into *id, its room kept, the text hashed built in *scratch.
-void StableMessageId(const ArchiveMessage& message, std::string* scratch,
-                     std::string* id);
+// The same of a message of the set `kind` whose lines JoinedLines gives,
+// into *id, its room kept, the text hashed built in *scratch; returned:
+// 64 bits of the id's hash, as telling as the id among the export's
+// messages.
+std::uint64_t StableMessageId(std::optional<KeywordSet> kind,
+                              std::string_view lines, std::string* scratch,
+                              std::string* id);
+
+// The lines of the message that `bytes` hold (as MessageFromBytes takes
+// them), each ended by LF, as its id and its mail are made of: a view of
+// the bytes where they hold them so (no CR, LF last), else the lines
+// joined into *room (which the view then shows: a string of its own,
+// not the scratch of StableMessageId).
+std::string_view JoinedLines(std::string_view bytes, std::string* room);
 
 // The longest line a mail body may hold as 8bit, line end not counted.
 inline constexpr std::size_t kMailLineMax = 998;
@@ -63,8 +74,9 @@ struct MailParts {
   std::string head;  // From, Subject, Date
   std::string tail;  // the MIME fields, the blank line, the body
 };
-void ComposeMailParts(const ArchiveMessage& message,
-                      const MessageFields& fields, MailParts* parts);
+// `lines`: the message's JoinedLines.
+void ComposeMailParts(std::string_view lines, const MessageFields& fields,
+                      MailParts* parts);
 void JoinMail(const MailParts& parts, const MailContext& context,
               MailMessage* mail);
 // The fields JoinMail puts between the parts: Message-ID, In-Reply-To,

@@ -167,25 +167,42 @@ bool LockTarget(int fd) {
   return result == 0;
 }
 
+// Where the next line from *search on that mboxrd quotes starts (a
+// "From " after ">"s, or none, at a line's start), npos for none;
+// *search moves past its "From ".
+std::size_t NextQuotedLine(std::string_view body, std::size_t* search) {
+  constexpr std::string_view kFrom = "From ";
+  for (std::size_t at = body.find(kFrom, *search); at != std::string_view::npos;
+       at = body.find(kFrom, at + 1)) {
+    *search = at + 1;
+    std::size_t line = at;
+    while (line > 0 && body[line - 1] == '>') --line;
+    if (line == 0 || body[line - 1] == '\n') return line;
+  }
+  *search = body.size();
+  return std::string_view::npos;
+}
+
+// The end of an mbox entry's body: its last line ended, a blank line.
+void EndMboxBody(std::string_view body, std::string* out) {
+  if (!body.empty() && body.back() != '\n') *out += '\n';
+  *out += '\n';
+}
+
 // A mail's body as mboxrd holds it, appended to *out: lines with
 // "From " after their ">"s quoted, a line end where the last line lacks
 // one, and the blank line that ends the message.
 void AppendMboxBody(std::string_view body, std::string* out) {
   // The body is copied between the lines it quotes.
-  constexpr std::string_view kFrom = "From ";
-  std::size_t copied = 0;
-  for (std::size_t at = body.find(kFrom); at != std::string_view::npos;
-       at = body.find(kFrom, at + 1)) {
-    std::size_t line = at;
-    while (line > 0 && body[line - 1] == '>') --line;
-    if (line > 0 && body[line - 1] != '\n') continue;
+  std::size_t copied = 0, search = 0;
+  for (std::size_t line = NextQuotedLine(body, &search);
+       line != std::string_view::npos; line = NextQuotedLine(body, &search)) {
     out->append(body, copied, line - copied);
     *out += '>';
     copied = line;
   }
   out->append(body, copied, body.size() - copied);
-  if (!body.empty() && body.back() != '\n') *out += '\n';
-  *out += '\n';
+  EndMboxBody(body, out);
 }
 
 // Where a mail text's body starts: after its first blank line.
@@ -288,6 +305,14 @@ class MboxTarget : public MailTarget {
   void PrepareParts(MailParts* parts) const override {
     thread_local std::string quoted;
     const std::size_t split = BodyStart(parts->tail);
+    const std::string_view body = std::string_view(parts->tail).substr(split);
+    std::size_t search = 0;
+    if (NextQuotedLine(body, &search) == std::string_view::npos) {
+      // Nothing to quote (most mail): ended where it is (the body is
+      // read before the first byte is appended).
+      EndMboxBody(body, &parts->tail);
+      return;
+    }
     quoted.assign(parts->tail, 0, split);
     AppendMboxBody(std::string_view(parts->tail).substr(split), &quoted);
     parts->tail.swap(quoted);

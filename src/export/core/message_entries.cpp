@@ -1,6 +1,7 @@
 #include "export/core/message_entries.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 namespace zv {
@@ -63,13 +64,24 @@ void MessageEntries::Seal() {
   }
   std::deque<Seen>().swap(seen_);
   several_.shrink_to_fit();
+  // About four hashes a bucket.
+  const int width = std::bit_width(several_.size());
+  bucket_bits_ = width > 2 ? width - 2 : 0;
+  bucket_starts_.assign((std::size_t{1} << bucket_bits_) + 1, 0);
+  for (const std::uint64_t hash : several_) ++bucket_starts_[Bucket(hash) + 1];
+  for (std::size_t b = 1; b < bucket_starts_.size(); ++b)
+    bucket_starts_[b] += bucket_starts_[b - 1];
   several_lists_.shrink_to_fit();
   taken_.assign(several_lists_.size(), false);
 }
 
 MessageEntries::Stored MessageEntries::Find(std::uint64_t id_hash) const {
-  const auto at = std::lower_bound(several_.begin(), several_.end(), id_hash);
-  if (at == several_.end() || *at != id_hash) return {};
+  if (bucket_starts_.empty()) return {};  // not sealed: nothing kept
+  const std::size_t bucket = Bucket(id_hash);
+  const auto end = several_.begin() + bucket_starts_[bucket + 1];
+  const auto at =
+      std::lower_bound(several_.begin() + bucket_starts_[bucket], end, id_hash);
+  if (at == end || *at != id_hash) return {};
   return Stored{static_cast<std::uint32_t>(at - several_.begin())};
 }
 

@@ -33,6 +33,17 @@ class MessageEntries {
     std::uint32_t several = kOnce;  // its number among those kept
   };
   Stored Find(std::uint64_t id_hash) const;
+  // Find's two reads asked of the memory ahead, each a while before the
+  // next step (the bucket, then its hashes, then Find), so that Find
+  // need not wait for them.
+  void PrefetchBucket(std::uint64_t id_hash) const {
+    if (!bucket_starts_.empty())
+      __builtin_prefetch(&bucket_starts_[Bucket(id_hash)]);
+  }
+  void PrefetchHashes(std::uint64_t id_hash) const {
+    if (!bucket_starts_.empty())
+      __builtin_prefetch(several_.data() + bucket_starts_[Bucket(id_hash)]);
+  }
   // The titles of the entries storing the message, in the order they
   // were added, each once.
   void TitlesOf(const Stored& stored, std::vector<std::string>* titles) const;
@@ -50,6 +61,11 @@ class MessageEntries {
     }
   };
   std::uint32_t TitleNumber(const std::string& title);
+  std::size_t Bucket(std::uint64_t hash) const {
+    return bucket_bits_ == 0
+               ? 0
+               : static_cast<std::size_t>(hash >> (64 - bucket_bits_));
+  }
 
   std::vector<std::string> titles_;
   std::vector<std::uint32_t> file_titles_;  // per file; kNoTitle for none
@@ -61,6 +77,11 @@ class MessageEntries {
   // number is its place there), their lists of titles (list_starts_)
   // and whether each was taken.
   std::vector<std::uint64_t> several_;
+  // Where the hashes of each value of their first bucket_bits_ bits
+  // start in several_ (one more at the end): a look-up reads a few
+  // neighbours, not a binary search's cache lines.
+  std::vector<std::uint32_t> bucket_starts_;
+  int bucket_bits_ = 0;
   std::vector<std::uint32_t> several_lists_;
   std::vector<bool> taken_;
   std::vector<std::uint32_t> list_starts_;  // into list_titles_, one more

@@ -78,7 +78,8 @@ bool RunOrdered(std::size_t workers, const Produce& produce,
         {
           const std::lock_guard<std::mutex> lock(mutex);
           batch->done = true;
-          wake = taker_waits;
+          // The taker waits for the first batch under way alone.
+          wake = taker_waits && under_way.front() == batch;
         }
         if (wake) batch_done.notify_one();
       }

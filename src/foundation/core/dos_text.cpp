@@ -15,7 +15,9 @@ namespace zv {
 namespace {
 
 constexpr std::size_t kReadBuffer = 256 * 1024;
-constexpr std::size_t kWriteBuffer = 256 * 1024;
+// 64 KiB: an import holds a writer for each file it stores into, and a
+// larger buffer made its peak bigger without making it any faster.
+constexpr std::size_t kWriteBuffer = 64 * 1024;
 constexpr char kEndOfFileMark = 0x1A;
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -277,18 +278,54 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
     ConvertForms<false, Odd>(table, sjis, out, odd);
 }
 
+// How many bytes at p (eight of them readable) are printable ASCII
+// before the first that is not, by the borrows of PrintableAscii: the
+// lowest byte that borrows is the first such one.
+std::size_t PrintableAsciiRun(const char* p) {
+  if constexpr (std::endian::native != std::endian::little) {
+    const auto c = static_cast<unsigned char>(*p);
+    return c >= 0x20 && c < 0x7F ? 1 : 0;
+  } else {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::uint64_t x = 0;
+    std::memcpy(&x, p, sizeof x);
+    const std::uint64_t del = x ^ (0x7F * kOnes);
+    const std::uint64_t stops =
+        ((x - 0x20 * kOnes) | x | (del - kOnes)) & kHigh;
+    return stops == 0 ? 8
+                      : static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+  }
+}
+
 template <bool kPlainLeads, typename Odd>
 void ConvertForms(const SjisTable& table, std::string_view sjis,
                   std::string* out, const Odd* odd) {
   const std::size_t room = table.room();
   constexpr std::size_t kSlack = sizeof(SjisTable::Form);
+  // Room ahead of w for the rest: room() for each byte and kSlack; a
+  // run of ASCII is copied eight bytes at a time, its own length taken.
+  static_assert(kSlack >= 1);
+  const bool ascii = table.ascii_as_is();
   std::size_t at = out->size();
   out->resize(at + sjis.size() * room + kSlack);
   char* w = out->data() + at;
   const char* p = sjis.data();
   const char* const end = p + sjis.size();
   const SjisTable::Forms forms = table.forms();
+  std::string piece;  // an odd form's text: a few bytes, no allocation
   while (p < end) {
+    // Within kanji the first byte tells that no run starts here.
+    if (ascii && end - p >= 8 &&
+        static_cast<unsigned char>(*p - 0x20) < 0x7F - 0x20) {
+      const std::size_t run = PrintableAsciiRun(p);
+      if (run > 0) {
+        std::memcpy(w, p, 8);
+        w += run;
+        p += run;
+        continue;
+      }
+    }
     std::size_t width = 1;
     const SjisTable::Form& form =
         end - p >= 2 ? forms.Before<kPlainLeads>(p, &width) : forms.Last(p);
@@ -298,13 +335,21 @@ void ConvertForms(const SjisTable& table, std::string_view sjis,
       w += form.size;
       continue;
     }
-    // The rare form with a control byte: appended as a string, then the
-    // room made again for the rest.
+    // The rare form with a control byte (and every LF and TAB of a text
+    // of lines): written in its place when it takes no more than the
+    // room its bytes had, else appended and the room made again.
+    const std::string_view rest(p, static_cast<std::size_t>(end - p));
+    piece.clear();
+    (*odd)(form.View(), rest, &piece);
+    if (piece.size() <= width * room) {
+      std::memcpy(w, piece.data(), piece.size());
+      w += piece.size();
+      continue;
+    }
     out->resize(static_cast<std::size_t>(w - out->data()));
-    (*odd)(std::string_view(form.bytes, form.size),
-           std::string_view(p, static_cast<std::size_t>(end - p)), out);
+    out->append(piece);
     at = out->size();
-    out->resize(at + static_cast<std::size_t>(end - p) * room + kSlack);
+    out->resize(at + rest.size() * room + kSlack);
     w = out->data() + at;
   }
   out->resize(static_cast<std::size_t>(w - out->data()));
@@ -379,8 +424,15 @@ void AppendTerminalText(std::string_view sjis, KeptControls kept,
     AppendReplacingControls(sjis, kept, false, out);
     return;
   }
+  const bool lines =
+      kept == KeptControls::kTabAndLineEnds || kept == KeptControls::kTabAndLf;
   const auto odd = [&](std::string_view utf8, std::string_view rest,
                        std::string* to) {
+    // The line ends and TABs of a text of lines, most of what comes here.
+    if (lines && utf8.size() == 1 && (utf8[0] == '\n' || utf8[0] == '\t')) {
+      *to += utf8[0];
+      return;
+    }
     std::string_view next;
     const bool lf_after =
         !rest.empty() && table.At(rest, &next) > 0 && next.starts_with('\n');

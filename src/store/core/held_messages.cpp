@@ -64,17 +64,17 @@ std::size_t HeldMessages::SlotOf(const MessageKey& key) const {
 void HeldMessages::Insert(std::size_t from) {
   missed_at_ = kNoSlot;
   std::size_t kept = from;
-  for (std::size_t i = from; i < size_; ++i) {
-    if (i + kAhead < size_) Prefetch(key(i + kAhead));
+  for (std::size_t i = from; i < count_; ++i) {
+    if (i + kAhead < count_) Prefetch(key(i + kAhead));
     const MessageKey k = key(i);
     const std::size_t at = SlotOf(k);
     if (slots_[at] != 0) continue;
-    blocks_[kept >> kBlockBits][kept & kBlockMask] = k;
+    blocks_[kept >> kKeyBlockBits][kept & kKeyBlockMask] = k;
     slots_[at] = SlotValue(kept);
     ++kept;
   }
-  size_ = indexed_ = kept;
-  blocks_.resize((size_ + kBlockMask) >> kBlockBits);
+  count_ = indexed_ = kept;
+  blocks_.resize((count_ + kKeyBlockMask) >> kKeyBlockBits);
 }
 
 void HeldMessages::Unmap::operator()(std::uint32_t* slots) const {
@@ -104,54 +104,74 @@ void HeldMessages::Rehash(std::size_t slot_count, std::size_t unique) {
 }
 
 void HeldMessages::Append(const MessageKey& key) {
-  if ((size_ & kBlockMask) == 0)
-    blocks_.push_back(std::make_unique<MessageKey[]>(kBlockMask + 1));
-  blocks_[size_ >> kBlockBits][size_ & kBlockMask] = key;
-  ++size_;
+  if ((count_ & kKeyBlockMask) == 0)
+    blocks_.push_back(std::make_unique<MessageKey[]>(kKeyBlockMask + 1));
+  blocks_[count_ >> kKeyBlockBits][count_ & kKeyBlockMask] = key;
+  ++count_;
 }
 
 void HeldMessages::Index() {
-  if (indexed_ == size_) return;
+  if (indexed_ == count_) return;
+  const bool first = indexed_ == 0 && sorted_.size() == 0;
   // Past the tagged keys the slots hold the index alone.
-  const bool untag = tagged_ && size_ > kTagged;
+  const bool untag = tagged_ && count_ > kTagged;
   if (untag) tagged_ = false;
-  if (!Fits(size_, slot_count_) || untag)
-    Rehash(Fits(size_, slot_count_) ? slot_count_ : SlotsFor(size_), indexed_);
+  if (!Fits(count_, slot_count_) || untag)
+    Rehash(Fits(count_, slot_count_) ? slot_count_ : SlotsFor(count_),
+           indexed_);
   else
     Insert(indexed_);
+  // The repeats dropped, a file's many keys need no table.
+  if (first && count_ >= kSortedKeys) Sort();
+}
+
+void HeldMessages::Sort() {
+  if (!sorted_.Take(&blocks_, count_)) return;  // kept as they are
+  blocks_.clear();
+  count_ = indexed_ = 0;
+  slots_.reset();
+  slot_count_ = 0;
+  tagged_ = true;
+  missed_at_ = kNoSlot;
 }
 
 bool HeldMessages::Add(const MessageKey& key) {
   Index();
-  const bool untag = tagged_ && size_ + 1 > kTagged;
+  // Holds, just before, found it in neither.
+  const bool missing = missed_at_ != kNoSlot && missed_ == key;
+  if (!missing && sorted_.Holds(key)) return false;
+  const bool untag = tagged_ && count_ + 1 > kTagged;
   if (untag) tagged_ = false;
-  if (!Fits(size_ + 1, slot_count_))
-    Rehash(GrownSlots(size_ + 1, slot_count_), size_);
+  if (!Fits(count_ + 1, slot_count_))
+    Rehash(GrownSlots(count_ + 1, slot_count_), count_);
   else if (untag)
-    Rehash(slot_count_, size_);
+    Rehash(slot_count_, count_);
   const std::size_t at =
       missed_at_ != kNoSlot && missed_ == key ? missed_at_ : SlotOf(key);
   missed_at_ = kNoSlot;
   if (slots_[at] != 0) return false;
   Append(key);
-  slots_[at] = SlotValue(size_ - 1);
-  indexed_ = size_;
+  slots_[at] = SlotValue(count_ - 1);
+  indexed_ = count_;
   return true;
 }
 
 std::vector<MessageKey> HeldMessages::keys() const {
   std::vector<MessageKey> all;
-  all.reserve(size_);
-  for (std::size_t i = 0; i < size_; ++i) all.push_back(key(i));
+  all.reserve(size());
+  if (!ForEachKey(0, size(),
+                  [&all](const MessageKey& key) { all.push_back(key); }))
+    all.clear();
   return all;
 }
 
 void HeldMessages::clear() {
+  sorted_.clear();
   blocks_.clear();
   slots_.reset();
   slot_count_ = 0;
   missed_at_ = kNoSlot;
-  size_ = indexed_ = 0;
+  count_ = indexed_ = 0;
   tagged_ = true;
 }
 

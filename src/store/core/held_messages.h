@@ -3,8 +3,11 @@
 // per message a scan reads; a month of mail holds hundreds of thousands
 // of them, digests in no order, so nearly every test is a cache miss.
 //
-// The keys are kept in the order they were added, in blocks of 4,096
-// (no copy of the whole when they grow, 16 bytes a key). A table of
+// A file's keys read in a row (Append, then Index) of a file holding
+// many are then kept sorted (sorted_keys.h): some 16.7 bytes a key
+// instead of 21. The keys added after them are kept in the order they
+// were added, in blocks of 4,096 (no copy of the whole when they grow,
+// 16 bytes a key). A table of
 // 32-bit slots finds them: open addressing, the first slot from the
 // key's top low bits scaled to the table (any size, not only powers of
 // two), at most seven eighths full; a small table doubles when it
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "store/core/message_identity.h"
+#include "store/core/sorted_keys.h"
 
 namespace zv {
 
@@ -32,39 +36,47 @@ class HeldMessages {
   // A file's keys read in a row: kept without a test (nothing may ask
   // for a key before Index), then tested all at once by Index, which
   // drops those held before them (a repeat is not added, as by Add) and
-  // sizes the table once for all of them.
+  // sizes the table once for all of them; where they are the first
+  // keys held and at least kSortedKeys, it keeps them sorted.
   void Append(const MessageKey& key);
   void Index();
+  static constexpr std::size_t kSortedKeys = std::size_t{1} << 16;
   // A key found missing is remembered with its slot: the Add of it
   // that follows (a message stored) probes no second time.
   bool Holds(const MessageKey& key) const {
-    if (size_ == 0) return false;
+    if (sorted_.Holds(key)) return true;
+    if (slot_count_ == 0) return false;
     const std::size_t at = SlotOf(key);
     if (slots_[at] != 0) return true;
     missed_ = key;
     missed_at_ = at;
     return false;
   }
-  // Starts loading the key's first slot into the cache, for a test or
+  // Starts loading the key's first places into the cache, for a test or
   // an Add that comes a little later.
   void Prefetch(const MessageKey& key) const {
+    sorted_.Prefetch(key);
     if (slot_count_ != 0) __builtin_prefetch(&slots_[Home(key)]);
   }
-  // The key added as the index-th (from 0).
-  const MessageKey& key(std::size_t index) const {
-    return blocks_[index >> kBlockBits][index & kBlockMask];
-  }
-  // All of them, in the order they were added (a copy).
+  // Calls fn(key) for the keys added from..to-1 (to past the last: up
+  // to the last), in the order they were added: false when the order of
+  // the sorted ones cannot be read back.
+  template <typename Fn>
+  bool ForEachKey(std::size_t from, std::size_t to, Fn&& fn) const;
+  // All of them, in the order they were added (a copy; empty when they
+  // cannot be read back).
   std::vector<MessageKey> keys() const;
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return sorted_.size() + count_; }
   void clear();
 
  private:
-  static constexpr unsigned kBlockBits = 12;
-  static constexpr std::size_t kBlockMask = (std::size_t{1} << kBlockBits) - 1;
   static constexpr std::uint32_t kTagged = (1u << 24) - 1;
   static constexpr std::size_t kNoSlot = ~std::size_t{0};
 
+  // The index-th of the keys in blocks (from 0).
+  const MessageKey& key(std::size_t index) const {
+    return blocks_[index >> kKeyBlockBits][index & kKeyBlockMask];
+  }
   std::size_t Home(const MessageKey& key) const {
     return static_cast<std::size_t>(
         (static_cast<unsigned __int128>(key.low) * slot_count_) >> 64);
@@ -77,9 +89,13 @@ class HeldMessages {
   // Every slot written anew in a table of the given size, the old one
   // let go first; the keys from `unique` on as by Insert.
   void Rehash(std::size_t slot_count, std::size_t unique);
+  // The table and its keys given up for sorted ones.
+  void Sort();
 
-  std::vector<std::unique_ptr<MessageKey[]>> blocks_;
-  std::size_t size_ = 0;
+  SortedKeys sorted_;  // the first ones, where sorted
+  // The others, in blocks, found through the table.
+  KeyBlocks blocks_;
+  std::size_t count_ = 0;
   std::size_t indexed_ = 0;  // keys in the table; the others wait for Index
   // Mapped on their own: a table let go of when it grows goes back to
   // the system at once, not into the heap, which would keep its pages.
@@ -95,5 +111,24 @@ class HeldMessages {
   mutable MessageKey missed_;
   mutable std::size_t missed_at_ = kNoSlot;
 };
+
+template <typename Fn>
+bool HeldMessages::ForEachKey(std::size_t from, std::size_t to, Fn&& fn) const {
+  if (to > size()) to = size();
+  const std::size_t sorted = sorted_.size();
+  if (from < sorted) {
+    auto buffer = std::make_unique<MessageKey[]>(kKeyBlockMask + 1);
+    const std::size_t end = to < sorted ? to : sorted;
+    while (from < end) {
+      const std::size_t n =
+          end - from < kKeyBlockMask + 1 ? end - from : kKeyBlockMask + 1;
+      if (!sorted_.ReadInOrder(from, n, buffer.get())) return false;
+      for (std::size_t i = 0; i < n; ++i) fn(buffer[i]);
+      from += n;
+    }
+  }
+  for (; from < to; ++from) fn(key(from - sorted));
+  return true;
+}
 
 }  // namespace zv

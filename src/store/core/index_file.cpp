@@ -133,17 +133,21 @@ bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
   index.set_faults(faults);
   if (!PathFits(index_path) || !index.Open(index_path, mode, LinkRule::kRefuse))
     return false;
-  if (to > held.size()) to = held.size();
   std::string block;
-  for (std::size_t i = from; i < to; ++i) {
-    AppendKeyText(held.key(i), &block);
+  const bool read = held.ForEachKey(from, to, [&](const MessageKey& key) {
+    AppendKeyText(key, &block);
     block += "\r\n";
     if (block.size() >= 60000) {
       index.WriteBytes(block);
       block.clear();
     }
-  }
+  });
   index.WriteBytes(block);
+  // Its lines cut short would be the index of no file.
+  if (!read) {
+    index.Close();
+    return false;
+  }
   return index.Close();
 }
 

@@ -231,6 +231,42 @@ TEST(MailExport, EveryStoredMessageOfAMonthIsReadAndExported) {
             static_cast<std::size_t>(total));
 }
 
+TEST(MailExport, StoredBytesGiveTheIdAndTextOfTheirLines) {
+  // The id and the mail are made of the stored bytes where they hold
+  // the lines as they are; line ends in CR LF, a lone CR, a last line
+  // without its LF, blank lines and a header alone take the lines.
+  const std::string header = "---<<Mail06/01/95>>--- x\n";
+  const std::string cases[] = {
+      "#1/3 95/06/12 08:15\nbody\n",
+      "#1/3 95/06/12 08:15\n\nbody\n\n",
+      "#1/3 95/06/12 08:15\r\nbody\r\n",
+      "#1/3 95/06/12 08:15\nover\rwrite\n",
+      "#1/3 95/06/12 08:15\nlast",
+      "#1/3 95/06/12 08:15\nlast\r",
+      "#1/3 95/06/12 08:15\r\r\nx\r\r",
+      "\r",
+      "#1/3 95/06/12 08:15",
+      "#7\n",
+      "\n",
+      "",
+  };
+  for (const std::string& lines : cases) {
+    SCOPED_TRACE(lines);
+    const std::string bytes = header + lines;
+    const ArchiveMessage message = MessageFromBytes(bytes, 0);
+    std::string joined;
+    for (const std::string& line : message.lines) joined += line + "\n";
+    std::string room, scratch, id;
+    const std::string_view from_bytes = JoinedLines(bytes, &room);
+    EXPECT_EQ(from_bytes, joined);
+    StableMessageId(message.kind, from_bytes, &scratch, &id);
+    EXPECT_EQ(id, StableMessageId(message));
+  }
+  // Header bytes alone, without their line end.
+  std::string scratch;
+  EXPECT_EQ(JoinedLines("---<<Mail06/01/95>>", &scratch), "");
+}
+
 TEST(MailExport, MessageIdsComeFromTheMessageNotFromWhereItIsStored) {
   ArchiveMessage mail;
   mail.kind = KeywordSet::kMail;

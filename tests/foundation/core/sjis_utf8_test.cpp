@@ -68,6 +68,76 @@ TEST(SjisUtf8, TableConvertsAsIconvDoes) {
   }
 }
 
+TEST(SjisUtf8, LongTextsOfLinesConvertAsIconvDoes) {
+  // Texts as mail bodies hold them: runs of ASCII longer and shorter
+  // than eight bytes, kanji, line ends, TABs and controls at every
+  // place of a run, also last, and lead bytes cut off before them.
+  const std::string pieces[] = {"capture BBS log ",
+                                "12:30",
+                                "a",
+                                "\x82\xA0\x82\xA2",
+                                "\x81\x9A",
+                                "\n",
+                                "\r\n",
+                                "\r",
+                                "\t",
+                                "\x1B[2J",
+                                "\x7F",
+                                "\x80",
+                                "\xA0",
+                                "\x81",
+                                "\xD2\xB0\xD9",
+                                "~\x5C",
+                                "\x0C"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int i = static_cast<int>(random() % 30); i > 0; --i)
+      text += pieces[random() % std::size(pieces)];
+    ASSERT_EQ(SjisToUtf8(text), ByIconv(text));
+    for (const KeptControls kept :
+         {KeptControls::kTabAndLineEnds, KeptControls::kTabAndLf,
+          KeptControls::kNone, KeptControls::kLineBreaksAsBlanks}) {
+      std::string appended = "x";
+      AppendTerminalText(text, kept, &appended);
+      ASSERT_EQ(appended, "x" + ReplaceControlCharacters(ByIconv(text), kept))
+          << text;
+    }
+  }
+  // Each end of an eight-byte run: a line end, TAB, control or lead
+  // byte as its first, a middle and its last byte, and after it.
+  const std::string r = "\xEF\xBF\xBD";
+  struct Case {
+    std::string in, lines, mail;
+  };
+  const Case cases[] = {
+      {"abcdefg\nhijklmno\n", "abcdefg\nhijklmno\n", "abcdefg\nhijklmno\n"},
+      {"\nabcdefgh", "\nabcdefgh", "\nabcdefgh"},
+      {"abcdefgh\tijklmnop\x1B", "abcdefgh\tijklmnop" + r,
+       "abcdefgh\tijklmnop" + r},
+      {"abcdefgh\r\nijk\r", "abcdefgh\r\nijk" + r,
+       "abcdefgh" + r + "\nijk" + r},
+      {"abcdefg\r\n", "abcdefg\r\n", "abcdefg" + r + "\n"},
+      {"abcdefg\x81", "abcdefg" + r, "abcdefg" + r},
+      {"abcdefg\x81\n", "abcdefg" + r + "\n", "abcdefg" + r + "\n"},
+      {"abcdefg\x80xyzwvuts", "abcdefg" + r + "xyzwvuts",
+       "abcdefg" + r + "xyzwvuts"},
+      {"abc\x82\xA0"
+       "defghijk\x7F",
+       "abc\xE3\x81\x82"
+       "defghijk" +
+           r,
+       "abc\xE3\x81\x82"
+       "defghijk" +
+           r},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(SjisToTerminalText(c.in), c.lines);
+    EXPECT_EQ(SjisToSafeUtf8(c.in), c.mail);
+  }
+}
+
 TEST(SjisUtf8, ConvertsAndMarksBrokenBytes) {
   EXPECT_EQ("受信メール",
             SjisToUtf8("\x8E\xF3\x90\x4D\x83\x81\x81\x5B\x83\x8B"));

@@ -56,7 +56,6 @@ TEST(HeldMessages, ManyKeysOnFewSlotsThroughEveryGrowth) {
   EXPECT_EQ(held.size(), keys.size());
   EXPECT_EQ(held.keys(), keys);
   for (std::size_t i = 0; i < keys.size(); i += 97) {
-    EXPECT_EQ(held.key(i), keys[i]);
     EXPECT_FALSE(held.Add(keys[i]));
     // The same bits but one: never held.
     EXPECT_FALSE(held.Holds({keys[i].high ^ 4, keys[i].low}));
@@ -74,24 +73,42 @@ TEST(HeldMessages, AppendedKeysAreTestedAtOnceAsIfAdded) {
   // A file's keys appended, repeats among them and of keys added
   // before, on few first slots and over several blocks: Index keeps the
   // first of each in its order, as Add one by one would have, and the
-  // table takes further keys through its growths.
-  const auto key_of = [](std::uint64_t n) {
+  // table takes further keys through its growths. A file of many keys
+  // read into an empty table is kept sorted: it must answer the same,
+  // its keys in the order they were read.
+  const auto crowded = [](std::uint64_t n) {
     return MessageKey{(n & 1) << 56 | n, (n % 256) << 56 | n};
+  };
+  // The top bits of the high 64 name a sorted key's bucket: these
+  // spread over all of them, and every 64th shares one with the next.
+  const auto spread = [](std::uint64_t n) {
+    const std::uint64_t h =
+        n % 64 == 0 ? (n + 1) * 0x9e3779b97f4a7c15u : n * 0x9e3779b97f4a7c15u;
+    return MessageKey{h ^ (n % 64 == 0), (n % 256) << 56 | n};
   };
   struct Case {
     const char* name;
-    std::uint64_t added;  // keys added before
+    std::uint64_t added;     // keys added before
+    std::uint64_t appended;  // a third of them repeats
+    MessageKey (*key_of)(std::uint64_t);
+    bool sorted;
   };
-  for (const Case& c :
-       {Case{"into an empty table", 0}, Case{"after keys added", 3000}}) {
+  const Case cases[] = {
+      {"into an empty table", 0, 9000, +crowded, false},
+      {"after keys added", 3000, 9000, +crowded, false},
+      {"many into an empty table: sorted", 0, 120000, +spread, true},
+      {"many after keys added: not sorted", 3000, 120000, +spread, false},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto key_of = c.key_of;
     HeldMessages held;
     HeldMessages one_by_one;
     for (std::uint64_t n = 0; n < c.added; ++n) {
       held.Add(key_of(n));
       one_by_one.Add(key_of(n));
     }
-    for (std::uint64_t i = 0; i < 9000; ++i) {
+    for (std::uint64_t i = 0; i < c.appended; ++i) {
       // Every third a repeat of an earlier one, some of those added.
       const std::uint64_t n = i % 3 == 2 ? i / 2 : c.added / 2 + i;
       held.Append(key_of(n));
@@ -101,14 +118,30 @@ TEST(HeldMessages, AppendedKeysAreTestedAtOnceAsIfAdded) {
     held.Append({0, 0});
     one_by_one.Add({0, 0});
     held.Index();
+    if (c.sorted) {
+      ASSERT_GE(one_by_one.size(), HeldMessages::kSortedKeys);
+    }
     EXPECT_EQ(held.size(), one_by_one.size());
     EXPECT_EQ(held.keys(), one_by_one.keys());
-    for (std::uint64_t n = 0; n < 12000; n += 7)
+    const std::uint64_t past = c.added / 2 + c.appended + 3000;
+    for (std::uint64_t n = 0; n < past; n += 7) {
       EXPECT_EQ(held.Holds(key_of(n)), one_by_one.Holds(key_of(n))) << n;
-    for (std::uint64_t n = 12000; n < 20000; ++n)
+      MessageKey near = key_of(n);
+      near.high ^= 1;
+      EXPECT_EQ(held.Holds(near), one_by_one.Holds(near)) << n;
+    }
+    for (std::uint64_t n = past; n < past + 8000; ++n)
+      ASSERT_EQ(held.Add(key_of(n)), one_by_one.Add(key_of(n))) << n;
+    for (std::uint64_t n = 0; n < past; n += 13)
       ASSERT_EQ(held.Add(key_of(n)), one_by_one.Add(key_of(n))) << n;
     EXPECT_FALSE(held.Add({0, 0}));
     EXPECT_EQ(held.keys(), one_by_one.keys());
+    // Emptied, it starts again from nothing.
+    held.clear();
+    EXPECT_EQ(held.size(), 0u);
+    EXPECT_FALSE(held.Holds(key_of(1)));
+    EXPECT_TRUE(held.Add(key_of(1)));
+    EXPECT_EQ(held.keys(), (std::vector<MessageKey>{key_of(1)}));
   }
 }
 
@@ -130,8 +163,8 @@ TEST(HeldMessages, KeysOfAFullMonthThroughBothKindsOfGrowth) {
     ASSERT_TRUE(held.Add(k));
   }
   ASSERT_EQ(held.size(), keys.size());
+  EXPECT_EQ(held.keys(), keys);
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    ASSERT_EQ(held.key(i), keys[i]);
     ASSERT_FALSE(held.Add(keys[i]));
     ASSERT_FALSE(held.Holds({keys[i].high, keys[i].low ^ (1ull << (i % 64))}));
   }

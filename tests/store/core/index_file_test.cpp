@@ -115,6 +115,38 @@ TEST(IndexFile, WhatMakesTwoMessagesTheSame) {
   EXPECT_EQ(PastListingPosition("#/30 x"), "#/30 x");
 }
 
+TEST(IndexFile, AFileOfManyMessagesIsListedInItsOrder) {
+  // So many messages that their identities are kept sorted: the index
+  // file still lists them in the file's order, each once, a message
+  // stored after them last, and any range of them as asked for.
+  TempDir dir;
+  std::string acc;
+  std::vector<MessageKey> keys;
+  for (int i = 0; i < 80000; ++i) {
+    const int n = i % 10 == 9 ? i - 5 : i;  // now and then one again
+    acc += kHeader + "#" + std::to_string(n) + " t\r\nline\r\n";
+    if (n == i) keys.push_back(NumberTokenKey("#" + std::to_string(n)));
+  }
+  dir.Write("ACC", acc);
+  HeldMessages held;
+  ASSERT_TRUE(BuildIndexFile(dir.File("ACC"), dir.File("IDX"),
+                             KeyRule::kNumberToken, &held));
+  ASSERT_GE(keys.size(), HeldMessages::kSortedKeys);
+  EXPECT_EQ(held.size(), keys.size());
+  EXPECT_EQ(dir.Read("IDX"), Lines(keys));
+  EXPECT_TRUE(held.Holds(NumberTokenKey("#79994")));
+  EXPECT_FALSE(held.Holds(NumberTokenKey("#79999")));
+  ASSERT_TRUE(held.Add(NumberTokenKey("#80000")));
+  keys.push_back(NumberTokenKey("#80000"));
+  ASSERT_TRUE(WriteIndexFile(dir.File("IDX"), held));
+  EXPECT_EQ(dir.Read("IDX"), Lines(keys));
+  const std::size_t last = keys.size() - 1;
+  ASSERT_TRUE(WriteIndexFile(dir.File("IDX"), held, nullptr, last - 4096,
+                             WriteMode::kCreate, last + 1));
+  EXPECT_EQ(dir.Read("IDX"),
+            Lines(std::vector<MessageKey>(keys.end() - 4097, keys.end())));
+}
+
 TEST(IndexFile, HeldMessagesKeepTheirOrderAndFindEveryOne) {
   HeldMessages held;
   std::vector<MessageKey> keys;

@@ -21,16 +21,18 @@ struct CliResult {
 };
 
 // `out` names where standard output goes; empty: a file of its own,
-// whose bytes the result holds. `cwd` is the start-up directory.
-inline CliResult RunCliInDirectory(const std::string& cwd,
-                                   const std::string& args,
-                                   const std::string& input,
-                                   const std::string& out) {
+// whose bytes the result holds. `cwd` is the start-up directory,
+// `program` a zorvik-cli (the built one, or a copy of it).
+inline CliResult RunProgramInDirectory(const std::string& program,
+                                       const std::string& cwd,
+                                       const std::string& args,
+                                       const std::string& input,
+                                       const std::string& out) {
   TempDir io;
   io.Write("in", input);
   const std::string out_path = out.empty() ? io.File("out") : out;
-  const std::string command = "cd '" + cwd + "' && '" + ZORVIK_CLI_PATH + "' " +
-                              args + " <'" + io.File("in") + "' >'" + out_path +
+  const std::string command = "cd '" + cwd + "' && '" + program + "' " + args +
+                              " <'" + io.File("in") + "' >'" + out_path +
                               "' 2>'" + io.File("err") + "'";
   const int raw = std::system(command.c_str());
   CliResult r;
@@ -38,6 +40,13 @@ inline CliResult RunCliInDirectory(const std::string& cwd,
   if (out.empty()) r.out = io.Read("out");
   r.err = io.Read("err");
   return r;
+}
+
+inline CliResult RunCliInDirectory(const std::string& cwd,
+                                   const std::string& args,
+                                   const std::string& input,
+                                   const std::string& out) {
+  return RunProgramInDirectory(ZORVIK_CLI_PATH, cwd, args, input, out);
 }
 
 inline CliResult RunCliWithOutput(const TempDir& dir, const std::string& args,
