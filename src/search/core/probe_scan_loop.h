@@ -124,9 +124,15 @@ std::size_t AnyByteLoop(const AnyBytes& bytes, const unsigned char* b,
     return any;
   };
   std::size_t q = 0;
-  for (; q + 64 <= size; q += 64)
-    if (const std::uint64_t m = Mask64<Ops>(b + q, hits))
-      return q + static_cast<std::size_t>(__builtin_ctzll(m));
+  for (; q + 64 <= size; q += 64) {
+    // One test of the 64 bytes; their mask only where one hits.
+    V any = hits(b + q);
+    for (int k = 1; k < 64 / Ops::kWidth; ++k)
+      any = Ops::Or(any, hits(b + q + k * Ops::kWidth));
+    if (Ops::Bits(any) == 0) continue;
+    const std::uint64_t m = Mask64<Ops>(b + q, hits);
+    return q + static_cast<std::size_t>(__builtin_ctzll(m));
+  }
   for (; q < size; ++q)
     for (int i = 0; i < bytes.count; ++i)
       if (b[q] == bytes.value[i]) return q;

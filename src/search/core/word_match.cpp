@@ -288,7 +288,10 @@ bool WordMatcher::FindForms(std::string_view line, const Word& word,
     if (word.form_firsts[b]) {
       for (const Form& form : word.forms) {
         const std::string& bytes = form.bytes;
+        // The second byte first: the first (0x83 of katakana) stands
+        // everywhere.
         if (bytes.size() > line.size() - at ||
+            (bytes.size() > 1 && bytes[1] != line[at + 1]) ||
             std::memcmp(line.data() + at, bytes.data(), bytes.size()) != 0 ||
             size_at(at + form.last) != bytes.size() - form.last)
           continue;
