@@ -277,9 +277,11 @@ bool WordMatcher::FindForms(std::string_view line, const Word& word,
   const SjisFolder& folder = SjisFolder::Instance();
   const auto size_at = [&](std::size_t at) -> std::size_t {
     const auto b = static_cast<unsigned char>(line[at]);
-    if (b < 0x80) return 1;
-    return IsSjisLead(b) ? (at + 1 < line.size() ? 2 : 1)
-                         : folder.CharacterSize(line, at);
+    if (b < 0x80 || at + 1 == line.size()) return 1;
+    if (IsSjisLead(b)) return 2;
+    // A half-width kana takes the mark after it, if they compose.
+    const auto m = static_cast<unsigned char>(line[at + 1]);
+    return m == 0xDE || m == 0xDF ? folder.CharacterSize(line, at) : 1;
   };
   bool any = false;
   for (std::size_t at = 0; at < line.size();) {
