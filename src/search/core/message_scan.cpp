@@ -337,22 +337,30 @@ class Scanner {
   // The first header line from `line` on before `stop`, in events_;
   // `stop` if none.
   const char* AddHeaderFrom(const char* line, const char* stop) {
-    for (; line < stop; line = NextLine(line)) {
-      if (IsHeaderAt(line)) {
+    while (line < stop) {
+      // Each line's end looked for once.
+      const char* line_end = LineEnd(line, end_);
+      if (line_end + 1 < end_ && line_end[1] == '#' &&
+          HeaderShaped(line, line_end)) {
         AddHeader(line);
         return line;
       }
+      line = line_end < end_ ? line_end + 1 : end_;
     }
     return stop;
   }
   // The last header line from `line` (a line start) back to `floor`,
   // both taken; null if none.
   const char* LastHeader(const char* floor, const char* line) const {
-    for (;;) {
-      if (IsHeaderAt(line)) return line;
-      if (line <= floor) return nullptr;
+    if (IsHeaderAt(line)) return line;
+    while (line > floor) {
+      // The line before ends where the one looked at last begins.
+      const char* after = line;
       line = LineStart(floor, line - 1);
+      if (after < end_ && *after == '#' && HeaderShaped(line, after - 1))
+        return line;
     }
+    return nullptr;
   }
   void AddHeader(const char* line) {
     events_.push_back({static_cast<std::size_t>(line - block_), -1});
