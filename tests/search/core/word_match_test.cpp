@@ -148,11 +148,12 @@ std::vector<std::pair<std::size_t, std::size_t>> FoldedPlaces(
 // not, marks alone, and trail bytes that look like leads or like ASCII.
 TEST(WordMatch, WaysOfWritingAWordStandWhereTheFoldedWordDoes) {
   const std::vector<std::string> pieces = {
-      Sjis("モ"), Sjis("ﾓ"), Sjis("デ"), Sjis("ﾃ"), "\xDE",     "\xDF",
-      Sjis("ム"), Sjis("ﾑ"), Sjis("㌘"), Sjis("ｶ"), Sjis("ガ"), "f",
-      "\x83",     "\x80",    Sjis("機"), "@",       "a",        Sjis("テ")};
-  const char* words[] = {"モデム", "ﾓﾃﾞﾑ", "デム", "ム",   "テ",
-                         "ﾃﾞ",     "ガ",   "ｶﾞ",   "ム゛", "モ@"};
+      Sjis("モ"), Sjis("ﾓ"),  Sjis("デ"), Sjis("ﾃ"), "\xDE",     "\xDF",
+      Sjis("ム"), Sjis("ﾑ"),  Sjis("㌘"), Sjis("ｶ"), Sjis("ガ"), "f",
+      "\x83",     "\x80",     Sjis("機"), "@",       "a",        Sjis("テ"),
+      Sjis("グ"), Sjis("ラ"), "A",        "b",       Sjis("ａ"), Sjis("Ｂ")};
+  const char* words[] = {"モデム", "ﾓﾃﾞﾑ", "デム", "ム",     "テ",   "ﾃﾞ", "ガ",
+                         "ｶﾞ",     "ム゛", "モ@",  "グラム", "ラム", "Ab"};
   std::uint32_t state = 12345;
   const auto next = [&state] {
     state = state * 1103515245u + 12345u;
