@@ -109,17 +109,33 @@ ByteFinder::ByteFinder(const std::vector<std::string>& needles,
     }
     if (!p.single) g->second[g->seconds++] = to(p.second);
   }
-  if (needles_.size() == 1) {
-    const std::string& needle = needles_[0];
-    for (std::size_t i = 1; i < needle.size(); ++i)
-      if (counts.bytes[static_cast<unsigned char>(needle[i])] <
-          counts.bytes[static_cast<unsigned char>(needle[rare_])])
-        rare_ = i;
-    // memchr stopping every few dozen bytes still outruns the pass.
-    by_rare_byte_ =
-        counts.bytes[static_cast<unsigned char>(needle[rare_])] * 32 < total;
-    if (by_rare_byte_)
-      stops = counts.bytes[static_cast<unsigned char>(needle[rare_])];
+  // Each needle's byte that the sample holds least; memchr stopping
+  // every few dozen bytes still outruns the pass.
+  if (!needles_.empty() &&
+      needles_.size() <= static_cast<std::size_t>(AnyBytes::kMax)) {
+    std::uint64_t rare_stops = 0;
+    AnyBytes bytes;
+    for (const std::string& needle : needles_) {
+      std::size_t rare = 0;
+      for (std::size_t i = 1; i < needle.size(); ++i)
+        if (counts.bytes[static_cast<unsigned char>(needle[i])] <
+            counts.bytes[static_cast<unsigned char>(needle[rare])])
+          rare = i;
+      rare_.push_back(rare);
+      const auto b = static_cast<unsigned char>(needle[rare]);
+      if (std::find(bytes.value, bytes.value + bytes.count, b) !=
+          bytes.value + bytes.count)
+        continue;
+      bytes.value[bytes.count++] = b;
+      rare_stops += counts.bytes[b];
+    }
+    by_rare_bytes_ = rare_stops * 32 < total;
+    if (by_rare_bytes_) {
+      stops = rare_stops;
+      rare_bytes_ = bytes;
+    } else {
+      rare_.clear();
+    }
   }
   stop_share_ =
       total == 0 ? 0 : static_cast<double>(stops) / static_cast<double>(total);
@@ -142,7 +158,7 @@ const char* ByteFinder::NeedleAt(const Entry& e, const char* p,
 }
 
 std::size_t ByteFinder::work() const {
-  if (by_rare_byte_) return 1;
+  if (by_rare_bytes_) return static_cast<std::size_t>(rare_bytes_.count);
   if (every_byte_) return 64 * probes_.size();
   std::size_t n = 0;
   for (int g = 0; g < set_.groups; ++g) n += 1 + set_.group[g].seconds;

@@ -5,7 +5,9 @@
 // text tests every needle's pair (probe_scan.h), comparing the whole
 // needle only where its pair stands. A needle of one byte is looked for
 // by that byte; an ASCII letter in both cases, so that one pair serves
-// the needles that differ in case alone.
+// the needles that differ in case alone. A needle, or up to four, each
+// with a byte the sample holds seldom, are looked for by those bytes
+// alone, all in one pass.
 #pragma once
 
 #include <algorithm>
@@ -81,10 +83,11 @@ class ByteFinder {
   ProbeSet set_;
   // More probes than a ProbeSet holds: every byte is tested.
   bool every_byte_ = false;
-  // One needle with a byte the sample holds seldom: found by that byte,
-  // at offset rare_.
-  bool by_rare_byte_ = false;
-  std::size_t rare_ = 0;
+  // Needles, each with a byte the sample holds seldom: found by those
+  // bytes (rare_[i] the offset of needle i's), in one pass.
+  bool by_rare_bytes_ = false;
+  std::vector<std::size_t> rare_;
+  AnyBytes rare_bytes_;
   PiecePass pass_;
   std::vector<Entry> entries_;  // sorted by probe
   double stop_share_ = 0;
@@ -94,21 +97,34 @@ template <typename Visit>
 void ByteFinder::Each(const char* begin, const char* end,
                       const Visit& visit) const {
   if (probes_.empty()) return;
-  if (by_rare_byte_) {
-    // memchr for the one needle's rare byte outruns any pass of pairs.
-    const std::string& needle = needles_[0];
-    const std::size_t n = needle.size();
-    if (static_cast<std::size_t>(end - begin) < n) return;
-    const char* const last = end - (n - rare_);  // the rare byte's last place
-    for (const char* at = begin + rare_; at <= last;) {
-      const void* hit = std::memchr(at, needle[rare_],
-                                    static_cast<std::size_t>(last - at) + 1);
-      if (!hit) return;
-      const char* h = static_cast<const char*>(hit);
+  if (by_rare_bytes_) {
+    // memchr for a rare byte outruns any pass of pairs; one pass for
+    // the rare bytes of all needles.
+    const char* floor = begin;  // needles start here or after
+    for (const char* at = begin; at < end;) {
+      const auto left = static_cast<std::size_t>(end - at);
+      // memchr itself for one byte: no pass of ours outruns it.
+      const char* h = end;
+      if (rare_bytes_.count > 1)
+        h = at + FindAnyByte(rare_bytes_, at, left, pass_);
+      else if (const void* one = std::memchr(at, rare_bytes_.value[0], left))
+        h = static_cast<const char*>(one);
+      if (h == end) return;
       at = h + 1;
-      if (std::memcmp(h - rare_, needle.data(), n) != 0) continue;
-      if (const char* next = visit(h - rare_, n))
-        at = std::max(at, next + rare_);
+      for (std::size_t i = 0; i < needles_.size(); ++i) {
+        const std::string& needle = needles_[i];
+        const std::size_t r = rare_[i];
+        if (needle[r] != *h || static_cast<std::size_t>(h - floor) < r)
+          continue;
+        const char* start = h - r;
+        if (static_cast<std::size_t>(end - start) < needle.size() ||
+            std::memcmp(start, needle.data(), needle.size()) != 0)
+          continue;
+        if (const char* next = visit(start, needle.size())) {
+          floor = next;
+          at = std::max(at, next);
+        }
+      }
     }
     return;
   }

@@ -97,6 +97,11 @@ struct ScanTuning {
   std::vector<std::pair<std::size_t, ByteFinder>> anchors;
 };
 
+// What a pass's reading of the bytes costs beside its compares (as
+// work() counts them): a pass of memchr each for two anchors costs more
+// than one pass for both.
+constexpr std::size_t kPassReads = 3;
+
 std::shared_ptr<const ScanTuning> TuneScan(const WordMatcher& words,
                                            std::string_view sample) {
   auto tuning = std::make_shared<ScanTuning>();
@@ -107,18 +112,20 @@ std::shared_ptr<const ScanTuning> TuneScan(const WordMatcher& words,
   for (std::size_t w = 0; w < words.size(); ++w) {
     // The set of anchors the sample holds least often, found in one
     // pass for all or a pass each, whichever costs less (memchr for a
-    // rare byte outruns a pass of pairs).
+    // rare byte outruns a pass of pairs, but each pass reads the block
+    // again).
     std::vector<ByteFinder> best;
     std::size_t best_cost = SIZE_MAX, best_hits = SIZE_MAX;
     const auto consider = [&](std::vector<ByteFinder> finders) {
       std::size_t hits = 0, cost = 0;
       for (const ByteFinder& f : finders) {
         hits += Occurrences(f, sample);
-        // A stop of the pass costs a line's look, a step its compares.
+        // A stop of the pass costs a line's look, a step its reads and
+        // its compares.
         cost += static_cast<std::size_t>(f.stop_share() *
                                          static_cast<double>(sample.size())) *
                     16 +
-                f.work() * (sample.size() / 16);
+                (kPassReads + f.work()) * (sample.size() / 16);
       }
       if (hits < best_hits || (hits == best_hits && cost < best_cost)) {
         best_hits = hits;
@@ -330,22 +337,30 @@ class Scanner {
   // The first header line from `line` on before `stop`, in events_;
   // `stop` if none.
   const char* AddHeaderFrom(const char* line, const char* stop) {
-    for (; line < stop; line = NextLine(line)) {
-      if (IsHeaderAt(line)) {
+    while (line < stop) {
+      // Each line's end looked for once.
+      const char* line_end = LineEnd(line, end_);
+      if (line_end + 1 < end_ && line_end[1] == '#' &&
+          HeaderShaped(line, line_end)) {
         AddHeader(line);
         return line;
       }
+      line = line_end < end_ ? line_end + 1 : end_;
     }
     return stop;
   }
   // The last header line from `line` (a line start) back to `floor`,
   // both taken; null if none.
   const char* LastHeader(const char* floor, const char* line) const {
-    for (;;) {
-      if (IsHeaderAt(line)) return line;
-      if (line <= floor) return nullptr;
+    if (IsHeaderAt(line)) return line;
+    while (line > floor) {
+      // The line before ends where the one looked at last begins.
+      const char* after = line;
       line = LineStart(floor, line - 1);
+      if (after < end_ && *after == '#' && HeaderShaped(line, after - 1))
+        return line;
     }
+    return nullptr;
   }
   void AddHeader(const char* line) {
     events_.push_back({static_cast<std::size_t>(line - block_), -1});

@@ -43,4 +43,16 @@ std::size_t FindProbeStep(const ProbeSet& probes, const char* text,
                           std::uint64_t* mask,
                           PiecePass pass = PiecePass::kBest);
 
+// A few bytes looked for at once, in one pass, as memchr looks for one.
+struct AnyBytes {
+  static constexpr int kMax = 4;
+  int count = 0;
+  unsigned char value[kMax] = {};
+};
+
+// The offset of the first byte of text[0, size) that is one of `bytes`
+// (at least one); size when none is.
+std::size_t FindAnyByte(const AnyBytes& bytes, const char* text,
+                        std::size_t size, PiecePass pass = PiecePass::kBest);
+
 }  // namespace zv

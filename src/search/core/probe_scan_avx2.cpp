@@ -13,5 +13,10 @@ std::size_t FindProbeStepAvx2(const ProbeSet& probes, const unsigned char* b,
   return ProbeLoop(ProbeMasks<Avx2Ops>(probes), b, from, stop, mask);
 }
 
+std::size_t FindAnyByteAvx2(const AnyBytes& bytes, const unsigned char* b,
+                            std::size_t size) {
+  return AnyByte<Avx2Ops>(bytes, b, size);
+}
+
 }  // namespace zv
 #endif

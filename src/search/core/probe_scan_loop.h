@@ -108,5 +108,43 @@ std::size_t ProbeLoop(const Masks& masks, const unsigned char* b,
   return q;
 }
 
+// FindAnyByte on the vector operations Ops, for N bytes (the ones after
+// bytes.count repeat the first).
+template <class Ops, int N>
+std::size_t AnyByteLoop(const AnyBytes& bytes, const unsigned char* b,
+                        std::size_t size) {
+  using V = typename Ops::V;
+  V wanted[N];
+  for (int i = 0; i < N; ++i)
+    wanted[i] = Ops::Splat(bytes.value[i < bytes.count ? i : 0]);
+  const auto hits = [&wanted](const unsigned char* q) {
+    const V x = Ops::Load(q);
+    V any = Ops::Eq(x, wanted[0]);
+    for (int i = 1; i < N; ++i) any = Ops::Or(any, Ops::Eq(x, wanted[i]));
+    return any;
+  };
+  std::size_t q = 0;
+  for (; q + 64 <= size; q += 64) {
+    // One test of the 64 bytes; their mask only where one hits.
+    V any = hits(b + q);
+    for (int k = 1; k < 64 / Ops::kWidth; ++k)
+      any = Ops::Or(any, hits(b + q + k * Ops::kWidth));
+    if (Ops::Bits(any) == 0) continue;
+    const std::uint64_t m = Mask64<Ops>(b + q, hits);
+    return q + static_cast<std::size_t>(__builtin_ctzll(m));
+  }
+  for (; q < size; ++q)
+    for (int i = 0; i < bytes.count; ++i)
+      if (b[q] == bytes.value[i]) return q;
+  return size;
+}
+
+template <class Ops>
+std::size_t AnyByte(const AnyBytes& bytes, const unsigned char* b,
+                    std::size_t size) {
+  return bytes.count <= 2 ? AnyByteLoop<Ops, 2>(bytes, b, size)
+                          : AnyByteLoop<Ops, AnyBytes::kMax>(bytes, b, size);
+}
+
 }  // namespace
 }  // namespace zv

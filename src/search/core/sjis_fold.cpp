@@ -240,6 +240,19 @@ void SjisFolder::FoldInto(std::string_view sjis, std::string* text,
   }
 }
 
+std::size_t SjisFolder::CharacterSize(std::string_view sjis,
+                                      std::size_t at) const {
+  if (at + 1 >= sjis.size()) return 1;
+  const auto b = static_cast<unsigned char>(sjis[at]);
+  if (IsSjisLead(b)) return 2;
+  const auto m = static_cast<unsigned char>(sjis[at + 1]);
+  if (b >= kKanaFirst && b <= kKanaLast &&
+      (m == kVoicedMark || m == kSemiVoicedMark) &&
+      !pairs_[(b - kKanaFirst) * 2 + (m - kVoicedMark)].empty())
+    return 2;
+  return 1;
+}
+
 void SjisFolder::Fold(std::string_view sjis, FoldedText* out) const {
   FoldInto(sjis, &out->text, &out->starts, &out->sources);
 }

@@ -39,6 +39,8 @@ class SjisFolder {
   // Every Shift-JIS character (one or two bytes, or a kana and its mark)
   // whose folded form holds the code point.
   const std::vector<std::string>& SourcesOf(char32_t code_point) const;
+  // The bytes of the character at `at` of the text, as Fold takes them.
+  std::size_t CharacterSize(std::string_view sjis, std::size_t at) const;
   // True when some character folds to nothing, so that folded neighbours
   // need not be neighbours in the source.
   bool has_empty_folds() const { return has_empty_folds_; }

@@ -119,6 +119,43 @@ std::vector<std::vector<std::string>> FoldedAnchors(const std::string& sjis,
   return sets;
 }
 
+// More ways of writing a word than this and its lines are folded.
+constexpr std::size_t kMaxForms = 64;
+
+// Every way of writing the folded word as a run of whole characters (as
+// the folder takes them) that fold to exactly it; empty when there are
+// more than kMaxForms, or when a character folds to nothing.
+std::vector<std::string> FormsOf(const std::string& folded) {
+  const SjisFolder& folder = SjisFolder::Instance();
+  if (folder.has_empty_folds()) return {};
+  const std::vector<char32_t> cps = CodePoints(folded);
+  // forms[p]: the ways of writing the code points from p on.
+  std::vector<std::vector<std::string>> forms(cps.size() + 1);
+  forms[cps.size()] = {std::string()};
+  for (std::size_t p = cps.size(); p-- > 0;) {
+    for (const std::string& x : folder.SourcesOf(cps[p])) {
+      // A lead byte alone is a character only at a line's end.
+      if (x.size() == 1 && IsSjisLead(static_cast<unsigned char>(x[0])))
+        return {};
+      const std::vector<char32_t> fx = CodePoints(folder.Fold(x));
+      if (fx.empty() || fx.size() > cps.size() - p ||
+          !std::equal(fx.begin(), fx.end(), cps.begin() + p))
+        continue;
+      for (const std::string& rest : forms[p + fx.size()]) {
+        // A kana before a mark it takes would be one character with it.
+        const std::string joined = x + rest;
+        if (folder.CharacterSize(joined, 0) != x.size()) continue;
+        forms[p].push_back(joined);
+        if (forms[p].size() > kMaxForms) return {};
+      }
+    }
+    std::sort(forms[p].begin(), forms[p].end());
+    forms[p].erase(std::unique(forms[p].begin(), forms[p].end()),
+                   forms[p].end());
+  }
+  return forms[0];
+}
+
 }  // namespace
 
 std::optional<WordMatcher> WordMatcher::Make(
@@ -146,6 +183,18 @@ std::optional<WordMatcher> WordMatcher::Make(
         return std::nullopt;
       }
       word.anchor_sets = FoldedAnchors(word.sjis, word.folded, &word.exact);
+      if (!word.exact) {
+        const SjisFolder& folder = SjisFolder::Instance();
+        for (std::string& bytes : FormsOf(word.folded)) {
+          // Its last character's offset.
+          std::size_t last = 0;
+          for (std::size_t at = 0; at < bytes.size();
+               at += folder.CharacterSize(bytes, at))
+            last = at;
+          word.form_firsts[static_cast<unsigned char>(bytes[0])] = true;
+          word.forms.push_back({std::move(bytes), last});
+        }
+      }
     }
     matcher.words_.push_back(std::move(word));
   }
@@ -220,19 +269,62 @@ bool WordMatcher::FindFolded(std::string_view line, const Word& word,
   return any;
 }
 
+bool WordMatcher::FindForms(std::string_view line, const Word& word,
+                            std::vector<MatchRange>* found) const {
+  // A run of whole characters that folds to the word is one of its
+  // forms: so the places where a form starts and ends a character, from
+  // the left and not overlapping, are where the folded word stands.
+  const SjisFolder& folder = SjisFolder::Instance();
+  const auto size_at = [&](std::size_t at) -> std::size_t {
+    const auto b = static_cast<unsigned char>(line[at]);
+    if (b < 0x80 || at + 1 == line.size()) return 1;
+    if (IsSjisLead(b)) return 2;
+    // A half-width kana takes the mark after it, if they compose.
+    const auto m = static_cast<unsigned char>(line[at + 1]);
+    return m == 0xDE || m == 0xDF ? folder.CharacterSize(line, at) : 1;
+  };
+  bool any = false;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto b = static_cast<unsigned char>(line[at]);
+    std::size_t next = at + size_at(at);
+    if (word.form_firsts[b]) {
+      for (const Form& form : word.forms) {
+        const std::string& bytes = form.bytes;
+        // The second byte first: the first (0x83 of katakana) stands
+        // everywhere.
+        if (bytes.size() > line.size() - at ||
+            (bytes.size() > 1 && bytes[1] != line[at + 1]) ||
+            std::memcmp(line.data() + at, bytes.data(), bytes.size()) != 0 ||
+            size_at(at + form.last) != bytes.size() - form.last)
+          continue;
+        any = true;
+        if (!found) return true;
+        found->push_back({at, at + bytes.size()});
+        next = at + bytes.size();
+        break;
+      }
+    }
+    at = next;
+  }
+  return any;
+}
+
+bool WordMatcher::FindWord(std::string_view line, const Word& word,
+                           std::vector<MatchRange>* found) const {
+  if (word.exact) return FindExact(line, word, found);
+  if (!word.forms.empty()) return FindForms(line, word, found);
+  return FindFolded(line, word, found);
+}
+
 std::vector<MatchRange> WordMatcher::Find(std::string_view line,
                                           std::size_t w) const {
   std::vector<MatchRange> found;
-  if (words_[w].exact)
-    FindExact(line, words_[w], &found);
-  else
-    FindFolded(line, words_[w], &found);
+  FindWord(line, words_[w], &found);
   return found;
 }
 
 bool WordMatcher::Holds(std::string_view line, std::size_t w) const {
-  return words_[w].exact ? FindExact(line, words_[w], nullptr)
-                         : FindFolded(line, words_[w], nullptr);
+  return FindWord(line, words_[w], nullptr);
 }
 
 std::vector<MatchRange> WordMatcher::FindAll(std::string_view line) const {
@@ -244,12 +336,7 @@ std::vector<MatchRange> WordMatcher::FindAll(std::string_view line) const {
 void WordMatcher::FindAll(std::string_view line,
                           std::vector<MatchRange>* found) const {
   found->clear();
-  for (const Word& word : words_) {
-    if (word.exact)
-      FindExact(line, word, found);
-    else
-      FindFolded(line, word, found);
-  }
+  for (const Word& word : words_) FindWord(line, word, found);
   // One word's ranges are in order and apart already.
   if (words_.size() == 1) return;
   std::vector<MatchRange>& all = *found;

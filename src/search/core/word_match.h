@@ -10,8 +10,13 @@
 // that only they fold to, for each two neighbouring characters the
 // forms of the pair, and for each of its characters the characters that
 // fold to it). The search takes the set its text holds least.
+//
+// A folded word that can be written in few ways (モデム: モ or ﾓ, デ or ﾃﾞ,
+// ム, ﾑ or ㌘ at its end) is matched by those ways' bytes, each standing
+// on whole characters, and no line is folded for it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,12 +55,20 @@ class WordMatcher {
   void FindAll(std::string_view line, std::vector<MatchRange>* found) const;
 
  private:
+  struct Form {
+    std::string bytes;
+    std::size_t last = 0;  // where its last character starts
+  };
   struct Word {
     std::string sjis;
     // Matched by its bytes: an exact search, or a word whose folded form
     // stands only where its bytes do.
     bool exact = false;
     std::string folded;
+    // Every way of writing the folded word in whole characters, when
+    // there are few; else empty, and lines are folded to match it.
+    std::vector<Form> forms;
+    std::array<bool, 256> form_firsts{};  // the forms' first bytes
     std::vector<Anchors> anchor_sets;
   };
   // True when the word stands in the line; where, into *found, unless
@@ -64,6 +77,11 @@ class WordMatcher {
                  std::vector<MatchRange>* found) const;
   bool FindFolded(std::string_view line, const Word& word,
                   std::vector<MatchRange>* found) const;
+  bool FindForms(std::string_view line, const Word& word,
+                 std::vector<MatchRange>* found) const;
+  // By the way that suits the word.
+  bool FindWord(std::string_view line, const Word& word,
+                std::vector<MatchRange>* found) const;
 
   std::vector<Word> words_;
 };

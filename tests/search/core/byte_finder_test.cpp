@@ -56,6 +56,11 @@ TEST(ByteFinder, EveryPlaceOnEveryPassAndAtEveryEdge) {
       {"letters beside other bytes", {"ab", "B" + Sjis("ノ")}},
       {"one byte", {"b"}},
       {"kana of both widths", {Sjis("モデ"), Sjis("ﾓﾃﾞ"), Sjis("ﾓデ")}},
+      // Each by its rare byte (a trail byte, a half-width kana, a mark),
+      // all in one pass.
+      {"the forms of two characters",
+       {Sjis("デ"), Sjis("ﾃﾞ"), Sjis("ム"), Sjis("ﾑ")}},
+      {"a trail byte that looks like a lead", {Sjis("ム"), Sjis("ﾑ"), "\x80"}},
       {"many first bytes",
        {"a1", "b2", "c3", "d4", "e5", "f6", "g7", "h8", "i9", "j0", "k1", "l2",
         "m3", "n4", "o5", "p6", "q7", "r8", "s9"}},
@@ -90,19 +95,24 @@ TEST(ByteFinder, EveryPlaceOnEveryPassAndAtEveryEdge) {
 
 TEST(ByteFinder, GoesOnWhereTheVisitorSays) {
   const std::string text = "ab ab ab\nab ab";
-  const ByteCounts counts = CountBytes(text);
-  const ByteFinder finder({"ab"}, counts);
-  std::vector<std::size_t> found;
-  finder.Each(
-      text.data(), text.data() + text.size(),
-      [&](const char* at, std::size_t) -> const char* {
-        // On from the line end, or from the text's end.
-        found.push_back(static_cast<std::size_t>(at - text.data()));
-        const void* lf = std::memchr(
-            at, '\n', static_cast<std::size_t>(text.data() + text.size() - at));
-        return lf ? static_cast<const char*>(lf) : text.data() + text.size();
-      });
-  EXPECT_EQ(found, (std::vector<std::size_t>{0, 9}));
+  // By pairs, and by the rare bytes of needles that overlap.
+  const ByteFinder by_pairs({"ab"}, CountBytes(text));
+  const ByteFinder by_rare_bytes({"ab", "b a"},
+                                 CountBytes(std::string(4096, '.')));
+  for (const ByteFinder* finder : {&by_pairs, &by_rare_bytes}) {
+    std::vector<std::size_t> found;
+    finder->Each(
+        text.data(), text.data() + text.size(),
+        [&](const char* at, std::size_t) -> const char* {
+          // On from the line end, or from the text's end.
+          found.push_back(static_cast<std::size_t>(at - text.data()));
+          const void* lf = std::memchr(
+              at, '\n',
+              static_cast<std::size_t>(text.data() + text.size() - at));
+          return lf ? static_cast<const char*>(lf) : text.data() + text.size();
+        });
+    EXPECT_EQ(found, (std::vector<std::size_t>{0, 9}));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "search/core/word_match.h"
 
 #include <gtest/gtest.h>
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <algorithm>
+#include <cstdint>
 
 #include "foundation/core/sjis_utf8.h"
 #include "search/core/sjis_fold.h"
@@ -110,6 +113,72 @@ TEST(WordMatch, OnCharacterBoundariesOnly) {
         EXPECT_TRUE(anchored) << c.word << " in " << c.line;
       }
     }
+  }
+}
+
+// Where the folded word stands in the folded line, starting and ending
+// a character, from the left and not overlapping, in the line's bytes.
+std::vector<std::pair<std::size_t, std::size_t>> FoldedPlaces(
+    const std::string& word, const std::string& line) {
+  const SjisFolder& f = SjisFolder::Instance();
+  const std::string w = f.Fold(word);
+  FoldedText t;
+  f.Fold(line, &t);
+  const auto char_at = [&t](std::size_t at) {
+    return std::find(t.starts.begin(), t.starts.end(), at) - t.starts.begin();
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  for (std::size_t at = t.text.find(w); at != std::string::npos;) {
+    const auto first = char_at(at), last = char_at(at + w.size());
+    const auto n = static_cast<std::ptrdiff_t>(t.starts.size());
+    if (first < n && last < n) {
+      out.emplace_back(t.sources[static_cast<std::size_t>(first)],
+                       t.sources[static_cast<std::size_t>(last)]);
+      at = t.text.find(w, at + w.size());
+    } else {
+      at = t.text.find(w, at + 1);
+    }
+  }
+  return out;
+}
+
+// Words written in few ways are matched by those ways' bytes, not by
+// folding each line: the places must be the folded word's, on random
+// lines of the characters that fold alike, kana that take a mark or do
+// not, marks alone, and trail bytes that look like leads or like ASCII.
+TEST(WordMatch, WaysOfWritingAWordStandWhereTheFoldedWordDoes) {
+  const std::vector<std::string> pieces = {
+      Sjis("モ"), Sjis("ﾓ"),  Sjis("デ"), Sjis("ﾃ"), "\xDE",     "\xDF",
+      Sjis("ム"), Sjis("ﾑ"),  Sjis("㌘"), Sjis("ｶ"), Sjis("ガ"), "f",
+      "\x83",     "\x80",     Sjis("機"), "@",       "a",        Sjis("テ"),
+      Sjis("グ"), Sjis("ラ"), "A",        "b",       Sjis("ａ"), Sjis("Ｂ")};
+  const char* words[] = {"モデム", "ﾓﾃﾞﾑ", "デム", "ム",     "テ",   "ﾃﾞ", "ガ",
+                         "ｶﾞ",     "ム゛", "モ@",  "グラム", "ラム", "Ab"};
+  std::uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  for (const char* word : words) {
+    std::string error;
+    const auto m = WordMatcher::Make({word}, false, &error);
+    ASSERT_TRUE(m.has_value()) << error;
+    const std::string sjis = Sjis(word);
+    int found = 0;
+    for (int i = 0; i < 3000; ++i) {
+      std::string line;
+      const std::uint32_t n = next() % 12;
+      for (std::uint32_t k = 0; k < n; ++k)
+        line += next() % 4 == 0 ? sjis : pieces[next() % pieces.size()];
+      std::vector<std::pair<std::size_t, std::size_t>> got;
+      for (const MatchRange& r : m->Find(line, 0))
+        got.emplace_back(r.begin, r.end);
+      const auto want = FoldedPlaces(sjis, line);
+      found += !want.empty();
+      ASSERT_EQ(got, want) << word << " in " << ::testing::PrintToString(line);
+      ASSERT_EQ(m->Holds(line, 0), !want.empty());
+    }
+    EXPECT_GT(found, 100) << word;
   }
 }
 
