@@ -234,25 +234,24 @@ class SjisTable {
   bool plain_leads_ = false;
 };
 
-// Appends the UTF-8 form of the text, each byte that does not convert
-// as one U+FFFD, writing through a pointer into room made ahead: the
-// table's room() a byte and a form's whole entry past the last.
-// `odd(utf8, rest, out)` appends the forms that hold a control byte,
-// `rest` the text after it; null to take them as they are.
-// True when the text is printable ASCII (0x20 to 0x7E) alone, eight
-// bytes looked at at once: a byte below 0x20 borrows into its high bit,
-// and so does the 0 that a DEL leaves after the XOR, no lower byte
-// borrowing before the first such one.
-bool PrintableAscii(std::string_view text) {
+// The high bit of each of the eight bytes at p that is not printable
+// ASCII (0x20 to 0x7E), and maybe of bytes after the first such one: a
+// byte below 0x20 borrows into its high bit, and so does the 0 that a
+// DEL leaves after the XOR, no lower byte borrowing before the first.
+std::uint64_t NotPrintableBits(const char* p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::uint64_t x = 0;
+  std::memcpy(&x, p, sizeof x);
+  const std::uint64_t del = x ^ (0x7F * kOnes);
+  return ((x - 0x20 * kOnes) | x | (del - kOnes)) & kHigh;
+}
+
+// True when the text is printable ASCII alone, eight bytes at a time.
+bool PrintableAscii(std::string_view text) {
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, text.data() + i, sizeof x);
-    const std::uint64_t del = x ^ (0x7F * kOnes);
-    if ((((x - 0x20 * kOnes) | x | (del - kOnes)) & kHigh) != 0) return false;
-  }
+  for (; i + 8 <= text.size(); i += 8)
+    if (NotPrintableBits(text.data() + i) != 0) return false;
   for (; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x20 || c >= 0x7F) return false;
@@ -260,6 +259,11 @@ bool PrintableAscii(std::string_view text) {
   return true;
 }
 
+// Appends the UTF-8 form of the text, each byte that does not convert
+// as one U+FFFD, writing through a pointer into room made ahead: the
+// table's room() a byte and a form's whole entry past the last.
+// `odd(utf8, rest, out)` appends the forms that hold a control byte,
+// `rest` the text after it; null to take them as they are.
 template <bool kPlainLeads, typename Odd>
 void ConvertForms(const SjisTable& table, std::string_view sjis,
                   std::string* out, const Odd* odd);
@@ -279,20 +283,14 @@ void Convert(const SjisTable& table, std::string_view sjis, std::string* out,
 }
 
 // How many bytes at p (eight of them readable) are printable ASCII
-// before the first that is not, by the borrows of PrintableAscii: the
-// lowest byte that borrows is the first such one.
+// before the first that is not: the lowest bit of NotPrintableBits is
+// that byte's.
 std::size_t PrintableAsciiRun(const char* p) {
   if constexpr (std::endian::native != std::endian::little) {
     const auto c = static_cast<unsigned char>(*p);
     return c >= 0x20 && c < 0x7F ? 1 : 0;
   } else {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    std::uint64_t x = 0;
-    std::memcpy(&x, p, sizeof x);
-    const std::uint64_t del = x ^ (0x7F * kOnes);
-    const std::uint64_t stops =
-        ((x - 0x20 * kOnes) | x | (del - kOnes)) & kHigh;
+    const std::uint64_t stops = NotPrintableBits(p);
     return stops == 0 ? 8
                       : static_cast<std::size_t>(std::countr_zero(stops)) / 8;
   }

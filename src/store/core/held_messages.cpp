@@ -127,7 +127,6 @@ void HeldMessages::Index() {
 
 void HeldMessages::Sort() {
   if (!sorted_.Take(&blocks_, count_)) return;  // kept as they are
-  blocks_.clear();
   count_ = indexed_ = 0;
   slots_.reset();
   slot_count_ = 0;

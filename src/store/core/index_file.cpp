@@ -144,11 +144,8 @@ bool WriteIndexFile(std::string_view index_path, const HeldMessages& held,
   });
   index.WriteBytes(block);
   // Its lines cut short would be the index of no file.
-  if (!read) {
-    index.Close();
-    return false;
-  }
-  return index.Close();
+  const bool closed = index.Close();
+  return read && closed;
 }
 
 bool ReadHeldMessages(std::string_view accumulation_path, KeyRule rule,

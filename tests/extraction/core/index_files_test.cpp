@@ -43,13 +43,7 @@ TEST(IndexFiles, WrittenOnceTheyHoldWhatEveryScanWrote) {
   // "NEW" mode empties the file the entry before it built OTH.IDX of;
   // the mail file is changed between two days (read again); day 4 is
   // day 1 again (all skipped).
-  struct Entry {
-    int (*run)(const ScanSetup&, std::string_view, std::string_view,
-               ScanReport*);
-    std::string line;
-    std::string file;
-  };
-  const Entry entries[] = {
+  const EntryRun entries[] = {
       {&ExtractMail, "T," + kSender + ",MAILyymm.ADD,ADD", "MAIL9506.ADD"},
       {&ExtractBoardMessages, "1,T,K,B1yymm.ADD,ADD", "B19506.ADD"},
       {&ExtractBoardMessages, "2,T,title,B2yymm.ADD,ADD", "B29506.ADD"},
@@ -71,7 +65,7 @@ TEST(IndexFiles, WrittenOnceTheyHoldWhatEveryScanWrote) {
       for (ScanWorkspace* ws : {&each, &once})
         ws->WriteAcc("MAIL9506.ADD", ws->Acc("MAIL9506.ADD") + MailHeader() +
                                          "#9 by hand\r\nx\r\ny\r\n");
-    for (const Entry& e : entries) {
+    for (const EntryRun& e : entries) {
       SCOPED_TRACE(std::to_string(day) + " " + e.line);
       ScanReport a;
       ScanReport b;

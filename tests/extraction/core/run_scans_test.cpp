@@ -16,6 +16,7 @@
 #include "extraction/core/scan_fixture.h"
 #include "settings/core/profile.h"
 #include "settings/core/settings.h"
+#include "support/core/lcg.h"
 
 namespace zv::test {
 namespace {
@@ -24,11 +25,7 @@ namespace {
 // again, with quoted numbers, long lines cut where a "#" stands, and
 // every kind of line end.
 std::string RandomLog(std::uint64_t seed, std::size_t size) {
-  std::uint64_t state = seed;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  Lcg next{seed};
   const std::string ends[] = {"\r\n", "\r\n", "\n", "\r\r\n"};
   auto end = [&] { return ends[next(4)]; };
   const std::string words[] = {"K", "title", "x", "b"};

@@ -28,6 +28,14 @@ inline std::string OtherHeader() {
   return "---<<Other06/12/95>>--- Selecting Text ---------------\r\n";
 }
 
+// A keyword entry as a scan runs it: the scan, its entry line, and the
+// accumulation file it writes that month.
+struct EntryRun {
+  int (*run)(const ScanSetup&, std::string_view, std::string_view, ScanReport*);
+  std::string line;
+  std::string file;
+};
+
 // A start-up workspace: capture log "LOG", accumulation directory "acc",
 // work directory "work".
 class ScanWorkspace {

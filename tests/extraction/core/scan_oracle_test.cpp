@@ -9,6 +9,7 @@
 #include "extraction/core/index_cache.h"
 #include "extraction/core/scan_fixture.h"
 #include "extraction/core/scan_fuzz_case.h"
+#include "support/core/lcg.h"
 #include "support/core/write_budget.h"
 
 namespace zv::test {
@@ -19,11 +20,7 @@ namespace {
 // LFs, lone CRs and stray 0x1A bytes, with numbers that climb past
 // every digit count.
 std::string OracleLog(std::size_t size, std::uint64_t seed = 77) {
-  std::uint64_t state = seed;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  Lcg next{seed};
   const std::string ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r\r\n"};
   auto end = [&] { return ends[next(5)]; };
   std::string log;
@@ -147,13 +144,7 @@ TEST(ScanOracle, DatedRunsSharingAnIndexCacheStoreTheSameBytes) {
     logs.push_back(OracleLog(300 * 1000, day).substr(0, 300 * 1000));
   logs[2] += "#99999999 K\r\nlast line without end";
   logs[3] = logs[0];
-  struct Entry {
-    int (*run)(const ScanSetup&, std::string_view, std::string_view,
-               ScanReport*);
-    std::string line;
-    std::string file;
-  };
-  const Entry entries[] = {
+  const EntryRun entries[] = {
       {&ExtractMail, "T," + kSender + ",MAILyymm.ADD,ADD", "MAIL9506.ADD"},
       {&ExtractBoardMessages, "1,T,K,Byymm.ADD,ADD", "B9506.ADD"},
       {&ExtractBoardMessages, "2,T,title,Byymm.ADD,ADD", "B9506.ADD"},
@@ -170,7 +161,7 @@ TEST(ScanOracle, DatedRunsSharingAnIndexCacheStoreTheSameBytes) {
     cached.WriteLog(logs[day]);
     const std::string date = "06/0" + std::to_string(day + 1) + "/95";
     plain.setup.system_date = cached.setup.system_date = date;
-    for (const Entry& e : entries) {
+    for (const EntryRun& e : entries) {
       SCOPED_TRACE(date + " " + e.line);
       ScanReport a;
       ScanReport b;

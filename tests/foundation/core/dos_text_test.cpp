@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/core/file_size_limit.h"
+#include "support/core/lcg.h"
 #include "support/core/temp_dir.h"
 #include "support/core/write_budget.h"
 
@@ -37,15 +38,7 @@ Read ReadAll(const std::string& path, std::size_t max_piece) {
 }
 
 using Pieces = std::vector<std::string>;
-
-// Numbers below a bound, the same run for the same seed.
-struct Lcg {
-  std::uint64_t state;
-  std::uint32_t operator()(std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  }
-};
+using test::Lcg;
 
 TEST(DosTextReader, LineEndsAndEndOfFileMarks) {
   struct Case {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/core/lcg.h"
+
 namespace zv {
 namespace {
 
@@ -49,11 +51,7 @@ std::size_t Expected(const std::string& raw,
 }
 
 std::string RandomText(std::uint64_t seed, std::size_t size) {
-  std::uint64_t state = seed;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  test::Lcg next{seed};
   const char bytes[] = {'\r', '\n', '#', '\x83', '\x94', 'a', ' '};
   std::string text;
   while (text.size() < size) {
@@ -234,9 +232,9 @@ TEST(PieceScan, FindNeedleAsFindOverRandomTexts) {
     for (char& c : needle) c = static_cast<char>('a' + next(letters));
     if (next(4) == 0) needle[0] = '\x94';
     const std::size_t want = std::string_view(text).find(needle);
-    ASSERT_EQ(FindNeedle(text.data(), text.size(), needle.data(),
-                         needle.size()),
-              want == std::string_view::npos ? text.size() : want)
+    ASSERT_EQ(
+        FindNeedle(text.data(), text.size(), needle.data(), needle.size()),
+        want == std::string_view::npos ? text.size() : want)
         << text << " " << needle;
   }
   EXPECT_EQ(FindNeedle("abc", 3, "", 0), 0u);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/core/lcg.h"
 #include "support/core/temp_dir.h"
 
 namespace zv {
@@ -20,11 +21,7 @@ namespace {
 // Lines of every length around a piece's, with CR LF, lone LF and CR CR
 // LF ends, "#" lines among them, and the closing 0x1A marks.
 std::string MixedText(std::uint64_t seed, std::size_t size) {
-  std::uint64_t state = seed;
-  auto next = [&state](std::uint32_t below) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<std::uint32_t>(state >> 33) % below;
-  };
+  test::Lcg next{seed};
   const char* const ends[] = {"\r\n", "\r\n", "\n", "\r\r\n"};
   std::string text;
   while (text.size() < size) {
