@@ -349,7 +349,7 @@ class DosTextWriter {
   // every piece a DosTextReader gives: no search for the others.
   bool WritePiece(std::string_view text) {
     const std::size_t n = text.size();
-    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ || faults_)
+    if (n == 0 || n >= limit_ - used_ || !file_ || failed_ || faults_)
       return WriteInParts(text);
     char* const out = buffer_.data() + used_;
     if (text[n - 1] != '\n') {
@@ -367,7 +367,7 @@ class DosTextWriter {
   // end): no search for one.
   bool WriteLineOf(std::string_view text) {
     const std::size_t n = text.size();
-    if (n + 2 > buffer_.size() - used_ || !file_ || failed_ || faults_)
+    if (n + 2 > limit_ - used_ || !file_ || failed_ || faults_)
       return WriteLine(text);
     char* const out = buffer_.data() + used_;
     std::memcpy(out, text.data(), n);
@@ -415,8 +415,16 @@ class DosTextWriter {
   }
 
   std::FILE* file_ = nullptr;
+  // Handed to the file only full, at a file offset that is a multiple
+  // of its size: every write then fills whole pages of the file, which
+  // costs the system a good deal less than writes that start and end
+  // inside pages (a short first one brings an appended file there).
+  void AlignTo(std::uint64_t length) {
+    limit_ = buffer_.size() - static_cast<std::size_t>(length % buffer_.size());
+  }
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::size_t limit_ = 0;  // the bytes the buffer takes before it is written
   bool failed_ = false;
   int error_ = 0;
   WriteFaults* faults_ = nullptr;

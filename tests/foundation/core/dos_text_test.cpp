@@ -537,6 +537,67 @@ TEST(DosTextWriter, EveryLineEndBecomesCrLfThroughTheBuffer) {
   }
 }
 
+TEST(DosTextWriter, AppendsWholeBlocksFromAnyLengthAndSplitsNoByte) {
+  // The buffer goes to the file full, the first time only as much as
+  // brings the file to a multiple of the buffer: while the writer is
+  // open the file is as long as it was, or a multiple of 64 KiB; pieces
+  // cut at that boundary come out whole.
+  constexpr std::uint64_t kBlock = 64 * 1024;
+  const std::uint64_t starts[] = {0, 1, 4095, kBlock - 1, kBlock, kBlock + 7};
+  Lcg next{2121};
+  for (const std::uint64_t start : starts) {
+    SCOPED_TRACE(start);
+    test::TempDir dir;
+    std::string expected(start, 'o');
+    dir.Write("A.ADD", expected);
+    DosTextWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("A.ADD"), WriteMode::kAppend));
+    while (expected.size() < start + 3 * kBlock) {
+      const std::string text(next(150), static_cast<char>('a' + next(26)));
+      switch (next(4)) {
+        case 0:
+          ASSERT_TRUE(writer.WritePiece(text + "\n"));
+          expected += text + "\r\n";
+          break;
+        case 1:
+          ASSERT_TRUE(writer.WriteLineOf(text));
+          expected += text + "\r\n";
+          break;
+        case 2:
+          ASSERT_TRUE(writer.WriteBytes(text + "\r\n"));
+          expected += text + "\r\n";
+          break;
+        default:
+          ASSERT_TRUE(writer.WritePiece(text));
+          expected += text;
+      }
+      struct stat st {};
+      ASSERT_EQ(0, ::stat(dir.File("A.ADD").c_str(), &st));
+      const auto size = static_cast<std::uint64_t>(st.st_size);
+      ASSERT_TRUE(size == start || size % kBlock == 0) << size;
+      ASSERT_LE(size, expected.size());
+    }
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(expected, dir.Read("A.ADD"));
+  }
+  // Emptied, the file is written in whole blocks from its start.
+  test::TempDir dir;
+  dir.Write("B.ADD", std::string(333, 'o'));
+  DosTextWriter writer;
+  ASSERT_TRUE(writer.Open(dir.File("B.ADD"), WriteMode::kAppend));
+  ASSERT_TRUE(writer.Write("gone\n"));
+  ASSERT_TRUE(writer.Empty());
+  const std::string line(99, 'e');
+  for (int i = 0; i < 700; ++i) ASSERT_TRUE(writer.WriteLine(line));
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(dir.File("B.ADD").c_str(), &st));
+  EXPECT_EQ(kBlock, static_cast<std::uint64_t>(st.st_size));
+  ASSERT_TRUE(writer.Close());
+  std::string want;
+  for (int i = 0; i < 700; ++i) want += line + "\r\n";
+  EXPECT_EQ(want, dir.Read("B.ADD"));
+}
+
 TEST(DosTextWriter, AFailedWriteKeepsWhatCameBeforeItAndNothingAfter) {
   test::TempDir dir;
   DosTextWriter writer;
