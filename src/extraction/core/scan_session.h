@@ -76,13 +76,18 @@ inline bool IsGreaterNumber(std::string_view line, std::string_view last) {
 }
 
 // A prompt of the BBS service: it ends a message and is never stored.
-// Both prompts begin with a lead byte no number line or ASCII text has:
-// the others are told at once.
+// Both prompts begin with a character no number line or ASCII text has:
+// the others, and body lines of other katakana and kanji, are told by
+// their first two bytes.
 bool StartsWithPrompt(std::string_view line);
 inline bool IsPromptLine(std::string_view line) {
-  if (line.empty()) return false;
-  const auto lead = static_cast<unsigned char>(line[0]);
-  return (lead == 0x83 || lead == 0x94) && StartsWithPrompt(line);
+  constexpr std::string_view a = sjis::kPromptCommand;
+  constexpr std::string_view b = sjis::kPromptNumberOrCommand;
+  static_assert(a.size() <= b.size());
+  if (line.size() < a.size()) return false;
+  return ((line[0] == a[0] && line[1] == a[1]) ||
+          (line[0] == b[0] && line[1] == b[1])) &&
+         StartsWithPrompt(line);
 }
 
 // The shape of a number line: its first word with every run of digits,

@@ -64,6 +64,7 @@ bool DosTextReader::Open(std::string_view path) {
   refills_ = 0;
   text_known_ = 0;
   quiet_until_ = clear_to_ = 0;
+  found_at_clear_ = false;
   return true;
 }
 
@@ -76,6 +77,7 @@ bool DosTextReader::Seek(std::uint64_t offset) {
   at_end_ = false;
   failed_ = false;
   quiet_until_ = clear_to_ = 0;
+  found_at_clear_ = false;
   return true;
 }
 

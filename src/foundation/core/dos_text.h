@@ -163,10 +163,12 @@ class DosTextReader {
         at_end_ ? end_ : (end_ > max_piece_ ? end_ - max_piece_ : 0);
     if (pos_ >= stop) return;
     // The needle's next occurrence is looked for once, not at each call
-    // on the way to it.
-    if (base_ + pos_ >= clear_to_) {
+    // on the way to it, nor again once the position has come to it.
+    const std::uint64_t position = base_ + pos_;
+    if (position > clear_to_ || (position == clear_to_ && !found_at_clear_)) {
       std::size_t at = pos_ + FindNeedle(data_ + pos_, end_ - pos_,
                                          needle.data(), needle.size());
+      found_at_clear_ = at != end_;
       if (at == end_) at -= std::min(end_ - pos_, needle.size() - 1);
       clear_to_ = base_ + at;
     }
@@ -315,6 +317,7 @@ class DosTextReader {
   // what it could; from the position to the second no needle starts.
   std::uint64_t quiet_until_ = 0;
   std::uint64_t clear_to_ = 0;
+  bool found_at_clear_ = false;  // a needle starts at clear_to_
 };
 
 enum class WriteMode { kCreate, kAppend };
