@@ -180,6 +180,7 @@ inline constexpr PieceLeads kBoundaryLeads{
 struct HeldPiece {
   std::string_view content;
   bool line_end = false;
+  std::uint64_t offset = 0;  // in the log
 };
 
 class ScanSession {
@@ -214,8 +215,20 @@ class ScanSession {
   // The piece Next gave last, kept in the block read: valid while the
   // scan does not wait (Waits) for the next block.
   HeldPiece Hold(const TextPiece& piece) const {
-    return {log_.Content(piece), piece.line_end};
+    return {log_.Content(piece), piece.line_end, piece.offset};
   }
+  // Looking ahead for the duplicate test, with no search of its own:
+  // where the pass over the pieces found the next keyword (0: none
+  // known), and the whole lines up to it (DosTextReader::LinesToNeedle);
+  // the fetch of a key's place in the held keys started, for a test
+  // that comes a little later. Each test is a cache miss, which the
+  // fetch lets overlap with the work on the pieces before it.
+  using LineAhead = DosTextReader::LineAhead;
+  std::uint64_t KeywordFound() const { return log_.NeedleFound(); }
+  bool LinesToKeyword(LineAhead* lines, std::size_t count) const {
+    return log_.LinesToNeedle(keyword_.size(), lines, count);
+  }
+  void PrefetchHeld(const MessageKey& key) const { held_->Prefetch(key); }
   // Passes over the pieces that change nothing outside a message: all
   // but those that begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }

@@ -181,6 +181,49 @@ class DosTextReader {
     const std::size_t mark = LastPieceBefore(pos_, line, is_mark);
     if (mark != line) pos_ = mark;
   }
+  // Looking ahead, with no search of its own: the file offset where
+  // SkipToLastMarkBefore found the needle's next occurrence, while the
+  // position has not passed it; 0 when it knows of none.
+  std::uint64_t NeedleFound() const {
+    return found_at_clear_ && base_ + pos_ <= clear_to_ ? clear_to_ : 0;
+  }
+  // A line ahead of the position that Next gives as one piece: its
+  // text without the line end, in the buffer, and its file offset.
+  struct LineAhead {
+    std::string_view content;
+    std::uint64_t offset = 0;
+  };
+  // Fills lines[0, count) with the whole lines that end with the line
+  // of that occurrence of a needle of needle_size bytes, in their order:
+  // false unless each lies in the buffer at or after the position, is
+  // one piece as Next cuts it, and the last one's text holds the
+  // needle. The pieces Next gives need not be these lines: a caller
+  // takes a line for a piece only where offset and length are the same
+  // (the same bytes of the file).
+  bool LinesToNeedle(std::size_t needle_size, LineAhead* lines,
+                     std::size_t count) const {
+    const std::uint64_t found = NeedleFound();
+    if (found == 0 || count == 0) return false;
+    const auto at = static_cast<std::size_t>(found - base_);
+    std::size_t lf = FindLineFeed(at, end_);
+    if (lf == end_) return false;
+    // Back to the LF before the first line, which may be the byte just
+    // before the position.
+    const std::size_t floor = pos_ > 0 ? pos_ - 1 : 0;
+    for (std::size_t i = count; i-- > 0;) {
+      const std::size_t before = FindLastLineFeed(floor, lf);
+      if (before == lf) return false;
+      const std::size_t start = before + 1;
+      std::size_t content_end = lf;
+      if (content_end > start && data_[content_end - 1] == '\r') --content_end;
+      if (content_end - start + 1 > max_piece_) return false;
+      if (i + 1 == count && at + needle_size > content_end) return false;
+      lines[i] = {std::string_view(data_ + start, content_end - start),
+                  base_ + start};
+      lf = before;
+    }
+    return true;
+  }
   // Whether bytes that SkipPieces returned last hold a LF without a CR
   // before it (one at their start counts): they need a CR added to be
   // written as a DOS text holds them.

@@ -343,6 +343,71 @@ TEST(DosTextReader, KeyFirstPassesOnlyOverPiecesWithoutTheNeedle) {
   }
 }
 
+TEST(DosTextReader, LinesToTheNeedleFoundAreThePiecesNextGivesThere) {
+  // Looking ahead from where the key-first pass found the needle: the
+  // lines up to it, where they are given, are whole pieces of the model
+  // one after another, at or after the position, the last holding the
+  // needle where it next stands; lines longer than a piece, lone LFs
+  // and a needle at a line's end next to its CR are met on the way.
+  Lcg next{777};
+  std::string bytes;
+  while (bytes.size() < 700 * 1000) {
+    const std::uint32_t length = next(8) == 0 ? 120 + next(200) : next(40);
+    std::string line(length, 'x');
+    if (next(4) == 0) line.insert(next(length + 1), "KEY");
+    if (next(9) == 0) line[0] = 'M';
+    bytes += line + (next(6) == 0 ? "\n" : "\r\n");
+  }
+  test::TempDir dir;
+  dir.Write("T.LOG", bytes);
+  const Read want = Model(bytes, kTextPieceLength);
+  const std::string needle = "KEY";
+  const auto is_mark = [](std::string_view rest) { return rest[0] == 'M'; };
+  DosTextReader reader(kTextPieceLength);
+  ASSERT_TRUE(reader.Open(dir.File("T.LOG")));
+  std::uint64_t looked_at = 0;
+  std::size_t given = 0;
+  std::size_t refused = 0;
+  TextPiece piece;
+  for (;;) {
+    reader.SkipToLastMarkBefore(needle, is_mark);
+    const std::uint64_t found = reader.NeedleFound();
+    if (found != 0 && found != looked_at) {
+      looked_at = found;
+      ASSERT_EQ(bytes.find(needle, reader.position()), found);
+      DosTextReader::LineAhead lines[3];
+      if (!reader.LinesToNeedle(needle.size(), lines, 3)) {
+        ++refused;
+      } else {
+        ++given;
+        const DosTextReader::LineAhead& last = lines[2];
+        ASSERT_GE(found, last.offset);
+        ASSERT_LE(found + needle.size(), last.offset + last.content.size());
+        std::size_t before = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+          SCOPED_TRACE(lines[i].offset);
+          ASSERT_GE(lines[i].offset, reader.position());
+          const auto at = static_cast<std::size_t>(
+              std::lower_bound(want.offsets.begin(), want.offsets.end(),
+                               lines[i].offset) -
+              want.offsets.begin());
+          ASSERT_LT(at, want.offsets.size());
+          ASSERT_EQ(want.offsets[at], lines[i].offset);
+          ASSERT_TRUE(want.line_ends[at]);
+          ASSERT_EQ(want.pieces[at], std::string(lines[i].content) + "\n");
+          if (i > 0) {
+            ASSERT_EQ(at, before + 1);
+          }
+          before = at;
+        }
+      }
+    }
+    if (!reader.Next(&piece)) break;
+  }
+  EXPECT_GT(given, 1000u);
+  EXPECT_GT(refused, 100u);
+}
+
 TEST(PieceScan, FindLastMarkedOverEveryRange) {
   const std::uint64_t bits[3] = {0x8000000000000001u, 0, 0x10u};
   auto naive = [&](std::size_t from, std::size_t limit) {
