@@ -50,11 +50,11 @@ class ThirdLineLoop final : public ScanLoop {
         second_ = scan.Hold(next);
         continue;
       }
-      if (line_ == 3 && (Guessed(next) || scan.Contains(piece))) {
+      const bool guessed = line_ == 3 && Guessed(next);
+      if (line_ == 3 && (guessed || scan.Contains(piece))) {
         const MessageKey key =
-            Guessed(next)
-                ? ahead_key_
-                : FirstLinesKey(first_.content, second_.content, piece);
+            guessed ? ahead_key_
+                    : FirstLinesKey(first_.content, second_.content, piece);
         if (!scan.Holds(key)) {
           scan.BeginMessage(key);
           scan.WriteNumberLine(first_);
