@@ -1,7 +1,5 @@
 #include "store/core/title_lines.h"
 
-#include <algorithm>
-
 #include "foundation/core/dos_text.h"
 #include "foundation/core/sjis_find.h"
 #include "resources/core/sjis_texts.h"
@@ -77,13 +75,13 @@ std::string TitleListLine(const TitleParts& parts) {
 
 void AppendTitleListLine(const TitleParts& parts, std::string* out) {
   const std::size_t start = out->size();
+  out->resize(start + parts.token.size() + parts.who.size() +
+              parts.title.size() + 2);
+  char* w = out->data() + start;
   for (const std::string* field : {&parts.token, &parts.who, &parts.title}) {
-    if (field != &parts.token) *out += kTab;
-    const std::size_t at = out->size();
-    out->append(*field);
+    if (field != &parts.token) *w++ = kTab;
     // 0x09 is never the second byte of a Shift-JIS character.
-    std::replace(out->begin() + static_cast<std::ptrdiff_t>(at), out->end(),
-                 kTab, ' ');
+    for (const char c : *field) *w++ = c == kTab ? ' ' : c;
   }
   const std::string_view line = std::string_view(*out).substr(start);
   out->resize(start + CutSjis(line, kListLineMax).size());
@@ -246,7 +244,7 @@ void ScanTitleViews(Pieces& pieces, std::string_view header_prefix,
       parts.title.clear();
       mark = pieces.MarkOf(before);
     }
-    if (p.starts_with(sjis::kTitleMark) && state == 1) {
+    if (state == 1 && p.starts_with(sjis::kTitleMark)) {
       parts.who = ParenWord(p);
       std::string_view title;
       bool title_header = false;
@@ -257,11 +255,11 @@ void ScanTitleViews(Pieces& pieces, std::string_view header_prefix,
       }
       continue;
     }
-    if (p.starts_with(sjis::kSenderMark) && state == 1) {
+    if (state == 1 && p.starts_with(sjis::kSenderMark)) {
       parts.who = UpToLineEnd(p.substr(sjis::kSenderMark.size()));
       state = 2;
     }
-    if (p.starts_with(sjis::kDocumentNameMark) && state == 2) {
+    if (state == 2 && p.starts_with(sjis::kDocumentNameMark)) {
       parts.title = UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
       state = 0;
       if (!take(parts, mark)) return;
