@@ -232,6 +232,25 @@ TEST(TitleFileScan, PassingOverQuietPiecesListsWhatReadingEachDoes) {
   }
 }
 
+// A title line that begins with "#" and a "#" line after it: the line
+// still starts at its number line, and is read again there.
+TEST(TitleFileScan, TitleOfANumberSignStartsAtTheNumberLine) {
+  TempDir dir;
+  const std::string header = "---<<Message06/12/95" + kMark + "\r\n";
+  dir.Write("T.ADD",
+            header + "#5 x\r\n" + kTitle + "(A)\r\n#title\r\n" + "#body\r\n");
+  const std::string path = dir.File("T.ADD");
+  const std::vector<Listed> want = {{{"#5", "A", "#title"}, header.size(), 1}};
+  EXPECT_EQ(Passing(path, "---<<Message"), want);
+  EXPECT_EQ(PieceByPiece(path, "---<<Message"), want);
+  TitleList list;
+  list.source = path;
+  list.header_prefix = "---<<Message";
+  const auto again = ReadTitleAt(list, header.size() << 2 | 1);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ((Listed{*again, header.size(), 1}), want[0]);
+}
+
 // The take ends the reading: no line after the one it refused.
 TEST(TitleFileScan, StopsWhenTakeRefuses) {
   TempDir dir;
