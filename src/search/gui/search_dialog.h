@@ -5,9 +5,6 @@
 // fields and "表示" from the result list.
 #pragma once
 
-#include <vector>
-
-#include "search/core/search_run.h"
 #include "ui-support/gui/dialog_builder.h"
 
 namespace zv {
@@ -16,13 +13,13 @@ struct Settings;
 
 namespace zv::gui {
 
+class SearchResultModel;
+
 class SearchDialog : public TemplateDialog {
   Q_OBJECT
  public:
   // Searches the accumulation directory of `settings`.
   SearchDialog(const Settings& settings, QWidget* owner);
-
-  const std::vector<SearchResult>& results() const { return results_; }
 
  protected:
   void OnInit() override;
@@ -34,7 +31,7 @@ class SearchDialog : public TemplateDialog {
   void ShowChosen();
 
   const Settings& settings_;
-  std::vector<SearchResult> results_;
+  SearchResultModel* results_ = nullptr;
 };
 
 // Runs the dialog on the caller's settings record by the modal
