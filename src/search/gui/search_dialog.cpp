@@ -2,10 +2,16 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "search/core/search_run.h"
 #include "search/core/search_templates.h"
@@ -46,6 +52,23 @@ bool ReadMonth(const QLineEdit* field, std::optional<int>* month) {
   if (text.isEmpty()) return true;
   *month = ParseYymm(text.toStdString());
   return month->has_value();
+}
+
+// Runs `work` on a thread of its own while the window thread keeps
+// drawing, calling `tick` every tenth of a second; the user's input
+// waits until it has ended, as it would for work on the window thread.
+void RunWhileDrawing(const std::function<void()>& work,
+                     const std::function<void()>& tick) {
+  QEventLoop loop;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, &loop, tick);
+  ticks.start(100);
+  std::thread worker([&] {
+    work();
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
 }
 
 }  // namespace
@@ -105,6 +128,7 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SearchDialog::Search() {
+  if (searching_) return;  // asked again by an event of its own run
   ArchiveQuery query;
   // The items after "全部", in order.
   constexpr KeywordSet kKinds[] = {KeywordSet::kMail, KeywordSet::kBoard,
@@ -123,13 +147,15 @@ void SearchDialog::Search() {
     ShowMessageBox(this, Notice("検索語が正しくありません"));
     return;
   }
+  searching_ = true;
   // The last list goes first: its memory is not kept through the search.
   results_->Show({});
+  ControlAs<QPushButton>(1)->setEnabled(false);
   setCursor(Qt::WaitCursor);
   SearchRecords found;
-  const SearchReport report =
-      found.Search(settings_, query, *words, DefaultSearchJobs());
+  const SearchReport report = SearchShowingProgress(query, *words, &found);
   unsetCursor();
+  searching_ = false;
   results_->Show(std::move(found));
   const int count = results_->rowCount();
   auto* list = ControlAs<QListView>(kSearchResults);
@@ -138,6 +164,27 @@ void SearchDialog::Search() {
   ControlAs<QLabel>(kSearchCount)->setText(QString::number(count) + " 件");
   if (report.no_files) ShowMessageBox(this, NoSearchFilesBox());
   for (const MessageBoxRequest& box : report.errors) ShowMessageBox(this, box);
+}
+
+SearchReport SearchDialog::SearchShowingProgress(const ArchiveQuery& query,
+                                                 const WordMatcher& words,
+                                                 SearchRecords* found) {
+  auto* count = ControlAs<QLabel>(kSearchCount);
+  count->setText("検索中");
+  std::atomic<int> percent{0};
+  SearchReport report;
+  RunWhileDrawing(
+      [&] {
+        report = found->Search(
+            settings_, query, words, DefaultSearchJobs(),
+            [&](std::uint64_t done, std::uint64_t total) {
+              percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+            });
+      },
+      [&] {
+        count->setText(QStringLiteral("検索中 %1%").arg(percent.load()));
+      });
+  return report;
 }
 
 void SearchDialog::ShowChosen() {

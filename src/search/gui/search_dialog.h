@@ -2,9 +2,12 @@
 // message that holds the words, listed as the title list lists its
 // lines; "表示" or a double-click shows the chosen one in a
 // message-display window owned by this dialog. Enter runs "検索" from the
-// fields and "表示" from the result list.
+// fields and "表示" from the result list. The files are searched on
+// threads of their own while the window keeps drawing, its count line
+// telling how far the search is.
 #pragma once
 
+#include "search/core/search_run.h"
 #include "ui-support/gui/dialog_builder.h"
 
 namespace zv {
@@ -13,6 +16,7 @@ struct Settings;
 
 namespace zv::gui {
 
+class SearchRecords;
 class SearchResultModel;
 
 class SearchDialog : public TemplateDialog {
@@ -28,10 +32,15 @@ class SearchDialog : public TemplateDialog {
 
  private:
   void Search();
+  // Into *found, the count line telling how far it is.
+  SearchReport SearchShowingProgress(const ArchiveQuery& query,
+                                     const WordMatcher& words,
+                                     SearchRecords* found);
   void ShowChosen();
 
   const Settings& settings_;
   SearchResultModel* results_ = nullptr;
+  bool searching_ = false;
 };
 
 // Runs the dialog on the caller's settings record by the modal

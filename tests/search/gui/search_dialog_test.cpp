@@ -141,8 +141,26 @@ TEST_F(ArchiveGui, SearchListsManyResultsOfManyFilesInFileOrder) {
   SearchDialog dialog(many.settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
   dialog.ControlAs<QLineEdit>(kSearchWords)->setText("モデム");
-  dialog.Command(kSearchRun);
+  // The window's events are handled while it searches (a search asked
+  // for meanwhile is none): the wait cursor, no list, no "表示".
   auto* list = dialog.ControlAs<QListView>(kSearchResults);
+  bool seen = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    seen = true;
+    EXPECT_EQ(dialog.cursor().shape(), Qt::WaitCursor);
+    EXPECT_TRUE(dialog.ControlAs<QLabel>(kSearchCount)
+                    ->text()
+                    .startsWith(QStringLiteral("検索中")));
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.ControlAs<QPushButton>(1)->isEnabled());
+    dialog.Command(kSearchRun);
+    EXPECT_TRUE(dialog.ControlAs<QLabel>(kSearchCount)
+                    ->text()
+                    .startsWith(QStringLiteral("検索中")));
+  });
+  dialog.Command(kSearchRun);
+  EXPECT_TRUE(seen);
+  EXPECT_NE(dialog.cursor().shape(), Qt::WaitCursor);
   EXPECT_EQ(Items(list), lines);
   EXPECT_EQ(list->currentIndex().row(), 0);
   EXPECT_EQ(dialog.ControlAs<QLabel>(kSearchCount)->text(), "1200 件");
