@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
   std::printf("search_bench: %llu MB in 10 files under %s\n",
               static_cast<unsigned long long>(1000 / scale), dir.c_str());
   std::printf(
-      "  best of 3 side by side; ratio: zorvik-cli search (all "
-      "processors) over the peer\n");
+      "  best of 3 side by side; ratio: zorvik-cli search (its default "
+      "threads) over the peer\n");
   std::printf("  %-34s %8s %8s %9s %9s %9s\n", "", "CPU s", "wall s",
               "peak MiB", "CPU ratio", "wall ratio");
   struct Case {

@@ -150,13 +150,7 @@ class ListOutput {
       }
       // Field by field: a TAB is kept, and no control byte's fate hangs
       // on the byte after it but a CR's before a LF, which none holds.
-      for (std::size_t tab; (tab = line.find('\t')) != std::string_view::npos;
-           line.remove_prefix(tab + 1)) {
-        AppendTerminalText(line.substr(0, tab), KeptControls::kTabAndLineEnds,
-                           &out_);
-        out_ += '\t';
-      }
-      AppendTerminalText(line, KeptControls::kTabAndLineEnds, &out_);
+      AppendTerminalFields(line, KeptControls::kTabAndLineEnds, &out_);
     }
     out_ += '\n';
     if (out_.size() >= kFlushAt) Flush();

@@ -32,7 +32,7 @@ constexpr const char* kSearchUsageHead =
     "  --exact       match the bytes of each word, nothing folded\n"
     "  --raw         print the Shift-JIS bytes unchanged\n"
     "  --jobs N      search N parts of the files at once (default: one per\n"
-    "                processor); the output stays in file order\n";
+    "                processor, at most 8); the output stays in file order\n";
 
 constexpr const char* kSearchUsageTail =
     "\n"

@@ -259,6 +259,30 @@ bool PrintableAscii(std::string_view text) {
   return true;
 }
 
+// True when the text is printable ASCII and TABs alone: each TAB is
+// taken for a blank (0x09 | 0x20 is printable) where an exact test for
+// a zero byte of x ^ TABs finds it.
+bool PrintableAsciiOrTabs(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, text.data() + i, sizeof x);
+    const std::uint64_t t = x ^ ('\t' * kOnes);
+    const std::uint64_t tabs = ~(((t & kLow) + kLow) | t | kLow);
+    x |= tabs >> 2;
+    char bytes[sizeof x];
+    std::memcpy(bytes, &x, sizeof x);
+    if (NotPrintableBits(bytes) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 || c >= 0x7F) && c != '\t') return false;
+  }
+  return true;
+}
+
 // Appends the UTF-8 form of the text, each byte that does not convert
 // as one U+FFFD, writing through a pointer into room made ahead: the
 // table's room() a byte and a form's whole entry past the last.
@@ -437,6 +461,23 @@ void AppendTerminalText(std::string_view sjis, KeptControls kept,
     AppendReplacingControls(utf8, kept, lf_after, to);
   };
   Convert(table, sjis, out, &odd);
+}
+
+void AppendTerminalFields(std::string_view sjis, KeptControls kept,
+                          std::string* out) {
+  const SjisTable& table = SjisTable::Instance();
+  // Numbers, tokens, ASCII names and the TABs between them: their own
+  // forms, as each field alone gives them.
+  if (table.ok() && table.ascii_as_is() && PrintableAsciiOrTabs(sjis)) {
+    out->append(sjis);
+    return;
+  }
+  for (std::size_t tab; (tab = sjis.find('\t')) != std::string_view::npos;
+       sjis.remove_prefix(tab + 1)) {
+    AppendTerminalText(sjis.substr(0, tab), kept, out);
+    *out += '\t';
+  }
+  AppendTerminalText(sjis, kept, out);
 }
 
 std::string SjisToTerminalText(std::string_view sjis, KeptControls kept) {

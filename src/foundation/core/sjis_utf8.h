@@ -70,6 +70,11 @@ std::string SjisToTerminalText(
 // The same, appended to *out in one pass.
 void AppendTerminalText(std::string_view sjis, KeptControls kept,
                         std::string* out);
+// The same for each field of a line of TAB-divided fields alone, a TAB
+// between them: a lead byte at a field's end never takes the TAB after
+// it, and no control byte's fate hangs on the field after it.
+void AppendTerminalFields(std::string_view sjis, KeptControls kept,
+                          std::string* out);
 
 // Stored text as exported and searched: TAB and LF kept, nothing else.
 inline std::string SjisToSafeUtf8(std::string_view sjis) {

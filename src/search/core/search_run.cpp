@@ -240,35 +240,43 @@ class OrderedOutput {
 
  private:
   struct Pending {
-    std::string text;
+    std::vector<std::string> texts;  // kept in the order given
+    std::size_t kept = 0;            // their bytes
     std::FILE* spill = nullptr;
     bool no_spill = false;  // no temporary file could be made
   };
 
   // Keeps the text of span f, not the head when it was asked; false when
-  // f is the head by now, and the text is still to be written.
+  // f is the head by now, and the text is still to be written. A text
+  // kept in memory is taken as it is, never copied: the searching thread
+  // goes on in an emptied text of those written before.
   bool Keep(std::size_t f, std::string* text) {
     Pending& p = pending_[f];
-    if (!p.spill && !p.no_spill && p.text.size() + text->size() > limit_) {
+    if (!p.spill && !p.no_spill && p.kept + text->size() > limit_) {
       p.spill = std::tmpfile();
       if (p.spill) {
-        Spill(&p, p.text);
-        GiveBack(&p.text);
+        for (std::string& kept : p.texts) {
+          Spill(&p, kept);
+          GiveBack(&kept);
+        }
+        p.texts.clear();
+        p.kept = 0;
       } else {
         p.no_spill = true;
       }
     }
     if (p.spill) {
       Spill(&p, *text);
-    } else if (p.text.size() + text->size() <= limit_) {
-      if (p.text.capacity() < limit_) TakeRoom(&p.text);
-      p.text += *text;
+      text->clear();
+    } else if (p.kept + text->size() <= limit_) {
+      p.kept += text->size();
+      p.texts.push_back(std::move(*text));
+      *text = TakeRoom();
     } else {
       std::unique_lock lock(mutex_);
       turn_.wait(lock, [&] { return head_.load() == f; });
       return false;
     }
-    text->clear();
     return true;
   }
   void Spill(Pending* p, std::string_view text) {
@@ -287,17 +295,24 @@ class OrderedOutput {
       std::fclose(p->spill);
       p->spill = nullptr;
     }
-    if (!p->text.empty()) output_.write(p->text);
-    GiveBack(&p->text);
+    for (std::string& text : p->texts) {
+      output_.write(text);
+      GiveBack(&text);
+    }
+    p->texts.clear();
+    p->kept = 0;
   }
-  // Texts kept are taken from the room of those written before: fresh
-  // memory costs a page fault every 4 KiB, more than the search's output.
-  void TakeRoom(std::string* text) {
+  // An empty text with room: one of those written before where there is
+  // one, since fresh memory costs a page fault every 4 KiB, more than
+  // the search's output.
+  std::string TakeRoom() {
+    std::string text;
     std::lock_guard lock(room_mutex_);
-    if (room_.empty()) return;
-    room_.back().append(*text);
-    text->swap(room_.back());
-    room_.pop_back();
+    if (!room_.empty()) {
+      text.swap(room_.back());
+      room_.pop_back();
+    }
+    return text;
   }
   void GiveBack(std::string* text) {
     std::string kept;
@@ -408,7 +423,13 @@ MessageBoxRequest NoSearchFilesBox() {
 }
 
 int DefaultSearchJobs() {
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  // Past eight threads the search is bound by the memory it reads: on 15
+  // processors, 1 GB of 釣果 in half the messages took 0.17 s with 8 and
+  // 0.15 s with 15, for 0.93 and 1.07 s of CPU (0.83 s with one or four).
+  // The few hundredths of a second more are not worth a seventh more of
+  // the machine; --jobs asks for more.
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                    kMostDefaultSearchJobs);
 }
 
 SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,

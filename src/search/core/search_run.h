@@ -66,7 +66,9 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
                        const WordMatcher& words, const SearchOutput& output,
                        int jobs, const SearchProgress& progress = {});
 
-// The files to search at once by default: the machine's processors.
+// The parts to search at once by default: one per processor, at most
+// kMostDefaultSearchJobs.
+inline constexpr int kMostDefaultSearchJobs = 8;
 int DefaultSearchJobs();
 
 MessageBoxRequest NoSearchFilesBox();

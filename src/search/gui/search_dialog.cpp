@@ -2,20 +2,26 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QTimer>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "search/core/search_run.h"
 #include "search/core/search_templates.h"
+#include "search/gui/search_result_model.h"
 #include "settings/core/settings.h"
-#include "store/core/title_lines.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/info_dialogs.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
 #include "ui-support/gui/sjis_codec.h"
-#include "viewing/gui/list_items.h"
 #include "viewing/gui/stored_message.h"
 
 namespace zv::gui {
@@ -48,6 +54,23 @@ bool ReadMonth(const QLineEdit* field, std::optional<int>* month) {
   return month->has_value();
 }
 
+// Runs `work` on a thread of its own while the window thread keeps
+// drawing, calling `tick` every tenth of a second; the user's input
+// waits until it has ended, as it would for work on the window thread.
+void RunWhileDrawing(const std::function<void()>& work,
+                     const std::function<void()>& tick) {
+  QEventLoop loop;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, &loop, tick);
+  ticks.start(100);
+  std::thread worker([&] {
+    work();
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+}
+
 }  // namespace
 
 SearchDialog::SearchDialog(const Settings& settings, QWidget* owner)
@@ -65,10 +88,11 @@ void SearchDialog::OnInit() {
     ControlAs<QLineEdit>(month)->setMaxLength(4);
     ControlAs<QLineEdit>(month)->setPlaceholderText(QStringLiteral("YYMM"));
   }
-  auto* list = ControlAs<QListWidget>(kSearchResults);
+  auto* list = ControlAs<QListView>(kSearchResults);
   SetListTabStops(list, {45, 85});
-  connect(list, &QListWidget::itemDoubleClicked, this,
-          [this] { Command(1, false); });
+  results_ = new SearchResultModel(this);
+  list->setModel(results_);
+  connect(list, &QListView::doubleClicked, this, [this] { Command(1, false); });
   // Enter runs the search from the fields and shows the chosen message
   // from the result list: the default button follows the focus.
   list->installEventFilter(this);
@@ -96,7 +120,7 @@ bool SearchDialog::OnCommand(int id) {
 }
 
 bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ControlAs<QListWidget>(kSearchResults) &&
+  if (watched == ControlAs<QListView>(kSearchResults) &&
       (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
     ControlAs<QPushButton>(event->type() == QEvent::FocusIn ? 1 : kSearchRun)
         ->setDefault(true);
@@ -104,6 +128,7 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SearchDialog::Search() {
+  if (searching_) return;  // asked again by an event of its own run
   ArchiveQuery query;
   // The items after "全部", in order.
   constexpr KeywordSet kKinds[] = {KeywordSet::kMail, KeywordSet::kBoard,
@@ -122,37 +147,54 @@ void SearchDialog::Search() {
     ShowMessageBox(this, Notice("検索語が正しくありません"));
     return;
   }
-  results_.clear();
+  searching_ = true;
+  // The last list goes first: its memory is not kept through the search.
+  results_->Show({});
+  ControlAs<QPushButton>(1)->setEnabled(false);
   setCursor(Qt::WaitCursor);
-  const SearchReport report =
-      RunSearch(settings_, query, *words,
-                [this](const SearchResult& r) { results_.push_back(r); });
+  SearchRecords found;
+  const SearchReport report = SearchShowingProgress(query, *words, &found);
   unsetCursor();
-  std::vector<std::string> lines;
-  for (const SearchResult& r : results_)
-    lines.push_back(r.header_date + "\t" + BlankTabs(r.token) + "\t" +
-                    BlankTabs(r.title));
-  auto* list = ControlAs<QListWidget>(kSearchResults);
-  FillList(list, lines);
-  if (list->count() > 0) list->setCurrentRow(0);
-  ControlAs<QPushButton>(1)->setEnabled(list->count() > 0);
-  ControlAs<QLabel>(kSearchCount)
-      ->setText(QString::number(results_.size()) + " 件");
+  searching_ = false;
+  results_->Show(std::move(found));
+  const int count = results_->rowCount();
+  auto* list = ControlAs<QListView>(kSearchResults);
+  if (count > 0) list->setCurrentIndex(results_->index(0));
+  ControlAs<QPushButton>(1)->setEnabled(count > 0);
+  ControlAs<QLabel>(kSearchCount)->setText(QString::number(count) + " 件");
   if (report.no_files) ShowMessageBox(this, NoSearchFilesBox());
   for (const MessageBoxRequest& box : report.errors) ShowMessageBox(this, box);
 }
 
+SearchReport SearchDialog::SearchShowingProgress(const ArchiveQuery& query,
+                                                 const WordMatcher& words,
+                                                 SearchRecords* found) {
+  auto* count = ControlAs<QLabel>(kSearchCount);
+  count->setText("検索中");
+  std::atomic<int> percent{0};
+  SearchReport report;
+  RunWhileDrawing(
+      [&] {
+        report = found->Search(
+            settings_, query, words, DefaultSearchJobs(),
+            [&](std::uint64_t done, std::uint64_t total) {
+              percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+            });
+      },
+      [&] {
+        count->setText(QStringLiteral("検索中 %1%").arg(percent.load()));
+      });
+  return report;
+}
+
 void SearchDialog::ShowChosen() {
-  auto* list = ControlAs<QListWidget>(kSearchResults);
-  const int row = list->currentRow();
-  if (row < 0 || row >= static_cast<int>(results_.size())) return;
-  const SearchResult& r = results_[static_cast<std::size_t>(row)];
+  const auto chosen =
+      results_->At(ControlAs<QListView>(kSearchResults)->currentIndex().row());
+  if (!chosen) return;
   // The word as it stands in the message, so that the find bar finds it.
-  QString word;
-  if (!r.matches.empty())
-    word = SjisToQString(std::string_view(r.line).substr(
-        r.matches[0].begin, r.matches[0].end - r.matches[0].begin));
-  ShowStoredMessage(this, settings_, r.file.path, r.token, word);
+  ShowStoredMessage(
+      this, settings_, std::string(chosen->path), chosen->token,
+      chosen->word.empty() ? QString() : SjisToQString(chosen->word));
 }
 
 int OpenSearchDialog(QWidget* owner, const Settings& settings) {

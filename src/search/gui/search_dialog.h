@@ -2,10 +2,10 @@
 // message that holds the words, listed as the title list lists its
 // lines; "表示" or a double-click shows the chosen one in a
 // message-display window owned by this dialog. Enter runs "検索" from the
-// fields and "表示" from the result list.
+// fields and "表示" from the result list. The files are searched on
+// threads of their own while the window keeps drawing, its count line
+// telling how far the search is.
 #pragma once
-
-#include <vector>
 
 #include "search/core/search_run.h"
 #include "ui-support/gui/dialog_builder.h"
@@ -16,13 +16,14 @@ struct Settings;
 
 namespace zv::gui {
 
+class SearchRecords;
+class SearchResultModel;
+
 class SearchDialog : public TemplateDialog {
   Q_OBJECT
  public:
   // Searches the accumulation directory of `settings`.
   SearchDialog(const Settings& settings, QWidget* owner);
-
-  const std::vector<SearchResult>& results() const { return results_; }
 
  protected:
   void OnInit() override;
@@ -31,10 +32,15 @@ class SearchDialog : public TemplateDialog {
 
  private:
   void Search();
+  // Into *found, the count line telling how far it is.
+  SearchReport SearchShowingProgress(const ArchiveQuery& query,
+                                     const WordMatcher& words,
+                                     SearchRecords* found);
   void ShowChosen();
 
   const Settings& settings_;
-  std::vector<SearchResult> results_;
+  SearchResultModel* results_ = nullptr;
+  bool searching_ = false;
 };
 
 // Runs the dialog on the caller's settings record by the modal

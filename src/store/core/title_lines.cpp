@@ -1,7 +1,6 @@
 #include "store/core/title_lines.h"
 
-#include <algorithm>
-
+#include "foundation/core/dos_text.h"
 #include "foundation/core/sjis_find.h"
 #include "resources/core/sjis_texts.h"
 #include "store/core/index_file.h"
@@ -76,13 +75,13 @@ std::string TitleListLine(const TitleParts& parts) {
 
 void AppendTitleListLine(const TitleParts& parts, std::string* out) {
   const std::size_t start = out->size();
+  out->resize(start + parts.token.size() + parts.who.size() +
+              parts.title.size() + 2);
+  char* w = out->data() + start;
   for (const std::string* field : {&parts.token, &parts.who, &parts.title}) {
-    if (field != &parts.token) *out += kTab;
-    const std::size_t at = out->size();
-    out->append(*field);
+    if (field != &parts.token) *w++ = kTab;
     // 0x09 is never the second byte of a Shift-JIS character.
-    std::replace(out->begin() + static_cast<std::ptrdiff_t>(at), out->end(),
-                 kTab, ' ');
+    for (const char c : *field) *w++ = c == kTab ? ' ' : c;
   }
   const std::string_view line = std::string_view(*out).substr(start);
   out->resize(start + CutSjis(line, kListLineMax).size());
@@ -106,7 +105,7 @@ class NextPieceViews {
     *piece = piece_;
     return true;
   }
-  std::size_t given() const { return pieces_.given(); }
+  TitleMark MarkOf(int state) const { return {pieces_.given() - 1, state}; }
 
  private:
   HeaderPieces pieces_;
@@ -131,7 +130,7 @@ class MessageLineViews {
     *header = have_ahead_ && ahead_.starts_with('#') && HoldsHeaderMark(*piece);
     return true;
   }
-  std::size_t given() const { return given_; }
+  TitleMark MarkOf(int state) const { return {given_ - 1, state}; }
 
  private:
   bool Take(std::string_view* line) {
@@ -154,26 +153,98 @@ class MessageLineViews {
   std::size_t given_ = 0;
 };
 
+// The text of a piece as the file holds it (CR LF) without its line
+// end: the fields of a piece end there all the same.
+std::string_view WithoutLineEnd(std::string_view dos_piece) {
+  if (dos_piece.ends_with("\r\n"))
+    dos_piece.remove_suffix(2);
+  else if (dos_piece.ends_with('\n'))
+    dos_piece.remove_suffix(1);
+  return dos_piece;
+}
+
+// The pieces of a reader as views without their line ends, each marked
+// by its file offset, told as HeaderPieces tells them. While no listed
+// message is read (PassQuiet), the pieces that can change nothing are
+// passed over by the reader's marks: of a run of pieces without a "#"
+// only the last can be a header line, and only it is given.
+class ReaderPieceViews {
+ public:
+  explicit ReaderPieceViews(DosTextReader& reader) : reader_(reader) {}
+  bool Next(std::string_view* piece, bool* header) {
+    if (!started_) Start();
+    if (!have_ahead_) return false;
+    offset_ = ahead_offset_;
+    *piece = ahead_;
+    // The piece read ahead may move the buffer: this one is kept first.
+    if (reader_.NeedsRefill()) {
+      kept_.assign(*piece);
+      *piece = kept_;
+    }
+    have_ahead_ = ReadAhead();
+    *header = have_ahead_ && ahead_.starts_with('#') && HoldsHeaderMark(*piece);
+    return true;
+  }
+  // In state 0 only a header line or a number line changes anything:
+  // the pieces up to the last one before the next number line are
+  // passed over.
+  void PassQuiet() {
+    if (!started_) Start();
+    if (!have_ahead_ || ahead_.starts_with('#')) return;
+    const std::string_view passed = reader_.SkipPieces(kNumberLeads);
+    if (passed.empty()) return;
+    const std::string_view last = LastPieceOf(passed);
+    ahead_offset_ = reader_.position() - last.size();
+    ahead_ = WithoutLineEnd(last);
+  }
+  TitleFileMark MarkOf(int state) const { return {offset_, state}; }
+
+ private:
+  void Start() {
+    started_ = true;
+    have_ahead_ = ReadAhead();
+  }
+  bool ReadAhead() {
+    TextPiece read;
+    if (!reader_.Next(&read)) return false;
+    // In the buffer, not in a copy that the next piece overwrites.
+    ahead_ = reader_.Content(read);
+    ahead_offset_ = read.offset;
+    return true;
+  }
+
+  DosTextReader& reader_;
+  bool started_ = false;
+  bool have_ahead_ = false;
+  std::string_view ahead_;
+  std::uint64_t ahead_offset_ = 0;
+  std::uint64_t offset_ = 0;  // of the piece given last
+  std::string kept_;
+};
+
 // The scan of ScanTitlesFrom over pieces given as views (a piece ends
 // with its line end or without it: every field ends there).
-template <typename Pieces>
+template <typename Pieces, typename Take>
 void ScanTitleViews(Pieces& pieces, std::string_view header_prefix,
-                    int start_state, const TakeMarkedTitle& take) {
+                    int start_state, const Take& take) {
   int state = start_state;
-  TitleParts parts;  // the line under construction
-  TitleMark mark;    // where it starts
+  TitleParts parts;                   // the line under construction
+  decltype(pieces.MarkOf(0)) mark{};  // where it starts
   std::string_view p;
   bool header = false;
-  while (pieces.Next(&p, &header)) {
+  for (;;) {
+    if constexpr (requires { pieces.PassQuiet(); })
+      if (state == 0) pieces.PassQuiet();
+    if (!pieces.Next(&p, &header)) break;
     const int before = state;
     if (header) state = p.find(header_prefix) != std::string_view::npos ? 1 : 0;
     if (p.starts_with('#')) {
       parts.token = TitleToken(p);
       parts.who.clear();
       parts.title.clear();
-      mark = TitleMark{pieces.given() - 1, before};
+      mark = pieces.MarkOf(before);
     }
-    if (p.starts_with(sjis::kTitleMark) && state == 1) {
+    if (state == 1 && p.starts_with(sjis::kTitleMark)) {
       parts.who = ParenWord(p);
       std::string_view title;
       bool title_header = false;
@@ -184,11 +255,11 @@ void ScanTitleViews(Pieces& pieces, std::string_view header_prefix,
       }
       continue;
     }
-    if (p.starts_with(sjis::kSenderMark) && state == 1) {
+    if (state == 1 && p.starts_with(sjis::kSenderMark)) {
       parts.who = UpToLineEnd(p.substr(sjis::kSenderMark.size()));
       state = 2;
     }
-    if (p.starts_with(sjis::kDocumentNameMark) && state == 2) {
+    if (state == 2 && p.starts_with(sjis::kDocumentNameMark)) {
       parts.title = UpToLineEnd(p.substr(sjis::kDocumentNameMark.size()));
       state = 0;
       if (!take(parts, mark)) return;
@@ -202,6 +273,12 @@ void ScanTitlesFrom(const NextPiece& next, std::string_view header_prefix,
                     int start_state, const TakeMarkedTitle& take) {
   NextPieceViews pieces(next);
   ScanTitleViews(pieces, header_prefix, start_state, take);
+}
+
+void ScanFileTitles(DosTextReader& reader, std::string_view header_prefix,
+                    const TakeFileTitle& take) {
+  ReaderPieceViews pieces(reader);
+  ScanTitleViews(pieces, header_prefix, 0, take);
 }
 
 bool FirstTitleOfMessage(std::string_view bytes, std::string_view header_prefix,

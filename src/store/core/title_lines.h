@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zv {
+
+class DosTextReader;
 
 // List lines and the label hold at most this many bytes.
 inline constexpr std::size_t kListLineMax = 127;
@@ -85,6 +88,22 @@ using TakeMarkedTitle =
     std::function<bool(const TitleParts& parts, const TitleMark& mark)>;
 void ScanTitlesFrom(const NextPiece& next, std::string_view header_prefix,
                     int start_state, const TakeMarkedTitle& take);
+
+// The same from state 0 over the pieces of a reader that cuts them at
+// kTextPieceLength, each line's start told by its file offset: the
+// offset of its number line's piece and the scan's state before it.
+// Where no listed message is being read, the pieces are passed over by
+// the reader's line marks and only those before a number line are
+// looked at: the lines and starts are those of ScanTitlesFrom over the
+// reader's pieces one by one.
+struct TitleFileMark {
+  std::uint64_t offset = 0;
+  int state = 0;  // 0 to 2
+};
+using TakeFileTitle =
+    std::function<bool(const TitleParts& parts, const TitleFileMark& mark)>;
+void ScanFileTitles(DosTextReader& reader, std::string_view header_prefix,
+                    const TakeFileTitle& take);
 
 // The first line the title list shows of one message given whole: its
 // bytes from its header line on, split into lines as MessageFromBytes

@@ -67,40 +67,6 @@ std::optional<TitleList> OpenTitleList(const Settings& settings,
 
 namespace {
 
-// The pieces of the reader, each number line's offset noted: the last two
-// suffice, since the line a title is taken for is the last number line
-// HeaderPieces gave and it reads at most one piece ahead.
-class NumberLineOffsets {
- public:
-  explicit NumberLineOffsets(DosTextReader& reader) : reader_(reader) {}
-  NextPiece Pieces() {
-    return [this](std::string& piece) {
-      TextPiece read;
-      if (!reader_.Next(&read)) return false;
-      piece.assign(read.text);
-      if (piece.starts_with('#')) {
-        older_ = newer_;
-        newer_ = {count_, read.offset};
-      }
-      ++count_;
-      return true;
-    };
-  }
-  std::uint64_t OffsetOf(std::size_t piece) const {
-    return piece == newer_.piece ? newer_.offset : older_.offset;
-  }
-
- private:
-  struct Noted {
-    std::size_t piece = static_cast<std::size_t>(-1);
-    std::uint64_t offset = 0;
-  };
-  DosTextReader& reader_;
-  std::size_t count_ = 0;
-  Noted newer_;
-  Noted older_;
-};
-
 constexpr TitleStart kStateBits = 2;
 
 }  // namespace
@@ -118,13 +84,10 @@ bool StreamTitleStarts(const Settings& settings, std::string_view entry_line,
   list->source_opened = PathFits(list->source) && reader.Open(list->source);
   if (!opened(*list)) return true;
   if (!list->source_opened) return true;
-  NumberLineOffsets offsets(reader);
-  ScanTitlesFrom(offsets.Pieces(), prefix, 0,
-                 [&](const TitleParts& parts, const TitleMark& mark) {
-                   const TitleStart start = offsets.OffsetOf(mark.piece)
-                                                << kStateBits |
-                                            static_cast<TitleStart>(mark.state);
-                   return take(parts, start);
+  ScanFileTitles(reader, prefix,
+                 [&](const TitleParts& parts, const TitleFileMark& mark) {
+                   return take(parts, mark.offset << kStateBits |
+                                          static_cast<TitleStart>(mark.state));
                  });
   return true;
 }

@@ -59,18 +59,28 @@ class MoveKeysToList : public QObject {
 
 }  // namespace
 
+QString ListLineText(const std::string& line) {
+  QString text = SjisToQString(line);
+  // A number token may carry its line end; it is not shown.
+  text.remove(QLatin1Char('\n'));
+  return text;
+}
+
+QVariant ListLineData(const std::string& line, int role) {
+  if (role == Qt::UserRole)
+    return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+  if (role == Qt::DisplayRole) return ListLineText(line);
+  return {};
+}
+
 void FillList(QListWidget* list, const std::vector<std::string>& lines) {
   list->clear();
   for (const std::string& line : lines) {
-    QString text = SjisToQString(line);
-    // A number token may carry its line end; it is not shown.
-    text.remove(QLatin1Char('\n'));
     // Made whole before it joins the list: every change to an item in a
     // list looks the item up row by row, which made a month of many
     // thousand messages take minutes to list.
-    auto* item = new QListWidgetItem(text);
-    item->setData(Qt::UserRole,
-                  QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+    auto* item = new QListWidgetItem(ListLineText(line));
+    item->setData(Qt::UserRole, ListLineData(line, Qt::UserRole));
     list->addItem(item);
   }
 }

@@ -7,11 +7,19 @@
 
 class QAbstractItemView;
 class QListWidget;
+class QString;
+class QVariant;
 class QWidget;
 
 namespace zv::gui {
 
 void FillList(QListWidget* list, const std::vector<std::string>& lines);
+// A line as a list shows it: decoded, without the line end a number
+// token may carry.
+QString ListLineText(const std::string& line);
+// A line of a list model: Qt::DisplayRole its text, Qt::UserRole its
+// Shift-JIS bytes; nothing for another role.
+QVariant ListLineData(const std::string& line, int role);
 // The bytes of the selected line (its Qt::UserRole data); empty when none
 // is selected.
 std::string SelectedLine(const QAbstractItemView* list);

@@ -1,8 +1,6 @@
 #include "viewing/gui/title_list_model.h"
 
-#include <QByteArray>
-
-#include "ui-support/gui/sjis_codec.h"
+#include "viewing/gui/list_items.h"
 
 namespace zv::gui {
 
@@ -53,13 +51,7 @@ TitleParts TitleListModel::Parts(int row) const {
 QVariant TitleListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role != Qt::DisplayRole && role != Qt::UserRole) return {};
-  const std::string line = TitleListLine(Parts(index.row()));
-  if (role == Qt::UserRole)
-    return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
-  QString text = SjisToQString(line);
-  // A number token may carry its line end; it is not shown.
-  text.remove(QLatin1Char('\n'));
-  return text;
+  return ListLineData(TitleListLine(Parts(index.row())), role);
 }
 
 }  // namespace zv::gui

@@ -138,6 +138,37 @@ TEST(SjisUtf8, LongTextsOfLinesConvertAsIconvDoes) {
   }
 }
 
+// A line of TAB-divided fields converts as its fields do one by one,
+// the TABs between them kept: lead bytes and CRs at a field's end,
+// controls, and fields of ASCII alone, shorter and longer than the
+// eight bytes looked at together.
+TEST(SjisUtf8, LineOfFieldsConvertsAsEachFieldAlone) {
+  const std::string pieces[] = {
+      "#500000", "ZV1",      "DOC 12",   "a",     "\t",   "\t",
+      "\x81",    "\x82\xA0", "\r",       "\x1B",  "\x7F", "\x89",
+      "\n",      "\r\n",     "\xD2\xB0", "~\x5C", " ",    "abcdefghij"};
+  std::mt19937 random(9);
+  for (int round = 0; round < 4000; ++round) {
+    std::string line;
+    for (int i = static_cast<int>(random() % 12); i > 0; --i)
+      line += pieces[random() % std::size(pieces)];
+    for (const KeptControls kept :
+         {KeptControls::kTabAndLineEnds, KeptControls::kNone}) {
+      std::string fields = "x";
+      std::string_view rest = line;
+      for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos;
+           rest.remove_prefix(tab + 1)) {
+        AppendTerminalText(rest.substr(0, tab), kept, &fields);
+        fields += '\t';
+      }
+      AppendTerminalText(rest, kept, &fields);
+      std::string appended = "x";
+      AppendTerminalFields(line, kept, &appended);
+      ASSERT_EQ(appended, fields) << line;
+    }
+  }
+}
+
 TEST(SjisUtf8, ConvertsAndMarksBrokenBytes) {
   EXPECT_EQ("受信メール",
             SjisToUtf8("\x8E\xF3\x90\x4D\x83\x81\x81\x5B\x83\x8B"));

@@ -362,8 +362,9 @@ TEST(SearchRun, FilesAtOnceWriteWhatOneAtATimeWrites) {
       *out += r.file.path + "\t" + std::to_string(r.header_offset) + "\t" +
               r.token + "\t" + r.title + "\t" + r.line + "\n";
     };
-    // All in memory, and most in temporary files; a file in one piece or
-    // cut into many.
+    // All in memory, and most in temporary files (or a part's first
+    // texts in memory, then all of them in its file); a file in one piece
+    // or cut into many.
     struct Way {
       int jobs;
       std::size_t kept;
@@ -374,6 +375,7 @@ TEST(SearchRun, FilesAtOnceWriteWhatOneAtATimeWrites) {
                                            {3, 1024, 4 << 20},
                                            {8, 1 << 20, 4 << 20},
                                            {8, 1, 4 << 20},
+                                           {8, 200'000, 4 << 20},
                                            {3, 1 << 20, 5000},
                                            {8, 1024, 20'000},
                                            {1, 1, 20'000}}) {

@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,15 +21,18 @@
 #include "export/gui/export_dialog.h"
 #include "foundation/core/clock.h"
 #include "search/core/search_templates.h"
+#include "search/gui/many_results_fixture.h"
 #include "settings/core/settings.h"
 #include "shell/core/commands.h"
 #include "shell/gui/command_dispatcher.h"
+#include "store/core/title_lines.h"
 #include "support/gui/box_ui.h"
 #include "support/gui/gallery.h"
 #include "ui-support/gui/file_dialog.h"
 #include "ui-support/gui/help.h"
 #include "ui-support/gui/message_box.h"
 #include "ui-support/gui/owner_drawn_buttons.h"
+#include "ui-support/gui/sjis_codec.h"
 #include "viewing/gui/display_window.h"
 #include "viewing/gui/find_bar.h"
 
@@ -68,9 +71,10 @@ struct ArchiveGui : ::testing::Test {
   std::vector<int> helps;
 };
 
-QStringList Items(const QListWidget* list) {
+QStringList Items(const QListView* list) {
   QStringList items;
-  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  for (int i = 0; i < list->model()->rowCount(); ++i)
+    items << list->model()->index(i, 0).data().toString();
   return items;
 }
 
@@ -84,7 +88,7 @@ TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
 
   dialog.ControlAs<QLineEdit>(kSearchWords)->setText("公民館");
   dialog.Command(kSearchRun);
-  auto* list = dialog.ControlAs<QListWidget>(kSearchResults);
+  auto* list = dialog.ControlAs<QListView>(kSearchResults);
   EXPECT_EQ(Items(list),
             (QStringList{"06/12/95\t#1\t例会", "07/01/95\t#1201\tｵﾌ会の案内"}));
   EXPECT_EQ(dialog.ControlAs<QLabel>(kSearchCount)->text(), "2 件");
@@ -96,7 +100,7 @@ TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
   EXPECT_EQ(Items(list), QStringList{"07/01/95\t#1201\tｵﾌ会の案内"});
 
   // A double-click shows the message.
-  Q_EMIT list->itemDoubleClicked(list->item(0));
+  Q_EMIT list->doubleClicked(list->model()->index(0, 0));
   std::vector<DisplayWindow*> shown;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<DisplayWindow*>(top); d && d->isVisible())
@@ -121,6 +125,67 @@ TEST_F(ArchiveGui, SearchListsWhatItFindsAndShowsTheChosenMessage) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ArchiveGui, SearchListsManyResultsOfManyFilesInFileOrder) {
+  test::ArchiveWorkspace many;
+  test::WriteManyResults(&many, 300);
+  std::string error;
+  const std::vector<SearchResult> expected = test::FoundOneByOne(
+      many.settings, *WordMatcher::Make({"モデム"}, false, &error));
+  ASSERT_EQ(expected.size(), 6u * 200);
+  QStringList lines;
+  for (const SearchResult& r : expected)
+    lines << SjisToQString(r.header_date + "\t" + BlankTabs(r.token) + "\t" +
+                           BlankTabs(r.title))
+                 .remove('\n');
+
+  SearchDialog dialog(many.settings, nullptr);
+  ASSERT_TRUE(dialog.Prepare());
+  dialog.ControlAs<QLineEdit>(kSearchWords)->setText("モデム");
+  // The window's events are handled while it searches (a search asked
+  // for meanwhile is none): the wait cursor, no list, no "表示".
+  auto* list = dialog.ControlAs<QListView>(kSearchResults);
+  bool seen = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    seen = true;
+    EXPECT_EQ(dialog.cursor().shape(), Qt::WaitCursor);
+    EXPECT_TRUE(dialog.ControlAs<QLabel>(kSearchCount)
+                    ->text()
+                    .startsWith(QStringLiteral("検索中")));
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.ControlAs<QPushButton>(1)->isEnabled());
+    dialog.Command(kSearchRun);
+    EXPECT_TRUE(dialog.ControlAs<QLabel>(kSearchCount)
+                    ->text()
+                    .startsWith(QStringLiteral("検索中")));
+  });
+  dialog.Command(kSearchRun);
+  EXPECT_TRUE(seen);
+  EXPECT_NE(dialog.cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(Items(list), lines);
+  EXPECT_EQ(list->currentIndex().row(), 0);
+  EXPECT_EQ(dialog.ControlAs<QLabel>(kSearchCount)->text(), "1200 件");
+
+  // A board message of the last month: the last but one found there is
+  // its 298th, with ﾓﾃﾞﾑ in its title.
+  const int row = static_cast<int>(expected.size()) - 2;
+  ASSERT_EQ(expected[static_cast<std::size_t>(row)].file.path,
+            many.dir.File("MSG19503.ADD"));
+  list->setCurrentIndex(list->model()->index(row, 0));
+  dialog.Command(1);
+  std::vector<DisplayWindow*> shown;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<DisplayWindow*>(top); d && d->isVisible())
+      shown.push_back(d);
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string display = many.dir.Read("DISPLAY.TMP");
+  EXPECT_NE(display.find(test::Sjis("本文 m3n298")), std::string::npos);
+  EXPECT_EQ(display.find(test::Sjis("m2n298")), std::string::npos);
+  EXPECT_EQ(display.find(test::Sjis("本文 m3n299")), std::string::npos);
+  ASSERT_NE(shown[0]->findBar(), nullptr);
+  EXPECT_EQ(shown[0]->findBar()->word(), "ﾓﾃﾞﾑ");
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
   SearchDialog dialog(w.settings, nullptr);
   ASSERT_TRUE(dialog.Prepare());
@@ -131,12 +196,12 @@ TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
   words->setFocus();
   words->setText("公民館");
   QTest::keyClick(words, Qt::Key_Return);  // from the field: the search
-  auto* list = dialog.ControlAs<QListWidget>(kSearchResults);
-  ASSERT_EQ(list->count(), 2);
+  auto* list = dialog.ControlAs<QListView>(kSearchResults);
+  ASSERT_EQ(list->model()->rowCount(), 2);
   EXPECT_TRUE(dialog.ControlAs<QPushButton>(kSearchRun)->isDefault());
 
   list->setFocus();
-  list->setCurrentRow(1);
+  list->setCurrentIndex(list->model()->index(1, 0));
   EXPECT_TRUE(dialog.ControlAs<QPushButton>(1)->isDefault());
   QTest::keyClick(list, Qt::Key_Return);
   std::vector<DisplayWindow*> shown;
@@ -147,8 +212,8 @@ TEST_F(ArchiveGui, EnterInTheResultListShowsTheChosenMessage) {
   EXPECT_NE(w.dir.Read("DISPLAY.TMP").find(test::Sjis("公民館で")),
             std::string::npos);
   // Not searched again: the choice stands.
-  EXPECT_EQ(list->count(), 2);
-  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(list->model()->rowCount(), 2);
+  EXPECT_EQ(list->currentIndex().row(), 1);
   words->setFocus();
   EXPECT_TRUE(dialog.ControlAs<QPushButton>(kSearchRun)->isDefault());
 }
