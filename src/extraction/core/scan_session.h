@@ -76,13 +76,18 @@ inline bool IsGreaterNumber(std::string_view line, std::string_view last) {
 }
 
 // A prompt of the BBS service: it ends a message and is never stored.
-// Both prompts begin with a lead byte no number line or ASCII text has:
-// the others are told at once.
+// Both prompts begin with a character no number line or ASCII text has:
+// the others, and body lines of other katakana and kanji, are told by
+// their first two bytes.
 bool StartsWithPrompt(std::string_view line);
 inline bool IsPromptLine(std::string_view line) {
-  if (line.empty()) return false;
-  const auto lead = static_cast<unsigned char>(line[0]);
-  return (lead == 0x83 || lead == 0x94) && StartsWithPrompt(line);
+  constexpr std::string_view a = sjis::kPromptCommand;
+  constexpr std::string_view b = sjis::kPromptNumberOrCommand;
+  static_assert(a.size() <= b.size());
+  if (line.size() < a.size()) return false;
+  return ((line[0] == a[0] && line[1] == a[1]) ||
+          (line[0] == b[0] && line[1] == b[1])) &&
+         StartsWithPrompt(line);
 }
 
 // The shape of a number line: its first word with every run of digits,
@@ -175,6 +180,7 @@ inline constexpr PieceLeads kBoundaryLeads{
 struct HeldPiece {
   std::string_view content;
   bool line_end = false;
+  std::uint64_t offset = 0;  // in the log
 };
 
 class ScanSession {
@@ -209,8 +215,20 @@ class ScanSession {
   // The piece Next gave last, kept in the block read: valid while the
   // scan does not wait (Waits) for the next block.
   HeldPiece Hold(const TextPiece& piece) const {
-    return {log_.Content(piece), piece.line_end};
+    return {log_.Content(piece), piece.line_end, piece.offset};
   }
+  // Looking ahead for the duplicate test, with no search of its own:
+  // where the pass over the pieces found the next keyword (0: none
+  // known), and the whole lines up to it (DosTextReader::LinesToNeedle);
+  // the fetch of a key's place in the held keys started, for a test
+  // that comes a little later. Each test is a cache miss, which the
+  // fetch lets overlap with the work on the pieces before it.
+  using LineAhead = DosTextReader::LineAhead;
+  std::uint64_t KeywordFound() const { return log_.NeedleFound(); }
+  bool LinesToKeyword(LineAhead* lines, std::size_t count) const {
+    return log_.LinesToNeedle(keyword_.size(), lines, count);
+  }
+  void PrefetchHeld(const MessageKey& key) const { held_->Prefetch(key); }
   // Passes over the pieces that change nothing outside a message: all
   // but those that begin with "#".
   void SkipToNumberLine() { log_.SkipPieces(kNumberLeads); }

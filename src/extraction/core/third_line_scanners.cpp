@@ -1,5 +1,7 @@
 // Mail and other messages: a message is stored when its third line holds
 // the keyword; it is then written from its number line on.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,7 @@ class ThirdLineLoop final : public ScanLoop {
         KeepFirstLines();
         return false;
       }
+      if (!r_.storing) GuessNext(scan);
       r_.at_next = false;
       TextPiece next;
       if (!scan.Next(&next)) return true;
@@ -47,9 +50,11 @@ class ThirdLineLoop final : public ScanLoop {
         second_ = scan.Hold(next);
         continue;
       }
-      if (line_ == 3 && scan.Contains(piece)) {
+      const bool guessed = line_ == 3 && Guessed(next);
+      if (line_ == 3 && (guessed || scan.Contains(piece))) {
         const MessageKey key =
-            FirstLinesKey(first_.content, second_.content, piece);
+            guessed ? ahead_key_
+                    : FirstLinesKey(first_.content, second_.content, piece);
         if (!scan.Holds(key)) {
           scan.BeginMessage(key);
           scan.WriteNumberLine(first_);
@@ -75,7 +80,44 @@ class ThirdLineLoop final : public ScanLoop {
     piece->content = *copy;
   }
 
+  // The key of the message whose third line holds the keyword the pass
+  // found next, guessed from the lines before it once for each keyword
+  // found (its place in the held keys fetched meanwhile), and taken
+  // where the three pieces are those lines: the same bytes give the
+  // same key, and the third holds the keyword.
+  struct Guess {
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+    bool Is(std::uint64_t at, std::size_t length) const {
+      return offset == at && size == length;
+    }
+  };
+  bool Guessed(const TextPiece& third) const {
+    return guessed_ &&
+           ahead_[2].Is(third.offset,
+                        third.text.size() - (third.line_end ? 1 : 0)) &&
+           ahead_[1].Is(second_.offset, second_.content.size()) &&
+           ahead_[0].Is(first_.offset, first_.content.size());
+  }
+  void GuessNext(const ScanSession& scan) {
+    const std::uint64_t found = scan.KeywordFound();
+    if (found == 0 || found == guessed_at_) return;
+    guessed_at_ = found;
+    ScanSession::LineAhead lines[3];
+    guessed_ = scan.LinesToKeyword(lines, 3);
+    if (!guessed_) return;
+    ahead_key_ =
+        FirstLinesKey(lines[0].content, lines[1].content, lines[2].content);
+    scan.PrefetchHeld(ahead_key_);
+    for (int i = 0; i < 3; ++i)
+      ahead_[i] = {lines[i].offset, lines[i].content.size()};
+  }
+
   DisplayReading r_;
+  std::uint64_t guessed_at_ = 0;  // the keyword's offset guessed from
+  bool guessed_ = false;
+  Guess ahead_[3];
+  MessageKey ahead_key_;
   int line_ = 0;  // within the message; counted up to 4 only
   // The first two pieces of the message being read: views into the
   // block read, copied only when the scan waits for the next one.

@@ -64,6 +64,7 @@ bool DosTextReader::Open(std::string_view path) {
   refills_ = 0;
   text_known_ = 0;
   quiet_until_ = clear_to_ = 0;
+  found_at_clear_ = false;
   return true;
 }
 
@@ -76,6 +77,7 @@ bool DosTextReader::Seek(std::uint64_t offset) {
   at_end_ = false;
   failed_ = false;
   quiet_until_ = clear_to_ = 0;
+  found_at_clear_ = false;
   return true;
 }
 
@@ -191,6 +193,7 @@ bool DosTextWriter::Open(std::string_view path, WriteMode mode,
   std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer buffers itself
   buffer_.resize(kWriteBuffer);
   used_ = 0;
+  AlignTo(append ? static_cast<std::uint64_t>(st.st_size) : 0);
   return true;
 }
 
@@ -198,12 +201,15 @@ bool DosTextWriter::Empty() {
   if (!file_ || failed_) return false;
   Flush();
   if (!failed_ && ::ftruncate(::fileno(file_), 0) != 0) Fail();
+  AlignTo(0);
   return !failed_;
 }
 
 void DosTextWriter::Flush() {
   if (used_ == 0 || failed_) return;
   if (std::fwrite(buffer_.data(), 1, used_, file_) != used_) Fail();
+  // Full, it leaves the file aligned; a part leaves it where it ends.
+  AlignTo(buffer_.size() - limit_ + used_);
   used_ = 0;
 }
 
@@ -222,13 +228,15 @@ bool DosTextWriter::Put(const char* bytes, std::size_t n) {
     failed_ = true;
     return false;
   }
-  if (n > buffer_.size() - used_) {
+  // The buffer filled up and written as often as the bytes fill it.
+  while (n > limit_ - used_) {
+    const std::size_t part = limit_ - used_;
+    std::memcpy(buffer_.data() + used_, bytes, part);
+    used_ += part;
+    bytes += part;
+    n -= part;
     Flush();
     if (failed_) return false;
-    if (n >= buffer_.size()) {
-      if (std::fwrite(bytes, 1, n, file_) != n) Fail();
-      return !failed_;
-    }
   }
   std::memcpy(buffer_.data() + used_, bytes, n);
   used_ += n;

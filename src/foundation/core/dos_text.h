@@ -163,10 +163,12 @@ class DosTextReader {
         at_end_ ? end_ : (end_ > max_piece_ ? end_ - max_piece_ : 0);
     if (pos_ >= stop) return;
     // The needle's next occurrence is looked for once, not at each call
-    // on the way to it.
-    if (base_ + pos_ >= clear_to_) {
+    // on the way to it, nor again once the position has come to it.
+    const std::uint64_t position = base_ + pos_;
+    if (position > clear_to_ || (position == clear_to_ && !found_at_clear_)) {
       std::size_t at = pos_ + FindNeedle(data_ + pos_, end_ - pos_,
                                          needle.data(), needle.size());
+      found_at_clear_ = at != end_;
       if (at == end_) at -= std::min(end_ - pos_, needle.size() - 1);
       clear_to_ = base_ + at;
     }
@@ -178,6 +180,49 @@ class DosTextReader {
     quiet_until_ = base_ + line;
     const std::size_t mark = LastPieceBefore(pos_, line, is_mark);
     if (mark != line) pos_ = mark;
+  }
+  // Looking ahead, with no search of its own: the file offset where
+  // SkipToLastMarkBefore found the needle's next occurrence, while the
+  // position has not passed it; 0 when it knows of none.
+  std::uint64_t NeedleFound() const {
+    return found_at_clear_ && base_ + pos_ <= clear_to_ ? clear_to_ : 0;
+  }
+  // A line ahead of the position that Next gives as one piece: its
+  // text without the line end, in the buffer, and its file offset.
+  struct LineAhead {
+    std::string_view content;
+    std::uint64_t offset = 0;
+  };
+  // Fills lines[0, count) with the whole lines that end with the line
+  // of that occurrence of a needle of needle_size bytes, in their order:
+  // false unless each lies in the buffer at or after the position, is
+  // one piece as Next cuts it, and the last one's text holds the
+  // needle. The pieces Next gives need not be these lines: a caller
+  // takes a line for a piece only where offset and length are the same
+  // (the same bytes of the file).
+  bool LinesToNeedle(std::size_t needle_size, LineAhead* lines,
+                     std::size_t count) const {
+    const std::uint64_t found = NeedleFound();
+    if (found == 0 || count == 0) return false;
+    const auto at = static_cast<std::size_t>(found - base_);
+    std::size_t lf = FindLineFeed(at, end_);
+    if (lf == end_) return false;
+    // Back to the LF before the first line, which may be the byte just
+    // before the position.
+    const std::size_t floor = pos_ > 0 ? pos_ - 1 : 0;
+    for (std::size_t i = count; i-- > 0;) {
+      const std::size_t before = FindLastLineFeed(floor, lf);
+      if (before == lf) return false;
+      const std::size_t start = before + 1;
+      std::size_t content_end = lf;
+      if (content_end > start && data_[content_end - 1] == '\r') --content_end;
+      if (content_end - start + 1 > max_piece_) return false;
+      if (i + 1 == count && at + needle_size > content_end) return false;
+      lines[i] = {std::string_view(data_ + start, content_end - start),
+                  base_ + start};
+      lf = before;
+    }
+    return true;
   }
   // Whether bytes that SkipPieces returned last hold a LF without a CR
   // before it (one at their start counts): they need a CR added to be
@@ -315,6 +360,7 @@ class DosTextReader {
   // what it could; from the position to the second no needle starts.
   std::uint64_t quiet_until_ = 0;
   std::uint64_t clear_to_ = 0;
+  bool found_at_clear_ = false;  // a needle starts at clear_to_
 };
 
 enum class WriteMode { kCreate, kAppend };
@@ -349,7 +395,7 @@ class DosTextWriter {
   // every piece a DosTextReader gives: no search for the others.
   bool WritePiece(std::string_view text) {
     const std::size_t n = text.size();
-    if (n == 0 || n >= buffer_.size() - used_ || !file_ || failed_ || faults_)
+    if (n == 0 || n >= limit_ - used_ || !file_ || failed_ || faults_)
       return WriteInParts(text);
     char* const out = buffer_.data() + used_;
     if (text[n - 1] != '\n') {
@@ -367,7 +413,7 @@ class DosTextWriter {
   // end): no search for one.
   bool WriteLineOf(std::string_view text) {
     const std::size_t n = text.size();
-    if (n + 2 > buffer_.size() - used_ || !file_ || failed_ || faults_)
+    if (n + 2 > limit_ - used_ || !file_ || failed_ || faults_)
       return WriteLine(text);
     char* const out = buffer_.data() + used_;
     std::memcpy(out, text.data(), n);
@@ -415,8 +461,16 @@ class DosTextWriter {
   }
 
   std::FILE* file_ = nullptr;
+  // Handed to the file only full, at a file offset that is a multiple
+  // of its size: every write then fills whole pages of the file, which
+  // costs the system a good deal less than writes that start and end
+  // inside pages (a short first one brings an appended file there).
+  void AlignTo(std::uint64_t length) {
+    limit_ = buffer_.size() - static_cast<std::size_t>(length % buffer_.size());
+  }
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  std::size_t limit_ = 0;  // the bytes the buffer takes before it is written
   bool failed_ = false;
   int error_ = 0;
   WriteFaults* faults_ = nullptr;

@@ -24,6 +24,7 @@ bool SharedText::Attach(DosTextReader* reader) {
   reader->line_.resize(reader->max_piece_ + 1);
   reader->pos_ = 0;
   reader->quiet_until_ = reader->clear_to_ = 0;
+  reader->found_at_clear_ = false;
   Lend(reader);
   readers_.push_back(reader);
   return true;

@@ -343,6 +343,71 @@ TEST(DosTextReader, KeyFirstPassesOnlyOverPiecesWithoutTheNeedle) {
   }
 }
 
+TEST(DosTextReader, LinesToTheNeedleFoundAreThePiecesNextGivesThere) {
+  // Looking ahead from where the key-first pass found the needle: the
+  // lines up to it, where they are given, are whole pieces of the model
+  // one after another, at or after the position, the last holding the
+  // needle where it next stands; lines longer than a piece, lone LFs
+  // and a needle at a line's end next to its CR are met on the way.
+  Lcg next{777};
+  std::string bytes;
+  while (bytes.size() < 700 * 1000) {
+    const std::uint32_t length = next(8) == 0 ? 120 + next(200) : next(40);
+    std::string line(length, 'x');
+    if (next(4) == 0) line.insert(next(length + 1), "KEY");
+    if (next(9) == 0) line[0] = 'M';
+    bytes += line + (next(6) == 0 ? "\n" : "\r\n");
+  }
+  test::TempDir dir;
+  dir.Write("T.LOG", bytes);
+  const Read want = Model(bytes, kTextPieceLength);
+  const std::string needle = "KEY";
+  const auto is_mark = [](std::string_view rest) { return rest[0] == 'M'; };
+  DosTextReader reader(kTextPieceLength);
+  ASSERT_TRUE(reader.Open(dir.File("T.LOG")));
+  std::uint64_t looked_at = 0;
+  std::size_t given = 0;
+  std::size_t refused = 0;
+  TextPiece piece;
+  for (;;) {
+    reader.SkipToLastMarkBefore(needle, is_mark);
+    const std::uint64_t found = reader.NeedleFound();
+    if (found != 0 && found != looked_at) {
+      looked_at = found;
+      ASSERT_EQ(bytes.find(needle, reader.position()), found);
+      DosTextReader::LineAhead lines[3];
+      if (!reader.LinesToNeedle(needle.size(), lines, 3)) {
+        ++refused;
+      } else {
+        ++given;
+        const DosTextReader::LineAhead& last = lines[2];
+        ASSERT_GE(found, last.offset);
+        ASSERT_LE(found + needle.size(), last.offset + last.content.size());
+        std::size_t before = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+          SCOPED_TRACE(lines[i].offset);
+          ASSERT_GE(lines[i].offset, reader.position());
+          const auto at = static_cast<std::size_t>(
+              std::lower_bound(want.offsets.begin(), want.offsets.end(),
+                               lines[i].offset) -
+              want.offsets.begin());
+          ASSERT_LT(at, want.offsets.size());
+          ASSERT_EQ(want.offsets[at], lines[i].offset);
+          ASSERT_TRUE(want.line_ends[at]);
+          ASSERT_EQ(want.pieces[at], std::string(lines[i].content) + "\n");
+          if (i > 0) {
+            ASSERT_EQ(at, before + 1);
+          }
+          before = at;
+        }
+      }
+    }
+    if (!reader.Next(&piece)) break;
+  }
+  EXPECT_GT(given, 1000u);
+  EXPECT_GT(refused, 100u);
+}
+
 TEST(PieceScan, FindLastMarkedOverEveryRange) {
   const std::uint64_t bits[3] = {0x8000000000000001u, 0, 0x10u};
   auto naive = [&](std::size_t from, std::size_t limit) {
@@ -535,6 +600,67 @@ TEST(DosTextWriter, EveryLineEndBecomesCrLfThroughTheBuffer) {
     EXPECT_TRUE(writer.Close()) << c.what;
     EXPECT_EQ(expected, dir.Read("A.ADD")) << c.what;
   }
+}
+
+TEST(DosTextWriter, AppendsWholeBlocksFromAnyLengthAndSplitsNoByte) {
+  // The buffer goes to the file full, the first time only as much as
+  // brings the file to a multiple of the buffer: while the writer is
+  // open the file is as long as it was, or a multiple of 64 KiB; pieces
+  // cut at that boundary come out whole.
+  constexpr std::uint64_t kBlock = 64 * 1024;
+  const std::uint64_t starts[] = {0, 1, 4095, kBlock - 1, kBlock, kBlock + 7};
+  Lcg next{2121};
+  for (const std::uint64_t start : starts) {
+    SCOPED_TRACE(start);
+    test::TempDir dir;
+    std::string expected(start, 'o');
+    dir.Write("A.ADD", expected);
+    DosTextWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("A.ADD"), WriteMode::kAppend));
+    while (expected.size() < start + 3 * kBlock) {
+      const std::string text(next(150), static_cast<char>('a' + next(26)));
+      switch (next(4)) {
+        case 0:
+          ASSERT_TRUE(writer.WritePiece(text + "\n"));
+          expected += text + "\r\n";
+          break;
+        case 1:
+          ASSERT_TRUE(writer.WriteLineOf(text));
+          expected += text + "\r\n";
+          break;
+        case 2:
+          ASSERT_TRUE(writer.WriteBytes(text + "\r\n"));
+          expected += text + "\r\n";
+          break;
+        default:
+          ASSERT_TRUE(writer.WritePiece(text));
+          expected += text;
+      }
+      struct stat st {};
+      ASSERT_EQ(0, ::stat(dir.File("A.ADD").c_str(), &st));
+      const auto size = static_cast<std::uint64_t>(st.st_size);
+      ASSERT_TRUE(size == start || size % kBlock == 0) << size;
+      ASSERT_LE(size, expected.size());
+    }
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(expected, dir.Read("A.ADD"));
+  }
+  // Emptied, the file is written in whole blocks from its start.
+  test::TempDir dir;
+  dir.Write("B.ADD", std::string(333, 'o'));
+  DosTextWriter writer;
+  ASSERT_TRUE(writer.Open(dir.File("B.ADD"), WriteMode::kAppend));
+  ASSERT_TRUE(writer.Write("gone\n"));
+  ASSERT_TRUE(writer.Empty());
+  const std::string line(99, 'e');
+  for (int i = 0; i < 700; ++i) ASSERT_TRUE(writer.WriteLine(line));
+  struct stat st {};
+  ASSERT_EQ(0, ::stat(dir.File("B.ADD").c_str(), &st));
+  EXPECT_EQ(kBlock, static_cast<std::uint64_t>(st.st_size));
+  ASSERT_TRUE(writer.Close());
+  std::string want;
+  for (int i = 0; i < 700; ++i) want += line + "\r\n";
+  EXPECT_EQ(want, dir.Read("B.ADD"));
 }
 
 TEST(DosTextWriter, AFailedWriteKeepsWhatCameBeforeItAndNothingAfter) {
