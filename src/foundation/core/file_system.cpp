@@ -103,6 +103,19 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
   return true;
 }
 
+bool ReadAllBytesAt(int fd, char* data, std::size_t size,
+                    std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, data, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
 std::string ErrorText(int error) {
   if (error == kNotRegularFile) return "not a regular file";
   if (error == kNameHoldsSlash) return "a file name holding /";

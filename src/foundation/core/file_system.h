@@ -48,6 +48,10 @@ std::string FileNameOf(std::string_view path);
 // Writes all bytes to a file descriptor, going on after interrupted and
 // partial writes; false when a write fails.
 bool WriteAllBytes(int fd, std::string_view bytes);
+// Reads size bytes at a file offset into data, going on after
+// interrupted and partial reads; false when a read fails or the file
+// ends first.
+bool ReadAllBytesAt(int fd, char* data, std::size_t size, std::uint64_t offset);
 
 // The size of a regular file, or nullopt.
 std::optional<std::uint64_t> FileSize(std::string_view path);

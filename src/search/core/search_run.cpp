@@ -57,15 +57,7 @@ int OpenSearchFile(const std::string& path) {
 bool ReadRange(int fd, std::uint64_t begin, std::uint64_t end,
                std::string* bytes) {
   bytes->resize(static_cast<std::size_t>(end - begin));
-  std::size_t done = 0;
-  while (done < bytes->size()) {
-    const ssize_t n = ::pread(fd, bytes->data() + done, bytes->size() - done,
-                              static_cast<off_t>(begin + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return ReadAllBytesAt(fd, bytes->data(), bytes->size(), begin);
 }
 
 // The messages of one file (or a span of it) that the fast pass finds,

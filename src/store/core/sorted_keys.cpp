@@ -1,10 +1,10 @@
 #include "store/core/sorted_keys.h"
 
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
+#include <cstdio>
 #include <utility>
+
+#include "foundation/core/file_system.h"
 
 namespace zv {
 
@@ -95,18 +95,8 @@ void SortedKeys::SortIntoBuckets() {
 bool SortedKeys::ReadInOrder(std::size_t from, std::size_t n,
                              MessageKey* out) const {
   if (from + n > count_) return false;
-  auto* bytes = reinterpret_cast<char*>(out);
-  std::size_t left = n * sizeof(MessageKey);
-  auto at = static_cast<off_t>(from * sizeof(MessageKey));
-  while (left > 0) {
-    const ssize_t got = ::pread(fileno(order_), bytes, left, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    left -= static_cast<std::size_t>(got);
-    at += got;
-  }
-  return true;
+  return ReadAllBytesAt(fileno(order_), reinterpret_cast<char*>(out),
+                        n * sizeof(MessageKey), from * sizeof(MessageKey));
 }
 
 void SortedKeys::clear() {
