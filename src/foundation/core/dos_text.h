@@ -460,14 +460,16 @@ class DosTextWriter {
     failed_ = true;
   }
 
-  std::FILE* file_ = nullptr;
-  // Handed to the file only full, at a file offset that is a multiple
-  // of its size: every write then fills whole pages of the file, which
-  // costs the system a good deal less than writes that start and end
-  // inside pages (a short first one brings an appended file there).
+  // The buffer is handed to the file only full, at a file offset that
+  // is a multiple of its size: every write then fills whole pages of the
+  // file, which costs the system a good deal less than writes that start
+  // and end inside pages (a short first one brings an appended file
+  // there). `length`: the file's length when the buffer is empty.
   void AlignTo(std::uint64_t length) {
     limit_ = buffer_.size() - static_cast<std::size_t>(length % buffer_.size());
   }
+
+  std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   std::size_t limit_ = 0;  // the bytes the buffer takes before it is written
