@@ -455,8 +455,15 @@ SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
 SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
                        const WordMatcher& words, const SearchOutput& output,
                        int jobs, const SearchProgress& progress) {
+  return RunSearchIn(FindArchiveFiles(settings, query), query, words, output,
+                     jobs, progress);
+}
+
+SearchReport RunSearchIn(const std::vector<ArchiveFile>& files,
+                         const ArchiveQuery& query, const WordMatcher& words,
+                         const SearchOutput& output, int jobs,
+                         const SearchProgress& progress) {
   SearchReport report;
-  const std::vector<ArchiveFile> files = FindArchiveFiles(settings, query);
   report.no_files = files.empty();
   const std::vector<SearchPiece> pieces =
       SplitIntoPieces(files, std::max<std::uint64_t>(output.piece_bytes, 1));

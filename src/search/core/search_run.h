@@ -65,6 +65,12 @@ struct SearchOutput {
 SearchReport RunSearch(const Settings& settings, const ArchiveQuery& query,
                        const WordMatcher& words, const SearchOutput& output,
                        int jobs, const SearchProgress& progress = {});
+// The same over files the caller listed (FindArchiveFiles): a result's
+// file is one of them.
+SearchReport RunSearchIn(const std::vector<ArchiveFile>& files,
+                         const ArchiveQuery& query, const WordMatcher& words,
+                         const SearchOutput& output, int jobs,
+                         const SearchProgress& progress = {});
 
 // The parts to search at once by default: one per processor, at most
 // kMostDefaultSearchJobs.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -56,44 +55,23 @@ std::string_view WordOf(const SearchResult& r) {
 
 }  // namespace
 
-// The files' places, asked from every searching thread: those listed
-// before the search without a lock, one found since then (a file made
-// meanwhile) added under it.
-class SearchRecords::Paths {
- public:
-  explicit Paths(std::vector<std::string>* paths) : paths_(*paths) {
-    for (std::size_t i = 0; i < paths_.size(); ++i)
-      listed_.emplace(paths_[i], i);
-  }
-
-  std::size_t PlaceOf(const std::string& path) {
-    if (const auto it = listed_.find(path); it != listed_.end())
-      return it->second;
-    std::lock_guard lock(mutex_);
-    for (std::size_t i = listed_.size(); i < paths_.size(); ++i)
-      if (paths_[i] == path) return i;
-    paths_.push_back(path);
-    return paths_.size() - 1;
-  }
-
- private:
-  std::vector<std::string>& paths_;
-  std::unordered_map<std::string, std::size_t> listed_;
-  std::mutex mutex_;
-};
-
 SearchReport SearchRecords::Search(const Settings& settings,
                                    const ArchiveQuery& query,
                                    const WordMatcher& words, int jobs,
                                    const SearchProgress& progress,
                                    SearchOutput sizes) {
   Clear();
-  for (const ArchiveFile& file : FindArchiveFiles(settings, query))
+  // The files listed once: a result's file is one of them, and the
+  // searching threads only read their places.
+  const std::vector<ArchiveFile> files = FindArchiveFiles(settings, query);
+  std::unordered_map<std::string, std::size_t> places;
+  for (const ArchiveFile& file : files) {
+    places.emplace(file.path, paths_.size());
     paths_.push_back(file.path);
-  Paths places(&paths_);
+  }
   SearchOutput output = std::move(sizes);
   output.format = [&places](const SearchResult& r, std::string* out) {
-    PutSize(places.PlaceOf(r.file.path), out);
+    PutSize(places.at(r.file.path), out);
     for (std::string_view field :
          {std::string_view(r.header_date), std::string_view(r.token),
           std::string_view(r.title), WordOf(r)}) {
@@ -103,7 +81,7 @@ SearchReport SearchRecords::Search(const Settings& settings,
   };
   output.write = [this](std::string_view text) { Take(text); };
   const SearchReport report =
-      RunSearch(settings, query, words, output, jobs, progress);
+      RunSearchIn(files, query, words, output, jobs, progress);
   carry_ = {};  // every record is whole by now
   rows_.shrink_to_fit();
   return report;

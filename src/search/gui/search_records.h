@@ -47,7 +47,6 @@ class SearchRecords {
   static std::string ListLine(const Record& record);
 
  private:
-  class Paths;
   void Take(std::string_view output);
   void Keep(std::string_view record);
 
